@@ -1,0 +1,29 @@
+// The observing site and its transforms between equatorial (hour angle, declination) and
+// horizontal (azimuth, altitude) coordinates.
+#pragma once
+
+namespace astro {
+
+// The observatory at La Silla: longitude in degrees counted positive to the west, latitude in
+// degrees (negative: southern hemisphere).
+inline constexpr double SiteLongitudeWest = 70.73755;
+inline constexpr double SiteLatitude = -29.25768;
+
+// Arc cosine in degrees [0, 180]. An argument carried by rounding a few units beyond +-1 is
+// taken as +-1.
+double ArcCosDeg(double x);
+
+// Arc tangent in degrees (-90, 90).
+double ArcTanDeg(double y);
+
+// Azimuth (from north through east, in (-90, 270)) and altitude in degrees for an hour angle
+// (degrees, positive west, any value) and declination at a site of the given latitude.
+void EquatorialToHorizontal(double latitude, double ha, double dec, double& azimuth,
+                            double& altitude);
+
+// Hour angle (in (-90, 270]) and declination in degrees for an azimuth counted from south
+// through west (any value) and an altitude, at a site of the given latitude.
+void HorizontalToEquatorial(double latitude, double azimuth, double altitude, double& ha,
+                            double& dec);
+
+}  // namespace astro

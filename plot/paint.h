@@ -1,0 +1,28 @@
+// The whole plot picture, drawn in its fixed order onto any canvas.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "plot/canvas.h"
+#include "plot/layout.h"
+#include "plot/restrictions.h"
+#include "plot/track.h"
+
+namespace plot {
+
+// Everything the paint reads: the plot window's fields and, when plotted, the target's night.
+struct PlotPicture {
+    const PlotLayout* Layout = nullptr;
+    std::string HaAxisCaption, DecAxisCaption, DecUnitCaption;
+    const std::vector<AltitudeCircle>* Circles = nullptr;
+    const RestrictionTableSet* Tables = nullptr;
+    bool TargetPlotted = false;  // check box enabled and ticked, and the target valid
+    TargetNight Target;
+};
+
+// Paints background, grid, frame, captions, altitude circles, the target's track (when plotted)
+// and the restriction outlines; returns the four accessibility captions (bare when not plotted).
+AccessibilityCaptions PaintPlot(Canvas& canvas, const PlotPicture& picture);
+
+}  // namespace plot

@@ -1,0 +1,59 @@
+// The target's track through the night and the times it enters and leaves the regions the
+// telescope reaches: boundary lookup in a restriction table and the crossing search in time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "plot/restrictions.h"
+
+namespace plot {
+
+class Canvas;
+struct PlotLayout;
+
+// What the track needs of the night and the target.
+struct TargetNight {
+    double TargetRa = 0;            // degrees
+    double TargetDec = 0;           // degrees
+    double NightStartJd = -999;     // JD
+    double NightEndJd = -999;       // JD
+    double SiteLongitudeWest = 0;   // degrees, positive west
+};
+
+// Hour angle of the target in degrees at a Julian date (not reduced to any range).
+double TargetHourAngle(double jd, const TargetNight& night);
+
+// Hour angle where the target's declination meets the ascending run (entry) or the descending
+// run (exit) of the table's outline; empty when no segment brackets it.
+std::optional<double> EntryBoundary(const RestrictionTable& table, double dec);
+std::optional<double> ExitBoundary(const RestrictionTable& table, double dec);
+
+enum class CrossingMode { Entry, Exit };
+
+// Steps through the night from NightStartJd in 0.0001-day steps until the hour angle passes
+// boundaryHa; returns the middle of that step as a JD, or -999 when no crossing is found.
+double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night);
+
+// The four results in their order of computation, as crossing JDs (-999 when none).
+struct AccessibilityTimes {
+    double ReverseIn = -999, ReverseOut = -999, MainIn = -999, MainOut = -999;
+};
+AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables, const TargetNight& night);
+
+// The four labels' captions, with the UT hours of a crossing or bare.
+struct AccessibilityCaptions {
+    std::string ReverseIn = "Reverse-In UT [h]:";
+    std::string ReverseOut = "Reverse-Out UT [h]:";
+    std::string MainIn = "Main-In UT [h]:";
+    std::string MainOut = "Main-Out UT [h]:";
+};
+AccessibilityCaptions CaptionsFor(const AccessibilityTimes& times);
+
+// UT hours [0, 24) of a crossing JD, for the captions and reports.
+double CrossingUtHours(double jd);
+
+// The track in clBlue at the target's declination, wrapping past the right edge.
+void DrawTrack(Canvas& canvas, const PlotLayout& layout, const TargetNight& night);
+
+}  // namespace plot
