@@ -30,4 +30,8 @@ struct TonightDates {
 std::optional<TonightDates> ComputeTonightDates(int year, int month, int day, double longitudeWest,
                                                 astro::MessageSink& messages);
 
+// The month spin edit's roll-over: month 0 becomes 12 of the year before, month 13 becomes 1 of
+// the year after; the year stays within the year spin edit's range 0 to 3000.
+void RollOverMonth(int& year, int& month);
+
 }  // namespace planner
