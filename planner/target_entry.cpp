@@ -144,7 +144,7 @@ CoordinateReading ReadRightAscension(const std::string& editText)
 {
     ReadNumbers numbers = ReadParts(SplitCoordinateText(Trim(editText) + " "), HoursLimit);
     if (numbers.InRange) {
-        // A total of 24 h or more (23 59 59.6, 23.9 59 0) wraps: 24 h is the same sky position as 0 h.
+        // A total of 24 h or more (23 59 59.6, 23.9 59 0) wraps: 24 h is the sky position of 0 h.
         constexpr std::int32_t SecondsPerDay = 24 * SecondsPerUnit;
         SetFromTotalSeconds(TotalSeconds(numbers) % SecondsPerDay, numbers);
     }
