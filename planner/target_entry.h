@@ -9,7 +9,7 @@ namespace planner {
 
 // Splits a coordinate text that ends with a blank into its numbers. A token of more than two
 // characters without a "." is cut after two characters and the rest read as the next number.
-// An empty text gives one empty part.
+// A text that holds nothing but its closing blank gives one empty part.
 std::vector<std::string> SplitCoordinateText(std::string splitText);
 
 // The platform's string-to-real conversion with "." as decimal point: optional sign, digits,
