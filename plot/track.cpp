@@ -1,0 +1,167 @@
+#include "plot/track.h"
+
+#include <cstddef>
+
+#include "astro/caltime.h"
+#include "plot/canvas.h"
+#include "plot/layout.h"
+#include "planner/format.h"
+
+namespace plot {
+
+namespace {
+
+constexpr double JdMinusMjd = 2400000.5;        // days
+constexpr double DegreesPerHour = 15.0;         // sidereal hour angle
+constexpr double SearchStep = 0.0001;           // days (8.64 s)
+constexpr double HalfSearchStep = 0.00005;      // days: a crossing lies in the middle of its step
+constexpr double NotSet = -999.0;               // marker of a value not yet set
+constexpr double SetThreshold = -900.0;         // a value above this counts as set
+
+bool IsSet(double value) { return value > SetThreshold; }
+
+// Whether segment (k, k + 1) brackets the declination: one end on each side or on it.
+bool Brackets(const RestrictionTable& table, std::size_t k, double dec)
+{
+    return (table[k].Dec - dec) * (table[k + 1].Dec - dec) <= 0;
+}
+
+// Hour angle where segment (k, k + 1) meets the declination, interpolated linearly in
+// declination; a flat segment lying on it gives its first point's hour angle.
+double Interpolate(const RestrictionTable& table, std::size_t k, double dec)
+{
+    const RestrictionPoint& a = table[k];
+    const RestrictionPoint& b = table[k + 1];
+    if (b.Dec == a.Dec) return a.Ha;
+    const double f = (dec - a.Dec) / (b.Dec - a.Dec);
+    return f * b.Ha + (1 - f) * a.Ha;
+}
+
+struct AscendingScan {
+    std::size_t StopK = 0;  // segment at which the scan stopped
+    bool Found = false;     // that segment brackets the declination
+};
+
+// Scans the ascending run from point 0; the table has at least two points.
+AscendingScan ScanAscending(const RestrictionTable& table, double dec)
+{
+    const std::size_t last = table.size() - 1;
+    for (std::size_t k = 0;; ++k) {
+        if (Brackets(table, k, dec)) return {k, true};
+        if (k + 1 == last || table[k + 2].Dec < table[k + 1].Dec) return {k, false};
+    }
+}
+
+}  // namespace
+
+double TargetHourAngle(double jd, const TargetNight& night)
+{
+    return DegreesPerHour * astro::LocalSiderealTime(jd - JdMinusMjd, night.SiteLongitudeWest) -
+           night.TargetRa;
+}
+
+std::optional<double> EntryBoundary(const RestrictionTable& table, double dec)
+{
+    if (table.size() < 2) return std::nullopt;
+    const AscendingScan scan = ScanAscending(table, dec);
+    if (!scan.Found) return std::nullopt;
+    return Interpolate(table, scan.StopK, dec);
+}
+
+std::optional<double> ExitBoundary(const RestrictionTable& table, double dec)
+{
+    if (table.size() < 2) return std::nullopt;
+    const std::size_t last = table.size() - 1;
+    std::size_t k = ScanAscending(table, dec).StopK;
+    while (k + 1 != last && table[k + 2].Dec >= table[k + 1].Dec) ++k;
+    // The peak is point k + 1; the descending run goes from it to the table's end.
+    for (k = k + 1; k < last; ++k)
+        if (Brackets(table, k, dec)) return Interpolate(table, k, dec);
+    return std::nullopt;
+}
+
+double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night)
+{
+    double prev = NotSet;
+    double cross = NotSet;
+    double t = night.NightStartJd - SearchStep;
+    for (;;) {
+        t += SearchStep;
+        double h = TargetHourAngle(t, night);
+        if (mode == CrossingMode::Entry) {
+            while (h > 0) h -= 360;
+        } else {
+            while (h < 0) h += 360;
+        }
+        if (IsSet(prev)) {
+            // A jump by a full turn at the edge of h's range is not a crossing.
+            if (prev - h > 180) prev -= 360;
+            if (prev - h < -180) prev += 360;
+            if ((prev - boundaryHa) * (h - boundaryHa) <= 0) cross = t - HalfSearchStep;
+        }
+        prev = h;
+        if (t > night.NightEndJd || IsSet(cross)) break;
+    }
+    return cross;
+}
+
+AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables, const TargetNight& night)
+{
+    auto search = [&night](std::optional<double> boundary, CrossingMode mode) {
+        return boundary ? CrossingSearch(*boundary, mode, night) : NotSet;
+    };
+    const RestrictionTable& reverse = tables[ReverseTable];
+    const RestrictionTable& main = tables[MainTable];
+    AccessibilityTimes times;
+    times.ReverseIn = search(EntryBoundary(reverse, night.TargetDec), CrossingMode::Entry);
+    times.ReverseOut = search(ExitBoundary(reverse, night.TargetDec), CrossingMode::Exit);
+    times.MainIn = search(EntryBoundary(main, night.TargetDec), CrossingMode::Entry);
+    times.MainOut = search(ExitBoundary(main, night.TargetDec), CrossingMode::Exit);
+    return times;
+}
+
+AccessibilityCaptions CaptionsFor(const AccessibilityTimes& times)
+{
+    AccessibilityCaptions captions;
+    if (IsSet(times.ReverseIn))
+        captions.ReverseIn = planner::Format("Reverse-In UT [h]:   %5.2f", CrossingUtHours(times.ReverseIn));
+    if (IsSet(times.ReverseOut))
+        captions.ReverseOut = planner::Format("Reverse-Out UT [h]: %5.2f", CrossingUtHours(times.ReverseOut));
+    if (IsSet(times.MainIn))
+        captions.MainIn = planner::Format("Main-In UT [h]:         %5.2f", CrossingUtHours(times.MainIn));
+    if (IsSet(times.MainOut))
+        captions.MainOut = planner::Format("Main-Out UT [h]:       %5.2f", CrossingUtHours(times.MainOut));
+    return captions;
+}
+
+double CrossingUtHours(double jd)
+{
+    int day = 0, month = 0, year = 0;
+    double hours = 0;
+    astro::CalendarFromMjd(jd - JdMinusMjd, day, month, year, hours);
+    return hours;
+}
+
+void DrawTrack(Canvas& canvas, const PlotLayout& layout, const TargetNight& night)
+{
+    canvas.SetPenColor(clBlue);
+    const int y = layout.DecToY(night.TargetDec);
+
+    // Start in [-200, 160] and end in [-160, 200] hour-angle degrees.
+    double ha0 = TargetHourAngle(night.NightStartJd, night);
+    while (ha0 < -200) ha0 += 360;
+    while (ha0 > 160) ha0 -= 360;
+    canvas.MoveTo(layout.HaToX(ha0), y);
+
+    double ha1 = TargetHourAngle(night.NightEndJd, night);
+    while (ha1 < -160) ha1 += 360;
+    while (ha1 > 200) ha1 -= 360;
+    if (ha1 < ha0) {
+        // The track runs out at the right edge and comes back at the left.
+        canvas.LineTo(layout.HaToX(200), y);
+        canvas.MoveTo(layout.HaToX(-200), y);
+    }
+    canvas.LineTo(layout.HaToX(ha1), y);
+}
+
+}  // namespace plot
