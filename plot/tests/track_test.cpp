@@ -216,7 +216,7 @@ TEST(Accessibility, CaptionsLineUpTheirNumbers)
 
 struct TrackCase {
     const char* name;
-    double haAtStart, hours;
+    double rawHaAtStart, hours;              // hour angle as computed, before any wrapping
     std::vector<std::pair<int, int>> lines;  // columns from, to
 };
 
@@ -226,16 +226,25 @@ TEST(DrawTrack, RunsAtTheTargetsDeclinationAndWrapsAtTheRightEdge)
     layout.SetMargins();
     ComputeLayout(layout, 912);  // hour angle ha at column 50 + 2 (ha + 200); dec 30 at row 142
 
+    // The hour angle moves on by 15.04 degrees an hour.
     const TrackCase cases[] = {
-        {"one line", -30, 6, {{390, 570}}},                   // -30 to 60.25
-        {"wrap past +200", 150, 4, {{750, 850}, {50, 150}}},  // 150 to 210.16 = -149.84
-        {"start carried below -160", 170, 2, {{70, 130}}},    // -190 to -159.92
-        {"equal bounds at 180", 180, 0, {{90, 810}}},         // -180 to 180
+        {"one line", -30, 6, {{390, 570}}},                    // -30 to 60.25
+        {"same, a turn higher", 330, 6, {{390, 570}}},
+        {"wrap past +200", 150, 4, {{750, 850}, {50, 150}}},   // 150 to 210.16 = -149.84
+        {"start carried below -160", 170, 2, {{70, 130}}},     // -190 to 200.08 = -159.92
+        {"start and end carried up", -250, 2, {{670, 730}}},   // 110 to -219.92 = 140.08
+        {"equal bounds at +180", 180, 0, {{90, 810}}},         // -180 to 180
+        {"equal bounds at -180", -180, 0, {{90, 810}}},
+        {"equal bounds at 0", 0, 0, {{450, 450}}},
     };
     for (const TrackCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << ": start " << c.haAtStart << ", " << c.hours << " h");
+        SCOPED_TRACE(testing::Message() << c.name << ": start " << c.rawHaAtStart << ", " << c.hours << " h");
+        TargetNight night = NightFrom(0, c.hours, 30);
+        // Here the right ascension is only an offset and may leave [0, 360).
+        night.TargetRa = 0;
+        night.TargetRa = TargetHourAngle(NightStart, night) - c.rawHaAtStart;
         RecordingCanvas canvas;
-        DrawTrack(canvas, layout, NightFrom(c.haAtStart, c.hours, 30));
+        DrawTrack(canvas, layout, night);
         const std::vector<CanvasOp> lines = canvas.Lines();
         ASSERT_EQ(lines.size(), c.lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
