@@ -45,6 +45,13 @@ void Edit::mouseReleaseEvent(QMouseEvent* event)
 Label::Label(QWidget* parent, const QString& caption) : QLabel(caption, parent)
 {
     SetFontColor(Qt::black);
+    adjustSize();
+}
+
+void Label::SetCaption(const std::string& caption)
+{
+    setText(QString::fromStdString(caption));
+    adjustSize();
 }
 
 void Label::SetFontColor(const QColor& color)

@@ -47,12 +47,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// A label whose caption and font colour the program sets and reads back.
+// A label whose caption and font colour the program sets and reads back. It sizes itself to
+// its caption, so a longer text is never cut off.
 class Label : public QLabel {
 public:
     Label(QWidget* parent, const QString& caption);
     std::string Caption() const { return text().toStdString(); }
-    void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+    void SetCaption(const std::string& caption);
     QColor FontColor() const { return fontColor_; }
     void SetFontColor(const QColor& color);
 

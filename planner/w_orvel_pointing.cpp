@@ -14,15 +14,14 @@ using planner::SpinEdit;
 
 namespace {
 
+// A label at its design place; it sizes itself to its caption, so the design's width and height
+// are those of the design caption.
 Label* MakeLabel(QWidget* parent, const char* caption, int left, int top, int width, int height,
                  int fontHeight = 11)
 {
     auto* label = new Label(parent, QString::fromLatin1(caption));
     label->setGeometry(left, top, width, height);
     label->setFont(planner::DesignFont(fontHeight));
-    label->setWordWrap(false);
-    // Captions grow to the right as the classic auto-sized labels did.
-    label->setMinimumWidth(width);
     label->adjustSize();
     return label;
 }

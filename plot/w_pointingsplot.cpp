@@ -63,8 +63,6 @@ Tw_pointingsplot::Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planner::Messa
     kursorDecLbl = new planner::Label(this, QStringLiteral("Dec [deg] ="));
     kursorAlbl = new planner::Label(this, QStringLiteral("A [deg] ="));
     kursorhLbl = new planner::Label(this, QStringLiteral("h [deg] ="));
-    for (planner::Label* label : {kursorHAlbl, kursorDecLbl, kursorAlbl, kursorhLbl})
-        label->setMinimumWidth(96);
 
     FormCreate();
 }
