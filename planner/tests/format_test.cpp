@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <locale.h>
 #include <string>
 
@@ -25,6 +27,20 @@ TEST(Format, KeepsLongTextWhole)
     EXPECT_EQ(Format("<%s>", longText.c_str()), "<" + longText + ">");
 }
 
+// Compiles de_DE.UTF-8 into a private folder and points the C library at it, for machines that
+// have the locale sources (Debian's "locales") but no comma locale generated.
+bool CompileCommaLocale()
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "orvel_format_test_locales";
+    std::filesystem::create_directories(folder);
+    const std::string command = "localedef -i de_DE -f UTF-8 '" +
+                                (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    return setenv("LOCPATH", folder.c_str(), 1) == 0;
+}
+
 // A GUI toolkit calls setlocale(LC_ALL, "") and may get a locale whose decimal separator is a
 // comma; the planner's labels must keep the point.
 TEST(Format, UsesPointUnderCommaLocale)
@@ -39,9 +55,13 @@ TEST(Format, UsesPointUnderCommaLocale)
             break;
         }
     }
+    if (commaLocale == nullptr && CompileCommaLocale() &&
+        std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr &&
+        *std::localeconv()->decimal_point == ',')
+        commaLocale = "de_DE.UTF-8";
     if (commaLocale == nullptr) {
         std::setlocale(LC_ALL, previous.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "no locale with a decimal comma is installed or can be compiled";
     }
 
     char plain[32];
