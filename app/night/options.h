@@ -1,0 +1,50 @@
+// The command line of orvel_night: one evening and one target, or a list of targets over
+// several evenings.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planner/startup.h"
+
+namespace night {
+
+// The three date values as the spin edits hold them: year 0 to 3000, month 0 to 13, day 0 to 32.
+struct SpinDate {
+    int Year = 0, Month = 0, Day = 0;
+};
+
+inline constexpr int DefaultOuterWidth = 912;   // pixels, the plot window's usual outer width
+inline constexpr int MaximumOuterWidth = 10000;  // pixels
+inline constexpr int MaximumNights = 3660;       // about ten years of evenings
+
+struct Options {
+    bool Help = false;
+    std::optional<SpinDate> Evening;               // --evening
+    std::optional<planner::LocalTimeReading> Utc;  // --utc, a UT instant
+    std::string Ra = "12 0 0";                     // the edits' texts as typed
+    std::string Dec = "-0 0 0";
+    bool Plot = false;                             // "Plot Object" ticked
+    std::filesystem::path Dir = ".";               // folder of the two restriction files
+    bool Json = false;
+    std::string Png, Svg;                          // files to render the plot into; empty: none
+    int Width = DefaultOuterWidth;                 // outer width of the plot window, pixels
+    std::optional<std::string> TargetsFile;        // batch mode
+    int Nights = 1;
+};
+
+// Options, or the reason the command line cannot be read.
+struct ParsedOptions {
+    std::optional<Options> Parsed;
+    std::string Error;
+};
+
+// Reads the arguments after the program name. Options take their value as the next argument or
+// after "="; each may be given once.
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace night

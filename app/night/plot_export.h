@@ -1,0 +1,41 @@
+// The plot window's picture written to image files, painted exactly as the window paints it.
+#pragma once
+
+#include <QFont>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "plot/paint.h"
+
+class QGuiApplication;
+
+namespace night {
+
+// Text needs a GUI application. Creates one on Qt's offscreen platform (unless the platform is
+// chosen through QT_QPA_PLATFORM) when the process has none, and ends it when destroyed.
+class GuiApplicationScope {
+public:
+    GuiApplicationScope();
+    ~GuiApplicationScope();
+    GuiApplicationScope(const GuiApplicationScope&) = delete;
+    GuiApplicationScope& operator=(const GuiApplicationScope&) = delete;
+
+private:
+    std::unique_ptr<QGuiApplication> application_;
+};
+
+// The window's design font: a sans-serif font 11 pixels high.
+QFont PlotFont();
+
+// Paints the picture into a PNG or SVG file of the paint box's size. Returns the captions the
+// paint wrote, or the reason the file could not be written.
+struct ExportResult {
+    plot::AccessibilityCaptions Captions;
+    std::optional<std::string> Error;
+};
+ExportResult SavePng(const plot::PlotPicture& picture, const std::string& file);
+ExportResult SaveSvg(const plot::PlotPicture& picture, const std::string& file);
+
+}  // namespace night

@@ -1,0 +1,116 @@
+#include "app/night/report.h"
+
+#include "app/night/json_text.h"
+#include "astro/horizon.h"
+#include "plot/layout.h"
+
+namespace night {
+
+namespace {
+
+// Design captions of the main window that no handler changes.
+constexpr const char* ObservatoryCaption = "Observatory La Silla, ORVEL";
+constexpr const char* SessionCaption = "Observing session";
+constexpr const char* EveningDateCaption = "(evening date)";
+constexpr const char* MidnightCaption = "Local Midnight:";
+constexpr const char* TargetCaption = "Object/Target";
+constexpr const char* PlotObjectCaption = "Plot Object";
+
+const char* Acceptance(bool accepted) { return accepted ? "accepted" : "refused"; }
+
+}  // namespace
+
+SingleReport MakeReport(const PlannerState& state, const plot::AccessibilityCaptions& times,
+                        const std::vector<std::string>& messages)
+{
+    SingleReport r;
+    r.ObsLongLbl = plot::SiteLongitudeCaption(astro::SiteLongitudeWest);
+    r.ObsLatLbl = plot::SiteLatitudeCaption(astro::SiteLatitude);
+    r.ObsYearSpnEdit = state.Tonight.EveningYear;
+    r.ObsMonthSpnEdit = state.Tonight.EveningMonth;
+    r.ObsDaySpnEdit = state.Tonight.EveningDay;
+    r.TonightJDlbl = state.Tonight.TonightJDlbl;
+    r.TonightUTClabel = state.Tonight.TonightUTClabel;
+    r.SidTimeLbl = state.Tonight.SidTimeLbl;
+    r.NightintervalLbl = planner::NightIntervalCaption(state.Night);
+    r.PlotEnabled = state.PlotEnabled();
+    r.PlotChecked = state.PlotChecked;
+    r.Times = times;
+    r.TargetRAedit = state.RaText;
+    r.TargetDecedit = state.DecText;
+    r.RaAccepted = state.Entry.Ra.Accepted;
+    r.DecAccepted = state.Entry.Dec.Accepted;
+    r.TonightJd = state.Tonight.TonightJd;
+    r.MidnightSiderealTime = state.Tonight.MidnightSiderealTime;
+    r.NightStartJd = state.Night.NightStartJd;
+    r.NightEndJd = state.Night.NightEndJd;
+    r.TargetRa = state.Entry.TargetRa;
+    r.TargetDec = state.Entry.TargetDec;
+    r.TargetValid = state.Entry.TargetValid;
+    r.Messages = messages;
+    return r;
+}
+
+void WriteText(std::ostream& out, const SingleReport& r)
+{
+    out << ObservatoryCaption << '\n'
+        << r.ObsLongLbl << '\n'
+        << r.ObsLatLbl << '\n'
+        << SessionCaption << '\n'
+        << r.ObsYearSpnEdit << ' ' << r.ObsMonthSpnEdit << ' ' << r.ObsDaySpnEdit << ' '
+        << EveningDateCaption << '\n'
+        << MidnightCaption << '\n'
+        << r.TonightJDlbl << '\n'
+        << r.TonightUTClabel << '\n'
+        << r.SidTimeLbl << '\n'
+        << r.NightintervalLbl << '\n'
+        << TargetCaption << '\n'
+        << (r.PlotChecked ? "[x] " : "[ ] ") << PlotObjectCaption
+        << (r.PlotEnabled ? "" : " (disabled)") << '\n'
+        << r.Times.ReverseIn << '\n'
+        << r.Times.MainIn << '\n'
+        << r.Times.ReverseOut << '\n'
+        << r.Times.MainOut << '\n'
+        << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
+        << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
+}
+
+void WriteJson(std::ostream& out, const SingleReport& r)
+{
+    std::string messages;
+    for (const std::string& message : r.Messages)
+        messages += (messages.empty() ? "" : ", ") + JsonString(message);
+
+    out << "{\n"
+        << "  \"ObsYearSpnEdit\": " << r.ObsYearSpnEdit << ",\n"
+        << "  \"ObsMonthSpnEdit\": " << r.ObsMonthSpnEdit << ",\n"
+        << "  \"ObsDaySpnEdit\": " << r.ObsDaySpnEdit << ",\n"
+        << "  \"ObsLongLbl\": " << JsonString(r.ObsLongLbl) << ",\n"
+        << "  \"ObsLatLbl\": " << JsonString(r.ObsLatLbl) << ",\n"
+        << "  \"TonightJDlbl\": " << JsonString(r.TonightJDlbl) << ",\n"
+        << "  \"TonightUTClabel\": " << JsonString(r.TonightUTClabel) << ",\n"
+        << "  \"SidTimeLbl\": " << JsonString(r.SidTimeLbl) << ",\n"
+        << "  \"NightintervalLbl\": " << JsonString(r.NightintervalLbl) << ",\n"
+        << "  \"ObjRevInHourlbl\": " << JsonString(r.Times.ReverseIn) << ",\n"
+        << "  \"ObjMainInHourlbl\": " << JsonString(r.Times.MainIn) << ",\n"
+        << "  \"ObjRevOutHourlbl\": " << JsonString(r.Times.ReverseOut) << ",\n"
+        << "  \"ObjMainOutHourlbl\": " << JsonString(r.Times.MainOut) << ",\n"
+        << "  \"TargetRAedit\": " << JsonString(r.TargetRAedit) << ",\n"
+        << "  \"TargetDecedit\": " << JsonString(r.TargetDecedit) << ",\n"
+        << "  \"RAlbl\": " << JsonString(Acceptance(r.RaAccepted)) << ",\n"
+        << "  \"DecLbl\": " << JsonString(Acceptance(r.DecAccepted)) << ",\n"
+        << "  \"PltObjChkbox\": {\"enabled\": " << JsonBool(r.PlotEnabled)
+        << ", \"checked\": " << JsonBool(r.PlotChecked) << "},\n"
+        << "  \"values\": {"
+        << "\"TonightJd\": " << JsonNumber(r.TonightJd)
+        << ", \"MidnightSiderealTime\": " << JsonNumber(r.MidnightSiderealTime)
+        << ", \"NightStartJd\": " << JsonNumber(r.NightStartJd)
+        << ", \"NightEndJd\": " << JsonNumber(r.NightEndJd)
+        << ", \"TargetRa\": " << JsonNumber(r.TargetRa)
+        << ", \"TargetDec\": " << JsonNumber(r.TargetDec)
+        << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
+        << "  \"messages\": [" << messages << "]\n"
+        << "}\n";
+}
+
+}  // namespace night

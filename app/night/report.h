@@ -1,0 +1,39 @@
+// The single report: what the main window shows for one evening and one target, as text or as
+// one JSON object keyed by the controls' names.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/night/session.h"
+#include "plot/track.h"
+
+namespace night {
+
+struct SingleReport {
+    std::string ObsLongLbl, ObsLatLbl;  // as the plot window writes them
+    int ObsYearSpnEdit = 0, ObsMonthSpnEdit = 0, ObsDaySpnEdit = 0;
+    std::string TonightJDlbl, TonightUTClabel, SidTimeLbl, NightintervalLbl;
+    bool PlotEnabled = false, PlotChecked = false;
+    plot::AccessibilityCaptions Times;  // as the paint writes them
+    std::string TargetRAedit, TargetDecedit;
+    bool RaAccepted = false, DecAccepted = false;
+
+    double TonightJd = 0, MidnightSiderealTime = 0;  // JD, hours
+    double NightStartJd = 0, NightEndJd = 0;          // JD, -999 when not found
+    double TargetRa = 0, TargetDec = 0;               // degrees
+    bool TargetValid = false;
+
+    std::vector<std::string> Messages;  // texts of the message and error boxes, in order
+};
+
+SingleReport MakeReport(const PlannerState& state, const plot::AccessibilityCaptions& times,
+                        const std::vector<std::string>& messages);
+
+// The captions in the window's order, one a line.
+void WriteText(std::ostream& out, const SingleReport& report);
+
+void WriteJson(std::ostream& out, const SingleReport& report);
+
+}  // namespace night

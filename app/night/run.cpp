@@ -1,0 +1,119 @@
+#include "app/night/run.h"
+
+#include <fstream>
+
+#include "app/night/batch.h"
+#include "app/night/options.h"
+#include "app/night/plot_export.h"
+#include "app/night/report.h"
+#include "app/night/session.h"
+#include "app/night/targets_csv.h"
+#include "planner/messages.h"
+
+namespace night {
+
+namespace {
+
+void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
+{
+    for (const std::string& message : messages) err << message << '\n';
+}
+
+int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
+              const planner::Clock& clock, const planner::TimeZoneSource& zone)
+{
+    // The plot window is created first and reads its tables; the planner runs on without them.
+    planner::RecordingMessageBoxes messages;
+    plot::RestrictionTableSet tables;
+    int status = LoadTables(options.Dir, tables, messages) ? ExitOk : ExitFailure;
+
+    const std::optional<PlannerState> state =
+        PlanEvening(FirstEvening(options, clock, zone), options.Ra, options.Dec, options.Plot,
+                    messages);
+    WriteMessages(err, messages.Messages);
+    if (!state) return ExitFailure;
+
+    const PlotView view = MakePlotView(options.Width);
+    const plot::PlotPicture picture = Picture(*state, view, tables);
+    plot::AccessibilityCaptions captions = PaintCaptions(picture);
+
+    if (!options.Png.empty() || !options.Svg.empty()) {
+        GuiApplicationScope application;
+        for (const auto& [file, save] : {std::pair{&options.Png, &SavePng},
+                                         std::pair{&options.Svg, &SaveSvg}}) {
+            if (file->empty()) continue;
+            const ExportResult saved = save(picture, *file);
+            if (saved.Error) {
+                err << *saved.Error << '\n';
+                status = ExitFailure;
+            }
+        }
+    }
+
+    const SingleReport report = MakeReport(*state, captions, messages.Messages);
+    if (options.Json)
+        WriteJson(out, report);
+    else
+        WriteText(out, report);
+    return status;
+}
+
+int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
+             const planner::Clock& clock, const planner::TimeZoneSource& zone)
+{
+    planner::RecordingMessageBoxes messages;
+    plot::RestrictionTableSet tables;
+    int status = LoadTables(options.Dir, tables, messages) ? ExitOk : ExitFailure;
+    WriteMessages(err, messages.Messages);
+    messages.Messages.clear();
+
+    std::ifstream file(*options.TargetsFile, std::ios::binary);
+    if (!file) {
+        err << *options.TargetsFile << ": cannot open the targets file\n";
+        return ExitFailure;
+    }
+    const TargetList list = ReadTargets(file, *options.TargetsFile);
+    WriteMessages(err, list.Errors);
+    if (!list.Errors.empty()) status = ExitFailure;
+    const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);
+
+    bool headerWritten = false;
+    const bool planned = PlanBatch(
+        FirstEvening(options, clock, zone), options.Nights, tables, targets, messages,
+        [&](const BatchRow& row) {
+            if (!headerWritten && !options.Json) WriteBatchHeader(out);
+            headerWritten = true;
+            WriteBatchRow(out, row, options.Json);
+        });
+    if (!headerWritten && planned && !options.Json) WriteBatchHeader(out);
+    WriteMessages(err, messages.Messages);
+    return planned ? status : ExitFailure;
+}
+
+}  // namespace
+
+int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const planner::Clock& clock, const planner::TimeZoneSource& zone)
+{
+    const ParsedOptions parsed = ParseOptions(args);
+    if (!parsed.Parsed) {
+        err << "orvel_night: " << parsed.Error << "\n\n" << UsageText();
+        return ExitUsage;
+    }
+    const Options& options = *parsed.Parsed;
+    if (options.Help) {
+        out << UsageText();
+        return ExitOk;
+    }
+    return options.TargetsFile ? RunBatch(options, out, err, clock, zone)
+                               : RunSingle(options, out, err, clock, zone);
+}
+
+int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    const planner::SystemClock clock;
+    const planner::SystemTimeZone zone;
+    return RunNight(args, out, err, clock, zone);
+}
+
+}  // namespace night

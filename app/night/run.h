@@ -1,0 +1,25 @@
+// orvel_night as a function of its arguments and streams, so that tests run it in-process.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "planner/startup.h"
+
+namespace night {
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitFailure = 1;  // a refused year, an unreadable file, a skipped line
+inline constexpr int ExitUsage = 2;    // the command line cannot be read
+
+// Runs the tool for the arguments after the program name: the report or the batch to `out`,
+// messages to `err`. Returns the exit status. The clock and zone choose the evening when
+// neither --evening nor --utc is given.
+int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const planner::Clock& clock, const planner::TimeZoneSource& zone);
+
+// The same with the machine's clock and time zone.
+int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace night

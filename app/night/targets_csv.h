@@ -1,0 +1,37 @@
+// The list of targets for the batch: CSV lines of name,ra,dec.
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace night {
+
+struct TargetLine {
+    std::string Name, Ra, Dec;  // Ra and Dec as typed into the edits
+    std::size_t LineNumber = 0; // 1-based
+};
+
+struct TargetList {
+    std::vector<TargetLine> Targets;
+    std::vector<std::string> Errors;  // "FILE:LINE: ..." for every line that was skipped
+};
+
+// The fields of one CSV line: separated by commas, blanks around a field dropped, a field in
+// double quotes taken as it stands with "" for a quote. Empty for an unterminated quote or text
+// after a closing quote.
+std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line);
+
+// Reads the list. Blank lines and lines starting with '#' are skipped, and so is a first line
+// that reads name,ra,dec (any case). A line without exactly three fields is skipped with an
+// error naming `fileName` and the line.
+TargetList ReadTargets(std::istream& in, const std::string& fileName);
+
+// A field for a CSV output line, quoted when it holds a comma, a quote or a line end, or starts
+// or ends with a blank.
+std::string CsvField(std::string_view text);
+
+}  // namespace night

@@ -1,0 +1,70 @@
+// The real program, spawned once from the folder with the shipped restriction files, and the
+// single report fed with hostile texts.
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "app/night/tests/test_support.h"
+
+namespace {
+
+using namespace night_test;
+
+// Runs a shell command and returns its standard output and exit status.
+std::pair<std::string, int> Shell(const std::string& command)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {"", -1};
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    const int status = pclose(pipe);
+    return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST(Program, RunsFromTheDataFolderAsInProcess)
+{
+    const auto [out, status] = Shell(std::string("cd '") + ORVEL_DATA_DIR + "' && '" + ORVEL_NIGHT_BINARY +
+                                     "' --evening 2010-5-15 --ra '5 35 17' --dec '-5 23 28' --plot");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--dir",
+                            ORVEL_DATA_DIR})
+                       .Out);
+    EXPECT_NE(out.find("Main-Out UT [h]:        0.47"), std::string::npos) << out;
+
+    const auto [usage, usageStatus] = Shell(std::string("'") + ORVEL_NIGHT_BINARY + "' --evening 2>/dev/null");
+    EXPECT_EQ(usageStatus, 2);
+    EXPECT_EQ(usage, "");
+}
+
+TEST(SingleReport, HostileTextsAreRefusedAndTheJsonStaysValid)
+{
+    const std::string texts[] = {"",
+                                 "1e999 0 0",
+                                 "99999999999999999999",
+                                 "-1e308",
+                                 "nan",
+                                 "inf 0 0",
+                                 std::string("\x01\xff\"\\\n", 5),
+                                 std::string(2000, '9'),
+                                 "12 30 0 1 2 3 4 5"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        const ToolRun run = RunTool({"--evening", "2010-5-15", "--ra", text, "--dec", text, "--plot", "--json",
+                                     "--dir", ORVEL_DATA_DIR});
+        EXPECT_EQ(run.Status, 0);
+        QJsonParseError error;
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(run.Out), &error).object();
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << run.Out;
+        // Refused entries leave the box disabled, so no track and bare captions.
+        if (!o["values"]["TargetValid"].toBool()) {
+            EXPECT_FALSE(o["PltObjChkbox"]["enabled"].toBool());
+            EXPECT_EQ(o["ObjMainInHourlbl"].toString(), "Main-In UT [h]:");
+        }
+    }
+}
+
+}  // namespace

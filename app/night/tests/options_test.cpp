@@ -1,0 +1,91 @@
+// The command line: what is read, and every way it cannot be read (usage, exit status 2).
+#include "app/night/options.h"
+#include "app/night/tests/test_support.h"
+
+namespace {
+
+using namespace night_test;
+
+TEST(Options, ReadsValuesInBothForms)
+{
+    const auto parsed = night::ParseOptions({"--evening", "2010-13-0", "--ra=5 35 17", "--dec", "", "--plot",
+                                             "--dir", "data", "--json", "--png", "a.png", "--svg=b.svg",
+                                             "--width", "152"});
+    ASSERT_TRUE(parsed.Parsed) << parsed.Error;
+    const night::Options& o = *parsed.Parsed;
+    ASSERT_TRUE(o.Evening);
+    EXPECT_EQ(o.Evening->Year, 2010);
+    EXPECT_EQ(o.Evening->Month, 13);
+    EXPECT_EQ(o.Evening->Day, 0);
+    EXPECT_EQ(o.Ra, "5 35 17");
+    EXPECT_EQ(o.Dec, "");
+    EXPECT_TRUE(o.Plot && o.Json);
+    EXPECT_EQ(o.Dir, "data");
+    EXPECT_EQ(o.Png, "a.png");
+    EXPECT_EQ(o.Svg, "b.svg");
+    EXPECT_EQ(o.Width, 152);
+    EXPECT_FALSE(o.TargetsFile);
+
+    const auto batch = night::ParseOptions({"--targets", "t.csv", "--nights", "3660", "--utc", "2012-02-29T10:59:59Z"});
+    ASSERT_TRUE(batch.Parsed) << batch.Error;
+    EXPECT_EQ(batch.Parsed->Nights, 3660);
+    ASSERT_TRUE(batch.Parsed->Utc);
+    EXPECT_EQ(batch.Parsed->Utc->Day, 29);
+    EXPECT_EQ(batch.Parsed->Utc->Second, 59);
+
+    const auto defaults = night::ParseOptions({});
+    ASSERT_TRUE(defaults.Parsed);
+    EXPECT_EQ(defaults.Parsed->Ra, "12 0 0");
+    EXPECT_EQ(defaults.Parsed->Dec, "-0 0 0");
+    EXPECT_EQ(defaults.Parsed->Width, 912);
+}
+
+TEST(Options, UnreadableCommandLinesExitWithUsage)
+{
+    const std::vector<std::vector<std::string>> rows = {
+        {"--frobnicate"},
+        {"stray"},
+        {"--evening"},                       // missing value
+        {"--evening", "2010-5"},
+        {"--evening", "2010-14-1"},          // month beyond the spin edit's 13
+        {"--evening", "3001-1-1"},
+        {"--evening", "2010-5-33"},
+        {"--evening", "-1-5-5"},
+        {"--evening", "2010-5-15", "--utc", "2010-05-15T22:00"},
+        {"--utc", "2010-02-29T12:00"},       // no 29 February in 2010
+        {"--utc", "2010-05-15 22:00"},
+        {"--utc", "2010-05-15T24:00"},
+        {"--width", "151"},
+        {"--width", "10001"},
+        {"--width", "9e3"},
+        {"--width", "99999999999999999999"},
+        {"--png", ""},
+        {"--plot=yes"},
+        {"--ra", "1", "--ra", "2"},
+        {"--nights", "2"},                   // only with --targets
+        {"--targets", "t.csv", "--nights", "0"},
+        {"--targets", "t.csv", "--nights", "3661"},
+        {"--targets", "t.csv", "--png", "a.png"},
+        {"--targets", "t.csv", "--svg", "a.svg"},
+        {"--targets", "t.csv", "--ra", "1"},
+        {"--targets", "t.csv", "--dec", "1"},
+        {"--targets", "t.csv", "--plot"},
+    };
+    for (const auto& args : rows) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_NE(run.Err.find("Usage:"), std::string::npos) << run.Err;
+    }
+}
+
+TEST(Options, HelpGoesToStandardOutput)
+{
+    const ToolRun run = RunTool({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out.rfind("Usage:", 0), 0u);
+    EXPECT_EQ(run.Err, "");
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The single report against the windows themselves: the same evening and target driven through
+// the real windows offscreen must give the same captions, to the character.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <fstream>
+
+#include "app/night/tests/test_support.h"
+
+namespace {
+
+using namespace night_test;
+
+// What the tool's text report would be if it were read off the windows.
+std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
+{
+    const auto acceptance = [](const planner::Label* label) {
+        return label->FontColor() == Qt::black ? " (accepted)" : " (refused)";
+    };
+    return {
+        w.ObservatoryLbl->Caption(),
+        w.ObsLongLbl->Caption(),
+        w.ObsLatLbl->Caption(),
+        w.Label1->Caption(),
+        std::to_string(w.ObsYearSpnEdit->Value()) + " " + std::to_string(w.ObsMonthSpnEdit->Value()) +
+            " " + std::to_string(w.ObsDaySpnEdit->Value()) + " " + w.Label2->Caption(),
+        w.Label3->Caption(),
+        w.TonightJDlbl->Caption(),
+        w.TonightUTClabel->Caption(),
+        w.SidTimeLbl->Caption(),
+        w.NightintervalLbl->Caption(),
+        w.Label5->Caption(),
+        std::string(w.PltObjChkbox->isChecked() ? "[x] " : "[ ] ") +
+            w.PltObjChkbox->text().toStdString() + (w.PltObjChkbox->isEnabled() ? "" : " (disabled)"),
+        w.ObjRevInHourlbl->Caption(),
+        w.ObjMainInHourlbl->Caption(),
+        w.ObjRevOutHourlbl->Caption(),
+        w.ObjMainOutHourlbl->Caption(),
+        "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl),
+        "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl),
+    };
+}
+
+std::string Str(const QJsonValue& value) { return value.toString().toStdString(); }
+
+// Every captioned field of the JSON report against the window's control of that name.
+void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << json;
+    const QJsonObject o = document.object();
+    EXPECT_EQ(o["ObsYearSpnEdit"].toInt(), w.ObsYearSpnEdit->Value());
+    EXPECT_EQ(o["ObsMonthSpnEdit"].toInt(), w.ObsMonthSpnEdit->Value());
+    EXPECT_EQ(o["ObsDaySpnEdit"].toInt(), w.ObsDaySpnEdit->Value());
+    const std::pair<const char*, const planner::Label*> labels[] = {
+        {"ObsLongLbl", w.ObsLongLbl},           {"ObsLatLbl", w.ObsLatLbl},
+        {"TonightJDlbl", w.TonightJDlbl},       {"TonightUTClabel", w.TonightUTClabel},
+        {"SidTimeLbl", w.SidTimeLbl},           {"NightintervalLbl", w.NightintervalLbl},
+        {"ObjRevInHourlbl", w.ObjRevInHourlbl}, {"ObjMainInHourlbl", w.ObjMainInHourlbl},
+        {"ObjRevOutHourlbl", w.ObjRevOutHourlbl}, {"ObjMainOutHourlbl", w.ObjMainOutHourlbl}};
+    for (const auto& [key, label] : labels) EXPECT_EQ(Str(o[key]), label->Caption()) << key;
+    EXPECT_EQ(Str(o["TargetRAedit"]), w.TargetRAedit->Text());
+    EXPECT_EQ(Str(o["TargetDecedit"]), w.TargetDecedit->Text());
+    EXPECT_EQ(Str(o["RAlbl"]), w.RAlbl->FontColor() == Qt::black ? "accepted" : "refused");
+    EXPECT_EQ(Str(o["DecLbl"]), w.DecLbl->FontColor() == Qt::black ? "accepted" : "refused");
+    EXPECT_EQ(o["PltObjChkbox"]["enabled"].toBool(), w.PltObjChkbox->isEnabled());
+    EXPECT_EQ(o["PltObjChkbox"]["checked"].toBool(), w.PltObjChkbox->isChecked());
+    // The values read back to the very doubles the window holds.
+    const QJsonObject values = o["values"].toObject();
+    EXPECT_EQ(values["TonightJd"].toDouble(), w.TonightJd);
+    EXPECT_EQ(values["MidnightSiderealTime"].toDouble(), w.MidnightSiderealTime);
+    EXPECT_EQ(values["NightStartJd"].toDouble(), w.NightStartJd);
+    EXPECT_EQ(values["NightEndJd"].toDouble(), w.NightEndJd);
+    EXPECT_EQ(values["TargetRa"].toDouble(), w.TargetRa);
+    EXPECT_EQ(values["TargetDec"].toDouble(), w.TargetDec);
+    EXPECT_EQ(values["TargetValid"].toBool(), w.TargetValid);
+}
+
+TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
+{
+    struct Row {
+        const char* name;
+        LocalTimeReading ut;  // the windows' clock (zone UT); the tool gets it as --utc
+        const char* ra;
+        const char* dec;
+        bool plot;
+    };
+    const Row rows[] = {
+        {"Orion in May, plotted", At(2010, 5, 15, 22), "5 35 17", "-5 23 28", true},
+        {"the same target not plotted", At(2010, 5, 15, 22), "5 35 17", "-5 23 28", false},
+        {"the start-up target", At(2010, 5, 15, 22), "12 0 0", "-0 0 0", true},
+        {"Sgr A* near the December solstice", At(2011, 12, 20, 23, 30), "17 45 40", "-29 0 28", true},
+        {"Eta Carinae, digits cut in pairs", At(2012, 3, 1, 10, 59), "104503", "-59 41 4", true},
+        {"a number with a point is taken whole", At(2012, 3, 1, 10, 59), "104503.6", "-59 41 4", true},
+        {"refused RA", At(2010, 5, 15, 22), "24 0 0", "-30", true},
+        {"refused Dec", At(2010, 5, 15, 22), "6", "89 0 0", false},
+        {"wrap of 23 59 59.6", At(2030, 7, 1, 2), "23 59 59.6", "-0 30 0", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Planner planner(row.ut);
+        planner.Start();
+        // Tick first while the start-up target is valid, so that a refused entry leaves the
+        // box ticked and disabled as in the window.
+        if (row.plot) planner.Target("12 0 0", "-0 0 0", true);
+        planner.Target(row.ra, row.dec, row.plot);
+        planner.Paint();
+
+        const std::string utc = QString::asprintf("%04d-%02d-%02dT%02d:%02d", row.ut.Year, row.ut.Month,
+                                                  row.ut.Day, row.ut.Hour, row.ut.Minute)
+                                    .toStdString();
+        std::vector<std::string> args = {"--utc", utc, "--ra", row.ra, "--dec", row.dec, "--dir", ORVEL_DATA_DIR};
+        if (row.plot) args.push_back("--plot");
+        const ToolRun text = RunTool(args);
+        EXPECT_EQ(text.Status, 0);
+        EXPECT_EQ(text.Err, "");
+        EXPECT_EQ(Lines(text.Out), WindowLines(*planner.main));
+
+        args.push_back("--json");
+        const ToolRun json = RunTool(args);
+        EXPECT_EQ(json.Status, 0);
+        ExpectJsonMatchesWindow(json.Out, *planner.main);
+    }
+}
+
+TEST(SingleReport, EveningFromTheClockAndZoneAndFromTheSpinValues)
+{
+    // Local 20:00 with bias 240 and daylight bias -60 in force is 23:00 UT: that day's evening.
+    const TimeZoneReading daylight{240, -60, TimeZoneState::Daylight};
+    Planner fromClock(At(2011, 3, 1, 20), daylight);
+    fromClock.Start();
+    fromClock.Paint();
+    EXPECT_EQ(Lines(RunTool({"--dir", ORVEL_DATA_DIR}, At(2011, 3, 1, 20), daylight).Out),
+              WindowLines(*fromClock.main));
+
+    // Month 13 rolls over into January of the next year, as the month spin edit's up button.
+    Planner rolled(At(2010, 12, 15, 22));
+    rolled.Start();
+    rolled.main->ObsMonthSpnEdit->stepUp();
+    rolled.FireTimer2();
+    rolled.Paint();
+    ASSERT_EQ(rolled.main->ObsYearSpnEdit->Value(), 2011);
+    EXPECT_EQ(Lines(RunTool({"--evening", "2010-13-15", "--dir", ORVEL_DATA_DIR}).Out),
+              WindowLines(*rolled.main));
+
+    // Day 32 of December is the first of January once normalised.
+    Planner dayUp(At(2010, 12, 31, 22));
+    dayUp.Start();
+    dayUp.main->ObsDaySpnEdit->stepUp();
+    dayUp.FireTimer2();
+    dayUp.Paint();
+    EXPECT_EQ(Lines(RunTool({"--evening", "2010-12-32", "--dir", ORVEL_DATA_DIR}).Out),
+              WindowLines(*dayUp.main));
+}
+
+TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
+{
+    struct Row {
+        const char* name;
+        const char* main;     // file contents; nullptr: missing
+        const char* reverse;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"no files", nullptr, nullptr, "File not found."},
+        {"reverse file missing", "0 0\n10 10\n", nullptr, "File not found."},
+        {"a bad token in the main file", "0 0\nx 10\n", "0 0\n", "Invalid numeric input."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::filesystem::path dir = TempDir("tables");
+        if (row.main) std::ofstream(dir / "orvel_pointingrestrictions_main.dat") << row.main;
+        if (row.reverse) std::ofstream(dir / "orvel_pointingrestrictions_reverse.dat") << row.reverse;
+
+        Planner planner(At(2010, 5, 15, 22), Utc, dir);
+        planner.Start();
+        planner.Target("5 35 17", "-5 23 28", true);
+        planner.Paint();
+        ASSERT_EQ(planner.messages.Messages, std::vector<std::string>{row.message});
+
+        const std::vector<std::string> args = {"--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--dir", dir.string()};
+        const ToolRun text = RunTool(args);
+        EXPECT_EQ(text.Status, 1);
+        EXPECT_EQ(text.Err, std::string(row.message) + "\n");
+        EXPECT_EQ(Lines(text.Out), WindowLines(*planner.main));
+
+        const ToolRun json = RunTool({"--json", "--dir", dir.string()});
+        EXPECT_EQ(json.Status, 1);
+        const QJsonArray messages =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.Out)).object()["messages"].toArray();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(Str(messages[0]), row.message);
+    }
+}
+
+TEST(SingleReport, RefusedYearPrintsItsMessageAndNoReport)
+{
+    struct Row {
+        std::vector<std::string> args;
+        LocalTimeReading clock;
+    };
+    const Row rows[] = {
+        {{"--evening", "1800-12-31"}, At(2010, 5, 15, 22)},
+        {{"--evening", "2100-1-1", "--json"}, At(2010, 5, 15, 22)},
+        {{"--evening", "0-0-0"}, At(2010, 5, 15, 22)},  // month 0 rolls the year below 0: kept at 0
+        {{"--utc", "2100-01-01T12:00"}, At(2010, 5, 15, 22)},
+        {{}, At(2100, 6, 1, 23)},  // from the clock
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> args = row.args;
+        args.insert(args.end(), {"--dir", ORVEL_DATA_DIR});
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ToolRun run = RunTool(args, row.clock);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, "Computes JD only between 1801 and 2099.\n");
+    }
+}
+
+}  // namespace
