@@ -1,0 +1,107 @@
+// Speed of orvel_night: one evening with one target as the window computes it, and a batch of
+// 1,000 targets over 30 evenings with the shared-step crossing search. The crossing searches of
+// one evening are also timed both ways, step by step as the window's paint does and shared.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/night/batch.h"
+#include "app/night/session.h"
+#include "astro/horizon.h"
+#include "plot/track.h"
+#include "plot/track_fast.h"
+
+namespace {
+
+// 1,000 targets typed as "h m s" and "d m s", spread over the sky the site sees.
+std::vector<night::TargetLine> ThousandTargets()
+{
+    std::mt19937 random(1000);
+    std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
+    std::vector<night::TargetLine> lines;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string ra = std::to_string(hours(random)) + " " + std::to_string(sixty(random)) + " " +
+                               std::to_string(sixty(random));
+        const std::string dec = std::to_string(degrees(random)) + " " + std::to_string(sixty(random)) + " " +
+                                std::to_string(sixty(random));
+        lines.push_back({"t" + std::to_string(i), ra, dec, static_cast<std::size_t>(i + 1)});
+    }
+    return lines;
+}
+
+// The shipped outlines, from the repository's data folder beside this one.
+plot::RestrictionTableSet ShippedTables()
+{
+    plot::RestrictionTableSet tables;
+    const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    if (plot::LoadRestrictionTables(data, tables)) std::abort();
+    return tables;
+}
+
+// The night's computation, the entry and the paint's four searches for Orion in mid-May.
+void BM_OneNightOneTarget(benchmark::State& state)
+{
+    const plot::RestrictionTableSet tables = ShippedTables();
+    const night::PlotView view = night::MakePlotView(night::DefaultOuterWidth);
+    planner::RecordingMessageBoxes messages;
+    for (auto _ : state) {
+        const auto planned = night::PlanEvening({2010, 5, 15}, "5 35 17", "-5 23 28", true, messages);
+        const plot::AccessibilityCaptions captions =
+            night::PaintCaptions(night::Picture(*planned, view, tables));
+        benchmark::DoNotOptimize(captions);
+    }
+}
+BENCHMARK(BM_OneNightOneTarget)->Unit(benchmark::kMillisecond);
+
+// The whole batch: 30 nights searched, 1,000 targets with four crossing searches each.
+void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
+{
+    const plot::RestrictionTableSet tables = ShippedTables();
+    const std::vector<night::PreparedTarget> targets = night::PrepareTargets(ThousandTargets());
+    planner::RecordingMessageBoxes messages;
+    for (auto _ : state) {
+        std::size_t crossings = 0;
+        night::PlanBatch({2010, 5, 15}, 30, tables, targets, messages, [&](const night::BatchRow& row) {
+            crossings += row.Times.MainIn > -900;
+        });
+        benchmark::DoNotOptimize(crossings);
+    }
+}
+BENCHMARK(BM_Batch1000TargetsThirtyNights)->Unit(benchmark::kMillisecond);
+
+// The crossing searches alone for 1,000 targets on one evening: step by step (Arg 0) and over
+// the shared steps (Arg 1).
+void BM_ThousandTargetsOneNight(benchmark::State& state)
+{
+    const bool fast = state.range(0) == 1;
+    const plot::RestrictionTableSet tables = ShippedTables();
+    const std::vector<night::PreparedTarget> targets = night::PrepareTargets(ThousandTargets());
+    planner::RecordingMessageBoxes messages;
+    const auto planned = night::PlanEvening({2010, 5, 15}, "", "", false, messages);
+    const planner::NightInterval nightInterval = planned->Night;
+    for (auto _ : state) {
+        double sum = 0;
+        const plot::NightSteps steps =
+            fast ? plot::ComputeNightSteps(nightInterval.NightStartJd, nightInterval.NightEndJd,
+                                           astro::SiteLongitudeWest)
+                 : plot::NightSteps{};
+        for (const night::PreparedTarget& target : targets) {
+            if (!target.Entry.TargetValid) continue;
+            const plot::TargetNight night{target.Entry.TargetRa, target.Entry.TargetDec,
+                                          nightInterval.NightStartJd, nightInterval.NightEndJd,
+                                          astro::SiteLongitudeWest};
+            const plot::AccessibilityTimes times =
+                fast ? plot::ComputeAccessibilityFast(tables, steps, night.TargetRa, night.TargetDec)
+                     : plot::ComputeAccessibility(tables, night);
+            sum += times.MainIn + times.MainOut + times.ReverseIn + times.ReverseOut;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_ThousandTargetsOneNight)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
