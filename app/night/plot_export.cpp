@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <cstdio>
+
 #include "plot/qt_canvas.h"
 
 namespace night {
@@ -18,16 +20,31 @@ int applicationArgc = 1;
 char applicationName[] = "orvel_night";
 char* applicationArgv[] = {applicationName, nullptr};
 
+constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
+
+// Qt's own notes about the platform (a missing runtime folder and the like) would mix with the
+// tool's messages on standard error; only fatal ones go through.
+void KeepQuietExceptFatal(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
 }  // namespace
 
 GuiApplicationScope::GuiApplicationScope()
 {
     if (QCoreApplication::instance() != nullptr) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler_ = qInstallMessageHandler(KeepQuietExceptFatal);
     application_ = std::make_unique<QGuiApplication>(applicationArgc, applicationArgv);
 }
 
-GuiApplicationScope::~GuiApplicationScope() = default;
+GuiApplicationScope::~GuiApplicationScope()
+{
+    if (!application_) return;
+    application_.reset();
+    qInstallMessageHandler(previousHandler_);
+}
 
 QFont PlotFont()
 {
@@ -60,6 +77,7 @@ ExportResult SaveSvg(const plot::PlotPicture& picture, const std::string& file)
     generator.setOutputDevice(&device);
     generator.setSize(QSize(width, height));
     generator.setViewBox(QRect(0, 0, width, height));
+    generator.setResolution(SvgDotsPerInch);
     generator.setTitle(QStringLiteral("ORVEL Pointings"));
     {
         QPainter painter(&generator);

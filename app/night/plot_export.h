@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFont>
+#include <QtGlobal>
 
 #include <memory>
 #include <optional>
@@ -14,7 +15,8 @@ class QGuiApplication;
 namespace night {
 
 // Text needs a GUI application. Creates one on Qt's offscreen platform (unless the platform is
-// chosen through QT_QPA_PLATFORM) when the process has none, and ends it when destroyed.
+// chosen through QT_QPA_PLATFORM) when the process has none, and ends it when destroyed; Qt's
+// non-fatal notes are kept off standard error meanwhile.
 class GuiApplicationScope {
 public:
     GuiApplicationScope();
@@ -24,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<QGuiApplication> application_;
+    QtMessageHandler previousHandler_ = nullptr;
 };
 
 // The window's design font: a sans-serif font 11 pixels high.

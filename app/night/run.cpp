@@ -1,6 +1,5 @@
 #include "app/night/run.h"
 
-#include <fstream>
 
 #include "app/night/batch.h"
 #include "app/night/options.h"
@@ -67,12 +66,12 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
     WriteMessages(err, messages.Messages);
     messages.Messages.clear();
 
-    std::ifstream file(*options.TargetsFile, std::ios::binary);
-    if (!file) {
-        err << *options.TargetsFile << ": cannot open the targets file\n";
+    const std::optional<std::string> text = ReadWholeFile(*options.TargetsFile);
+    if (!text) {
+        err << *options.TargetsFile << ": cannot read the targets file\n";
         return ExitFailure;
     }
-    const TargetList list = ReadTargets(file, *options.TargetsFile);
+    const TargetList list = ReadTargets(*text, *options.TargetsFile);
     WriteMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
     const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);

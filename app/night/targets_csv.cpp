@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iterator>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace night {
 
@@ -69,10 +72,25 @@ std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line)
     }
 }
 
-TargetList ReadTargets(std::istream& in, const std::string& fileName)
+std::optional<std::string> ReadWholeFile(const std::string& fileName)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(fileName, error)) return std::nullopt;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    try {
+        text << in.rdbuf();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (in.bad()) return std::nullopt;
+    return text.str();
+}
+
+TargetList ReadTargets(std::string_view text, const std::string& fileName)
 {
     TargetList list;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     bool firstDataLine = true;
     std::size_t lineNumber = 0;
     for (std::size_t start = 0; start < text.size();) {

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +24,13 @@ struct TargetList {
 // after a closing quote.
 std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line);
 
-// Reads the list. Blank lines and lines starting with '#' are skipped, and so is a first line
+// The whole file, or empty when it cannot be read (missing, a folder, a read error).
+std::optional<std::string> ReadWholeFile(const std::string& fileName);
+
+// Reads the list from the file's text. Blank lines and lines starting with '#' are skipped, and so is a first line
 // that reads name,ra,dec (any case). A line without exactly three fields is skipped with an
 // error naming `fileName` and the line.
-TargetList ReadTargets(std::istream& in, const std::string& fileName);
+TargetList ReadTargets(std::string_view text, const std::string& fileName);
 
 // A field for a CSV output line, quoted when it holds a comma, a quote or a line end, or starts
 // or ends with a blank.

@@ -138,7 +138,11 @@ TEST(Batch, MissingFilesAndOddLines)
     const ToolRun missing = RunTool({"--targets", "/nonexistent/list.csv", "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Out, "");
-    EXPECT_EQ(missing.Err, "/nonexistent/list.csv: cannot open the targets file\n");
+    EXPECT_EQ(missing.Err, "/nonexistent/list.csv: cannot read the targets file\n");
+    const std::string folder = TempDir("folder").string();
+    const ToolRun notAFile = RunTool({"--targets", folder, "--dir", ORVEL_DATA_DIR});
+    EXPECT_EQ(notAFile.Status, 1);
+    EXPECT_EQ(notAFile.Err, folder + ": cannot read the targets file\n");
 
     // Missing restriction files: the message, then every row with bare times.
     const std::filesystem::path file = WriteList("one.csv", "Orion,5 35 17,-5 23 28\n");

@@ -1,11 +1,14 @@
 // The real program, spawned once from the folder with the shipped restriction files, and the
 // single report fed with hostile texts.
 #include <QJsonDocument>
+#include <QImage>
 #include <QJsonObject>
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "app/night/tests/test_support.h"
 
@@ -34,6 +37,18 @@ TEST(Program, RunsFromTheDataFolderAsInProcess)
                             ORVEL_DATA_DIR})
                        .Out);
     EXPECT_NE(out.find("Main-Out UT [h]:        0.47"), std::string::npos) << out;
+
+    // Without an application of its own the program makes one on the offscreen platform, and
+    // standard error stays free of Qt's notes.
+    const std::filesystem::path dir = TempDir("cli");
+    const auto [report, exportStatus] =
+        Shell("env -u QT_QPA_PLATFORM '" + std::string(ORVEL_NIGHT_BINARY) + "' --evening 2010-5-15 --png '" +
+              (dir / "plot.png").string() + "' --dir '" + ORVEL_DATA_DIR + "' 2>'" + (dir / "err.txt").string() + "'");
+    EXPECT_EQ(exportStatus, 0);
+    EXPECT_EQ(Lines(report).size(), 18u);
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "plot.png").string())).size(), QSize(900, 432));
+    std::ifstream errors(dir / "err.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errors), {}), "");
 
     const auto [usage, usageStatus] = Shell(std::string("'") + ORVEL_NIGHT_BINARY + "' --evening 2>/dev/null");
     EXPECT_EQ(usageStatus, 2);
