@@ -24,10 +24,10 @@ std::vector<night::TargetLine> ThousandTargets()
     std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
     std::vector<night::TargetLine> lines;
     for (int i = 0; i < 1000; ++i) {
-        const std::string ra = std::to_string(hours(random)) + " " + std::to_string(sixty(random)) + " " +
-                               std::to_string(sixty(random));
-        const std::string dec = std::to_string(degrees(random)) + " " + std::to_string(sixty(random)) + " " +
-                                std::to_string(sixty(random));
+        const std::string ra = std::to_string(hours(random)) + " " + std::to_string(sixty(random)) +
+                               " " + std::to_string(sixty(random));
+        const std::string dec = std::to_string(degrees(random)) + " " +
+                                std::to_string(sixty(random)) + " " + std::to_string(sixty(random));
         lines.push_back({"t" + std::to_string(i), ra, dec, static_cast<std::size_t>(i + 1)});
     }
     return lines;
@@ -37,7 +37,8 @@ std::vector<night::TargetLine> ThousandTargets()
 plot::RestrictionTableSet ShippedTables()
 {
     plot::RestrictionTableSet tables;
-    const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    const std::filesystem::path data =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
     if (plot::LoadRestrictionTables(data, tables)) std::abort();
     return tables;
 }
@@ -49,7 +50,8 @@ void BM_OneNightOneTarget(benchmark::State& state)
     const night::PlotView view = night::MakePlotView(night::DefaultOuterWidth);
     planner::RecordingMessageBoxes messages;
     for (auto _ : state) {
-        const auto planned = night::PlanEvening({2010, 5, 15}, "5 35 17", "-5 23 28", true, messages);
+        const auto planned =
+            night::PlanEvening({2010, 5, 15}, "5 35 17", "-5 23 28", true, messages);
         const plot::AccessibilityCaptions captions =
             night::PaintCaptions(night::Picture(*planned, view, tables));
         benchmark::DoNotOptimize(captions);
@@ -65,9 +67,8 @@ void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
     planner::RecordingMessageBoxes messages;
     for (auto _ : state) {
         std::size_t crossings = 0;
-        night::PlanBatch({2010, 5, 15}, 30, tables, targets, messages, [&](const night::BatchRow& row) {
-            crossings += row.Times.MainIn > -900;
-        });
+        night::PlanBatch({2010, 5, 15}, 30, tables, targets, messages,
+                         [&](const night::BatchRow& row) { crossings += row.Times.MainIn > -900; });
         benchmark::DoNotOptimize(crossings);
     }
 }
@@ -95,8 +96,9 @@ void BM_ThousandTargetsOneNight(benchmark::State& state)
                                           nightInterval.NightStartJd, nightInterval.NightEndJd,
                                           astro::SiteLongitudeWest};
             const plot::AccessibilityTimes times =
-                fast ? plot::ComputeAccessibilityFast(tables, steps, night.TargetRa, night.TargetDec)
-                     : plot::ComputeAccessibility(tables, night);
+                fast
+                    ? plot::ComputeAccessibilityFast(tables, steps, night.TargetRa, night.TargetDec)
+                    : plot::ComputeAccessibility(tables, night);
             sum += times.MainIn + times.MainOut + times.ReverseIn + times.ReverseOut;
         }
         benchmark::DoNotOptimize(sum);

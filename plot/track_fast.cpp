@@ -59,7 +59,8 @@ NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double long
     double t = nightStartJd - SearchStep;
     for (;;) {
         t += SearchStep;
-        const double base = DegreesPerHour * astro::LocalSiderealTime(t - JdMinusMjd, longitudeWest);
+        const double base =
+            DegreesPerHour * astro::LocalSiderealTime(t - JdMinusMjd, longitudeWest);
         if (!steps.HaBase.empty() && base < steps.HaBase.back() - 180) turns += 360;
         steps.Jd.push_back(t);
         steps.HaBase.push_back(base);

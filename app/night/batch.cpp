@@ -88,7 +88,7 @@ void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
         HoursText(row.Times.ReverseIn),    HoursText(row.Times.ReverseOut)};
     std::string line;
     if (json) {
-        static constexpr const char* timeKeys[] = {"night_start", "night_end", "main_in",
+        static constexpr const char* timeKeys[] = {"night_start", "night_end",  "main_in",
                                                    "main_out",    "reverse_in", "reverse_out"};
         line = "{\"evening\": " + JsonString(EveningText(row.Evening)) +
                ", \"name\": " + JsonString(target.Name) + ", \"ra\": " + JsonString(target.RaText) +

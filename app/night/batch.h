@@ -28,8 +28,8 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 struct BatchRow {
     SpinDate Evening;  // normalised
     const PreparedTarget* Target = nullptr;
-    planner::NightInterval Night;      // JD, -999 when not found
-    plot::AccessibilityTimes Times;    // JD, -999 when none (always for an invalid target)
+    planner::NightInterval Night;    // JD, -999 when not found
+    plot::AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;

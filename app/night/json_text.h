@@ -13,6 +13,9 @@ std::string JsonString(std::string_view text);
 // "%.17g" of the value, which reads back to the same double; null when it is not finite.
 std::string JsonNumber(double value);
 
-inline const char* JsonBool(bool value) { return value ? "true" : "false"; }
+inline const char* JsonBool(bool value)
+{
+    return value ? "true" : "false";
+}
 
 }  // namespace night

@@ -59,7 +59,10 @@ std::optional<SpinDate> ReadSpinDate(std::string_view text)
     return SpinDate{*year, *month, *day};
 }
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month)
 {
@@ -103,8 +106,9 @@ const std::set<std::string> SingleOnly = {"--ra", "--dec", "--plot", "--png", "-
 std::string UsageText()
 {
     return "Usage:\n"
-           "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]] [--ra TEXT] [--dec TEXT]\n"
-           "              [--plot] [--dir DIR] [--json] [--png FILE] [--svg FILE] [--width PIXELS]\n"
+           "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
+           "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
+           "              [--png FILE] [--svg FILE] [--width PIXELS]\n"
            "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
            "              [--json]\n"
            "\n"
@@ -133,20 +137,47 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
 
     using Setter = std::function<bool(const std::string&)>;
     const std::map<std::string, Setter> valued = {
-        {"--evening", [&](const std::string& v) { return bool(options.Evening = ReadSpinDate(v)); }},
+        {"--evening",
+         [&](const std::string& v) { return bool(options.Evening = ReadSpinDate(v)); }},
         {"--utc", [&](const std::string& v) { return bool(options.Utc = ReadUtc(v)); }},
-        {"--ra", [&](const std::string& v) { options.Ra = v; return true; }},
-        {"--dec", [&](const std::string& v) { options.Dec = v; return true; }},
-        {"--dir", [&](const std::string& v) { options.Dir = v.empty() ? "." : v; return true; }},
-        {"--png", [&](const std::string& v) { options.Png = v; return !v.empty(); }},
-        {"--svg", [&](const std::string& v) { options.Svg = v; return !v.empty(); }},
-        {"--width", [&](const std::string& v) {
+        {"--ra",
+         [&](const std::string& v) {
+             options.Ra = v;
+             return true;
+         }},
+        {"--dec",
+         [&](const std::string& v) {
+             options.Dec = v;
+             return true;
+         }},
+        {"--dir",
+         [&](const std::string& v) {
+             options.Dir = v.empty() ? "." : v;
+             return true;
+         }},
+        {"--png",
+         [&](const std::string& v) {
+             options.Png = v;
+             return !v.empty();
+         }},
+        {"--svg",
+         [&](const std::string& v) {
+             options.Svg = v;
+             return !v.empty();
+         }},
+        {"--width",
+         [&](const std::string& v) {
              const auto width = ReadNumber(v, 5, plot::MinimumOuterWidth, MaximumOuterWidth);
              if (width) options.Width = *width;
              return width.has_value();
          }},
-        {"--targets", [&](const std::string& v) { options.TargetsFile = v; return !v.empty(); }},
-        {"--nights", [&](const std::string& v) {
+        {"--targets",
+         [&](const std::string& v) {
+             options.TargetsFile = v;
+             return !v.empty();
+         }},
+        {"--nights",
+         [&](const std::string& v) {
              const auto nights = ReadNumber(v, 4, 1, MaximumNights);
              if (nights) options.Nights = *nights;
              return nights.has_value();
@@ -158,7 +189,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
         std::optional<std::string> value;
-        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+        if (const std::size_t eq = name.find('=');
+            name.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }

@@ -16,7 +16,7 @@ struct SpinDate {
     int Year = 0, Month = 0, Day = 0;
 };
 
-inline constexpr int DefaultOuterWidth = 912;   // pixels, the plot window's usual outer width
+inline constexpr int DefaultOuterWidth = 912;    // pixels, the plot window's usual outer width
 inline constexpr int MaximumOuterWidth = 10000;  // pixels
 inline constexpr int MaximumNights = 3660;       // about ten years of evenings
 
@@ -26,12 +26,12 @@ struct Options {
     std::optional<planner::LocalTimeReading> Utc;  // --utc, a UT instant
     std::string Ra = "12 0 0";                     // the edits' texts as typed
     std::string Dec = "-0 0 0";
-    bool Plot = false;                             // "Plot Object" ticked
-    std::filesystem::path Dir = ".";               // folder of the two restriction files
+    bool Plot = false;                // "Plot Object" ticked
+    std::filesystem::path Dir = ".";  // folder of the two restriction files
     bool Json = false;
-    std::string Png, Svg;                          // files to render the plot into; empty: none
-    int Width = DefaultOuterWidth;                 // outer width of the plot window, pixels
-    std::optional<std::string> TargetsFile;        // batch mode
+    std::string Png, Svg;                    // files to render the plot into; empty: none
+    int Width = DefaultOuterWidth;           // outer width of the plot window, pixels
+    std::optional<std::string> TargetsFile;  // batch mode
     int Nights = 1;
 };
 

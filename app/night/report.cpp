@@ -16,7 +16,10 @@ constexpr const char* MidnightCaption = "Local Midnight:";
 constexpr const char* TargetCaption = "Object/Target";
 constexpr const char* PlotObjectCaption = "Plot Object";
 
-const char* Acceptance(bool accepted) { return accepted ? "accepted" : "refused"; }
+const char* Acceptance(bool accepted)
+{
+    return accepted ? "accepted" : "refused";
+}
 
 }  // namespace
 

@@ -21,8 +21,8 @@ struct SingleReport {
     bool RaAccepted = false, DecAccepted = false;
 
     double TonightJd = 0, MidnightSiderealTime = 0;  // JD, hours
-    double NightStartJd = 0, NightEndJd = 0;          // JD, -999 when not found
-    double TargetRa = 0, TargetDec = 0;               // degrees
+    double NightStartJd = 0, NightEndJd = 0;         // JD, -999 when not found
+    double TargetRa = 0, TargetDec = 0;              // degrees
     bool TargetValid = false;
 
     std::vector<std::string> Messages;  // texts of the message and error boxes, in order

@@ -1,6 +1,5 @@
 #include "app/night/run.h"
 
-
 #include "app/night/batch.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
@@ -26,20 +25,19 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     plot::RestrictionTableSet tables;
     int status = LoadTables(options.Dir, tables, messages) ? ExitOk : ExitFailure;
 
-    const std::optional<PlannerState> state =
-        PlanEvening(FirstEvening(options, clock, zone), options.Ra, options.Dec, options.Plot,
-                    messages);
+    const std::optional<PlannerState> state = PlanEvening(
+        FirstEvening(options, clock, zone), options.Ra, options.Dec, options.Plot, messages);
     WriteMessages(err, messages.Messages);
     if (!state) return ExitFailure;
 
     const PlotView view = MakePlotView(options.Width);
     const plot::PlotPicture picture = Picture(*state, view, tables);
-    plot::AccessibilityCaptions captions = PaintCaptions(picture);
+    const plot::AccessibilityCaptions captions = PaintCaptions(picture);
 
     if (!options.Png.empty() || !options.Svg.empty()) {
         GuiApplicationScope application;
-        for (const auto& [file, save] : {std::pair{&options.Png, &SavePng},
-                                         std::pair{&options.Svg, &SaveSvg}}) {
+        for (const auto& [file, save] :
+             {std::pair{&options.Png, &SavePng}, std::pair{&options.Svg, &SaveSvg}}) {
             if (file->empty()) continue;
             const ExportResult saved = save(picture, *file);
             if (saved.Error) {
@@ -76,15 +74,18 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
     if (!list.Errors.empty()) status = ExitFailure;
     const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);
 
-    bool headerWritten = false;
-    const bool planned = PlanBatch(
-        FirstEvening(options, clock, zone), options.Nights, tables, targets, messages,
-        [&](const BatchRow& row) {
-            if (!headerWritten && !options.Json) WriteBatchHeader(out);
-            headerWritten = true;
-            WriteBatchRow(out, row, options.Json);
-        });
-    if (!headerWritten && planned && !options.Json) WriteBatchHeader(out);
+    // The CSV header comes once the first evening is accepted (JSON lines have none).
+    bool headerWritten = options.Json;
+    auto writeHeader = [&] {
+        if (!headerWritten) WriteBatchHeader(out);
+        headerWritten = true;
+    };
+    const bool planned = PlanBatch(FirstEvening(options, clock, zone), options.Nights, tables,
+                                   targets, messages, [&](const BatchRow& row) {
+                                       writeHeader();
+                                       WriteBatchRow(out, row, options.Json);
+                                   });
+    if (planned) writeHeader();
     WriteMessages(err, messages.Messages);
     return planned ? status : ExitFailure;
 }

@@ -22,7 +22,7 @@ protected:
     void DrawText(int, int, const std::string&) override {}
 };
 
-// Minutes; UT is taken as it is.
+// A zone of bias 0: the instant of --utc is UT already.
 constexpr planner::TimeZoneReading UtZone{0, 0, planner::TimeZoneState::Standard};
 
 }  // namespace

@@ -11,7 +11,10 @@ namespace night {
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string_view TrimBlanks(std::string_view text)
 {
@@ -108,9 +111,10 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
         firstDataLine = false;
         if (header) continue;
         if (!fields || fields->size() != 3) {
-            const std::string why = fields ? "expected three fields name,ra,dec, found " +
-                                                 std::to_string(fields->size())
-                                           : std::string("unterminated quote or text after a closing quote");
+            const std::string why =
+                fields
+                    ? "expected three fields name,ra,dec, found " + std::to_string(fields->size())
+                    : std::string("unterminated quote or text after a closing quote");
             list.Errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + why +
                                   "; line skipped");
             continue;
@@ -124,7 +128,8 @@ std::string CsvField(std::string_view text)
 {
     // Blanks at either end are quoted too: an unquoted field is read without them.
     const bool blankEnd = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-    if (!blankEnd && text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    if (!blankEnd && text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"') quoted += '"';

@@ -10,8 +10,8 @@
 namespace night {
 
 struct TargetLine {
-    std::string Name, Ra, Dec;  // Ra and Dec as typed into the edits
-    std::size_t LineNumber = 0; // 1-based
+    std::string Name, Ra, Dec;   // Ra and Dec as typed into the edits
+    std::size_t LineNumber = 0;  // 1-based
 };
 
 struct TargetList {
@@ -27,9 +27,9 @@ std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line);
 // The whole file, or empty when it cannot be read (missing, a folder, a read error).
 std::optional<std::string> ReadWholeFile(const std::string& fileName);
 
-// Reads the list from the file's text. Blank lines and lines starting with '#' are skipped, and so is a first line
-// that reads name,ra,dec (any case). A line without exactly three fields is skipped with an
-// error naming `fileName` and the line.
+// Reads the list from the file's text. Blank lines and lines starting with '#' are skipped, and so
+// is a first line that reads name,ra,dec (any case). A line without exactly three fields is skipped
+// with an error naming `fileName` and the line.
 TargetList ReadTargets(std::string_view text, const std::string& fileName);
 
 // A field for a CSV output line, quoted when it holds a comma, a quote or a line end, or starts

@@ -42,32 +42,39 @@ std::string LabelNumber(const std::string& caption)
 TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
 {
     const std::filesystem::path file = WriteList("small.csv", SmallList);
-    const ToolRun run = RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--nights", "2",
-                                 "--dir", ORVEL_DATA_DIR});
+    const ToolRun run = RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--nights",
+                                 "2", "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(run.Status, 1);
-    EXPECT_EQ(run.Err, file.string() + ":7: expected three fields name,ra,dec, found 2; line skipped\n");
+    EXPECT_EQ(run.Err,
+              file.string() + ":7: expected three fields name,ra,dec, found 2; line skipped\n");
 
     const std::vector<std::string> lines = Lines(run.Out);
     ASSERT_EQ(lines.size(), 1u + 2 * 4);
-    EXPECT_EQ(lines[0], "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out");
+    EXPECT_EQ(
+        lines[0],
+        "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out");
     EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,22.88,10.43,,,,");
-    EXPECT_TRUE(lines[2].starts_with("2010-5-15,\"Eta \"\"Car\"\", the star\",10 45  3,-59 41  4,true,"))
+    EXPECT_TRUE(
+        lines[2].starts_with("2010-5-15,\"Eta \"\"Car\"\", the star\",10 45  3,-59 41  4,true,"))
         << lines[2];
 
     // Every row against the single report for its evening and target.
     const struct {
         const char* ra;
         const char* dec;
-    } targets[] = {{"5 35 17", "-5 23 28"}, {"104503", "-59 41 4"}, {"24 0 0", "-30"}, {"17 45 40", "-29 0 28"}};
+    } targets[] = {{"5 35 17", "-5 23 28"},
+                   {"104503", "-59 41 4"},
+                   {"24 0 0", "-30"},
+                   {"17 45 40", "-29 0 28"}};
     const char* const evenings[] = {"2010-5-15", "2010-5-16"};
     for (std::size_t e = 0; e < 2; ++e) {
         for (std::size_t t = 0; t < 4; ++t) {
             const std::string& row = lines[1 + 4 * e + t];
             SCOPED_TRACE(row);
-            const std::vector<std::string> report = Lines(
-                RunTool({"--evening", evenings[e], "--ra", targets[t].ra, "--dec", targets[t].dec, "--plot",
-                         "--dir", ORVEL_DATA_DIR})
-                    .Out);
+            const std::vector<std::string> report =
+                Lines(RunTool({"--evening", evenings[e], "--ra", targets[t].ra, "--dec",
+                               targets[t].dec, "--plot", "--dir", ORVEL_DATA_DIR})
+                          .Out);
             ASSERT_EQ(report.size(), 18u);
             const auto fields = night::SplitCsvLine(row);
             ASSERT_TRUE(fields);
@@ -87,11 +94,12 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
     }
 
     // The same rows as JSON lines, times as numbers or null.
-    const ToolRun json = RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--json", "--dir",
-                                  ORVEL_DATA_DIR});
+    const ToolRun json = RunTool(
+        {"--targets", file.string(), "--evening", "2010-5-15", "--json", "--dir", ORVEL_DATA_DIR});
     const std::vector<std::string> objects = Lines(json.Out);
     ASSERT_EQ(objects.size(), 4u);
-    const QJsonObject refused = QJsonDocument::fromJson(QByteArray::fromStdString(objects[2])).object();
+    const QJsonObject refused =
+        QJsonDocument::fromJson(QByteArray::fromStdString(objects[2])).object();
     EXPECT_EQ(refused["name"].toString(), "refused");
     EXPECT_FALSE(refused["valid"].toBool());
     EXPECT_TRUE(refused["main_in"].isNull());
@@ -106,36 +114,40 @@ TEST(Batch, EveningsFollowTheDaySpinEditAndStopAtARefusedYear)
     const std::filesystem::path file = WriteList("one.csv", "Orion,5 35 17,-5 23 28\n");
     auto eveningsOf = [](const std::string& out) {
         std::vector<std::string> evenings;
-        for (const std::string& line : Lines(out)) evenings.push_back(line.substr(0, line.find(',')));
+        for (const std::string& line : Lines(out))
+            evenings.push_back(line.substr(0, line.find(',')));
         return evenings;
     };
 
-    const ToolRun newYear = RunTool({"--targets", file.string(), "--evening", "2010-12-31", "--nights", "3",
-                                     "--dir", ORVEL_DATA_DIR});
+    const ToolRun newYear = RunTool({"--targets", file.string(), "--evening", "2010-12-31",
+                                     "--nights", "3", "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(newYear.Status, 0);
-    EXPECT_EQ(eveningsOf(newYear.Out), (std::vector<std::string>{"evening", "2010-12-31", "2011-1-1", "2011-1-2"}));
+    EXPECT_EQ(eveningsOf(newYear.Out),
+              (std::vector<std::string>{"evening", "2010-12-31", "2011-1-1", "2011-1-2"}));
 
-    const ToolRun leap = RunTool({"--targets", file.string(), "--evening", "2012-2-30", "--nights", "2",
-                                  "--dir", ORVEL_DATA_DIR});
+    const ToolRun leap = RunTool({"--targets", file.string(), "--evening", "2012-2-30", "--nights",
+                                  "2", "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(eveningsOf(leap.Out), (std::vector<std::string>{"evening", "2012-3-1", "2012-3-2"}));
 
     // Day 32 of December 2099 still has an accepted year and becomes the evening of 1 January
     // 2100, as in the window; the evening after it has the year 2100 and is refused.
-    const ToolRun end = RunTool({"--targets", file.string(), "--evening", "2099-12-31", "--nights", "3",
-                                 "--dir", ORVEL_DATA_DIR});
+    const ToolRun end = RunTool({"--targets", file.string(), "--evening", "2099-12-31", "--nights",
+                                 "3", "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(end.Status, 1);
     EXPECT_EQ(eveningsOf(end.Out), (std::vector<std::string>{"evening", "2099-12-31", "2100-1-1"}));
     EXPECT_EQ(end.Err, "Computes JD only between 1801 and 2099.\n");
 
     // A first evening that is refused prints nothing.
-    const ToolRun refused = RunTool({"--targets", file.string(), "--evening", "1800-5-1", "--dir", ORVEL_DATA_DIR});
+    const ToolRun refused =
+        RunTool({"--targets", file.string(), "--evening", "1800-5-1", "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Out, "");
 }
 
 TEST(Batch, MissingFilesAndOddLines)
 {
-    const ToolRun missing = RunTool({"--targets", "/nonexistent/list.csv", "--dir", ORVEL_DATA_DIR});
+    const ToolRun missing =
+        RunTool({"--targets", "/nonexistent/list.csv", "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(missing.Status, 1);
     EXPECT_EQ(missing.Out, "");
     EXPECT_EQ(missing.Err, "/nonexistent/list.csv: cannot read the targets file\n");
@@ -146,19 +158,20 @@ TEST(Batch, MissingFilesAndOddLines)
 
     // Missing restriction files: the message, then every row with bare times.
     const std::filesystem::path file = WriteList("one.csv", "Orion,5 35 17,-5 23 28\n");
-    const ToolRun noTables =
-        RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--dir", TempDir("empty").string()});
+    const ToolRun noTables = RunTool(
+        {"--targets", file.string(), "--evening", "2010-5-15", "--dir", TempDir("empty").string()});
     EXPECT_EQ(noTables.Status, 1);
     EXPECT_EQ(noTables.Err, "File not found.\n");
-    EXPECT_EQ(Lines(noTables.Out).back(), "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,22.88,10.43,,,,");
+    EXPECT_EQ(Lines(noTables.Out).back(),
+              "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,22.88,10.43,,,,");
 
     // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
     std::string odd = "bin\x01\xff,\x80";
     odd += '\0';
     odd += " 1,\x1b\n\"open,1,2\n\"x\"y,1,2\n,,\na,\"1\",\"2\" \n";
     const std::filesystem::path oddFile = WriteList("odd.csv", odd);
-    const std::vector<std::string> args = {"--targets", oddFile.string(), "--evening", "2010-5-15",
-                                           "--dir", ORVEL_DATA_DIR};
+    const std::vector<std::string> args = {"--targets", oddFile.string(), "--evening",
+                                           "2010-5-15", "--dir",          ORVEL_DATA_DIR};
     const ToolRun csv = RunTool(args);
     EXPECT_EQ(csv.Status, 1);
     EXPECT_EQ(Lines(csv.Err).size(), 2u) << csv.Err;  // lines 2 and 3
@@ -170,7 +183,8 @@ TEST(Batch, MissingFilesAndOddLines)
     for (const std::string& line : Lines(json.Out))
         EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(line)).isNull()) << line;
 
-    const ToolRun empty = RunTool({"--targets", WriteList("empty.csv", "").string(), "--dir", ORVEL_DATA_DIR});
+    const ToolRun empty =
+        RunTool({"--targets", WriteList("empty.csv", "").string(), "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(empty.Status, 0);
     EXPECT_EQ(Lines(empty.Out).size(), 1u);
 }

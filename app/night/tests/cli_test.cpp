@@ -23,18 +23,20 @@ std::pair<std::string, int> Shell(const std::string& command)
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {"", -1};
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
     const int status = pclose(pipe);
     return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
 TEST(Program, RunsFromTheDataFolderAsInProcess)
 {
-    const auto [out, status] = Shell(std::string("cd '") + ORVEL_DATA_DIR + "' && '" + ORVEL_NIGHT_BINARY +
-                                     "' --evening 2010-5-15 --ra '5 35 17' --dec '-5 23 28' --plot");
+    const auto [out, status] =
+        Shell(std::string("cd '") + ORVEL_DATA_DIR + "' && '" + ORVEL_NIGHT_BINARY +
+              "' --evening 2010-5-15 --ra '5 35 17' --dec '-5 23 28' --plot");
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--dir",
-                            ORVEL_DATA_DIR})
+    EXPECT_EQ(out, RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28",
+                            "--plot", "--dir", ORVEL_DATA_DIR})
                        .Out);
     EXPECT_NE(out.find("Main-Out UT [h]:        0.47"), std::string::npos) << out;
 
@@ -42,15 +44,17 @@ TEST(Program, RunsFromTheDataFolderAsInProcess)
     // standard error stays free of Qt's notes.
     const std::filesystem::path dir = TempDir("cli");
     const auto [report, exportStatus] =
-        Shell("env -u QT_QPA_PLATFORM '" + std::string(ORVEL_NIGHT_BINARY) + "' --evening 2010-5-15 --png '" +
-              (dir / "plot.png").string() + "' --dir '" + ORVEL_DATA_DIR + "' 2>'" + (dir / "err.txt").string() + "'");
+        Shell("env -u QT_QPA_PLATFORM '" + std::string(ORVEL_NIGHT_BINARY) +
+              "' --evening 2010-5-15 --png '" + (dir / "plot.png").string() + "' --dir '" +
+              ORVEL_DATA_DIR + "' 2>'" + (dir / "err.txt").string() + "'");
     EXPECT_EQ(exportStatus, 0);
     EXPECT_EQ(Lines(report).size(), 18u);
     EXPECT_EQ(QImage(QString::fromStdString((dir / "plot.png").string())).size(), QSize(900, 432));
     std::ifstream errors(dir / "err.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errors), {}), "");
 
-    const auto [usage, usageStatus] = Shell(std::string("'") + ORVEL_NIGHT_BINARY + "' --evening 2>/dev/null");
+    const auto [usage, usageStatus] =
+        Shell(std::string("'") + ORVEL_NIGHT_BINARY + "' --evening 2>/dev/null");
     EXPECT_EQ(usageStatus, 2);
     EXPECT_EQ(usage, "");
 }
@@ -68,11 +72,12 @@ TEST(SingleReport, HostileTextsAreRefusedAndTheJsonStaysValid)
                                  "12 30 0 1 2 3 4 5"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(::testing::PrintToString(text));
-        const ToolRun run = RunTool({"--evening", "2010-5-15", "--ra", text, "--dec", text, "--plot", "--json",
-                                     "--dir", ORVEL_DATA_DIR});
+        const ToolRun run = RunTool({"--evening", "2010-5-15", "--ra", text, "--dec", text,
+                                     "--plot", "--json", "--dir", ORVEL_DATA_DIR});
         EXPECT_EQ(run.Status, 0);
         QJsonParseError error;
-        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(run.Out), &error).object();
+        const QJsonObject o =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.Out), &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << run.Out;
         // Refused entries leave the box disabled, so no track and bare captions.
         if (!o["values"]["TargetValid"].toBool()) {

@@ -21,14 +21,15 @@ TEST(Export, PngHasThePaintBoxSizeAndThePicture)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.width ? row.width : "default");
         const std::string file = (dir / "plot.png").string();
-        std::vector<std::string> args = {"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28",
-                                         "--plot", "--png", file, "--dir", ORVEL_DATA_DIR};
+        std::vector<std::string> args = {"--evening", "2010-5-15", "--ra",        "5 35 17",
+                                         "--dec",     "-5 23 28",  "--plot",      "--png",
+                                         file,        "--dir",     ORVEL_DATA_DIR};
         if (row.width) args.insert(args.end(), {"--width", row.width});
         const ToolRun run = RunTool(args);
         EXPECT_EQ(run.Status, 0) << run.Err;
         // The report is printed as without the export, the track's times included.
-        EXPECT_EQ(run.Out, RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot",
-                                    "--dir", ORVEL_DATA_DIR})
+        EXPECT_EQ(run.Out, RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec",
+                                    "-5 23 28", "--plot", "--dir", ORVEL_DATA_DIR})
                                .Out);
         const QImage image(QString::fromStdString(file));
         ASSERT_FALSE(image.isNull());
@@ -39,8 +40,8 @@ TEST(Export, PngHasThePaintBoxSizeAndThePicture)
     // At the default width: silver background, the black frame's top-left corner, and the
     // target's blue track at declination -5.39 (row 202 + Nearest(5.39 * 2) = 213).
     const std::string file = (dir / "plot.png").string();
-    RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--png", file, "--dir",
-             ORVEL_DATA_DIR});
+    RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--png",
+             file, "--dir", ORVEL_DATA_DIR});
     const QImage image(QString::fromStdString(file));
     EXPECT_EQ(image.pixelColor(5, 425), QColor(192, 192, 192));
     EXPECT_EQ(image.pixelColor(50, 22), QColor(0, 0, 0));
@@ -74,7 +75,8 @@ TEST(Export, UnwritableFileIsReportedAndTheReportFollows)
 {
     for (const char* option : {"--png", "--svg"}) {
         SCOPED_TRACE(option);
-        const ToolRun run = RunTool({"--evening", "2010-5-15", option, "/nonexistent/dir/plot", "--dir", ORVEL_DATA_DIR});
+        const ToolRun run = RunTool(
+            {"--evening", "2010-5-15", option, "/nonexistent/dir/plot", "--dir", ORVEL_DATA_DIR});
         EXPECT_EQ(run.Status, 1);
         EXPECT_NE(run.Err.find("/nonexistent/dir/plot"), std::string::npos) << run.Err;
         EXPECT_EQ(Lines(run.Out).size(), 18u);

@@ -21,9 +21,12 @@ TEST(JsonText, EscapesEveryByteSafely)
         {"say \"hi\" \\ back", "\"say \\\"hi\\\" \\\\ back\""},
         {"tab\tnew\nret\r", "\"tab\\tnew\\nret\\r\""},
         {std::string("nul\0esc\x1b", 8), "\"nul\\u0000esc\\u001b\""},
-        {"\xc3\xa9t\xc3\xa9 \xe2\x88\x92" "5\xc2\xb0", "\"\xc3\xa9t\xc3\xa9 \xe2\x88\x92" "5\xc2\xb0\""},
+        {"\xc3\xa9t\xc3\xa9 \xe2\x88\x92"
+         "5\xc2\xb0",
+         "\"\xc3\xa9t\xc3\xa9 \xe2\x88\x92"
+         "5\xc2\xb0\""},
         {"\xff\xc3(\xe2\x88", "\"\\ufffd\\ufffd(\\ufffd\\ufffd\""},  // stray, cut and truncated
-        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},                  // a surrogate is not UTF-8
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},               // a surrogate is not UTF-8
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
@@ -33,7 +36,8 @@ TEST(JsonText, EscapesEveryByteSafely)
 
 TEST(JsonText, NumbersReadBackToTheSameDouble)
 {
-    for (double value : {2455332.6964931944, 83.82083333333334, -999.0, 0.1, 1e-300, -5.391111111111111}) {
+    for (double value :
+         {2455332.6964931944, 83.82083333333334, -999.0, 0.1, 1e-300, -5.391111111111111}) {
         const std::string text = night::JsonNumber(value);
         EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
     }

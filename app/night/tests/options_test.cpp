@@ -8,9 +8,9 @@ using namespace night_test;
 
 TEST(Options, ReadsValuesInBothForms)
 {
-    const auto parsed = night::ParseOptions({"--evening", "2010-13-0", "--ra=5 35 17", "--dec", "", "--plot",
-                                             "--dir", "data", "--json", "--png", "a.png", "--svg=b.svg",
-                                             "--width", "152"});
+    const auto parsed = night::ParseOptions({"--evening", "2010-13-0", "--ra=5 35 17", "--dec", "",
+                                             "--plot", "--dir", "data", "--json", "--png", "a.png",
+                                             "--svg=b.svg", "--width", "152"});
     ASSERT_TRUE(parsed.Parsed) << parsed.Error;
     const night::Options& o = *parsed.Parsed;
     ASSERT_TRUE(o.Evening);
@@ -26,7 +26,8 @@ TEST(Options, ReadsValuesInBothForms)
     EXPECT_EQ(o.Width, 152);
     EXPECT_FALSE(o.TargetsFile);
 
-    const auto batch = night::ParseOptions({"--targets", "t.csv", "--nights", "3660", "--utc", "2012-02-29T10:59:59Z"});
+    const auto batch = night::ParseOptions(
+        {"--targets", "t.csv", "--nights", "3660", "--utc", "2012-02-29T10:59:59Z"});
     ASSERT_TRUE(batch.Parsed) << batch.Error;
     EXPECT_EQ(batch.Parsed->Nights, 3660);
     ASSERT_TRUE(batch.Parsed->Utc);
@@ -45,14 +46,14 @@ TEST(Options, UnreadableCommandLinesExitWithUsage)
     const std::vector<std::vector<std::string>> rows = {
         {"--frobnicate"},
         {"stray"},
-        {"--evening"},                       // missing value
+        {"--evening"},  // missing value
         {"--evening", "2010-5"},
-        {"--evening", "2010-14-1"},          // month beyond the spin edit's 13
+        {"--evening", "2010-14-1"},  // month beyond the spin edit's 13
         {"--evening", "3001-1-1"},
         {"--evening", "2010-5-33"},
         {"--evening", "-1-5-5"},
         {"--evening", "2010-5-15", "--utc", "2010-05-15T22:00"},
-        {"--utc", "2010-02-29T12:00"},       // no 29 February in 2010
+        {"--utc", "2010-02-29T12:00"},  // no 29 February in 2010
         {"--utc", "2010-05-15 22:00"},
         {"--utc", "2010-05-15T24:00"},
         {"--width", "151"},
@@ -62,7 +63,7 @@ TEST(Options, UnreadableCommandLinesExitWithUsage)
         {"--png", ""},
         {"--plot=yes"},
         {"--ra", "1", "--ra", "2"},
-        {"--nights", "2"},                   // only with --targets
+        {"--nights", "2"},  // only with --targets
         {"--targets", "t.csv", "--nights", "0"},
         {"--targets", "t.csv", "--nights", "3661"},
         {"--targets", "t.csv", "--png", "a.png"},

@@ -23,8 +23,9 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
         w.ObsLongLbl->Caption(),
         w.ObsLatLbl->Caption(),
         w.Label1->Caption(),
-        std::to_string(w.ObsYearSpnEdit->Value()) + " " + std::to_string(w.ObsMonthSpnEdit->Value()) +
-            " " + std::to_string(w.ObsDaySpnEdit->Value()) + " " + w.Label2->Caption(),
+        std::to_string(w.ObsYearSpnEdit->Value()) + " " +
+            std::to_string(w.ObsMonthSpnEdit->Value()) + " " +
+            std::to_string(w.ObsDaySpnEdit->Value()) + " " + w.Label2->Caption(),
         w.Label3->Caption(),
         w.TonightJDlbl->Caption(),
         w.TonightUTClabel->Caption(),
@@ -32,7 +33,8 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
         w.NightintervalLbl->Caption(),
         w.Label5->Caption(),
         std::string(w.PltObjChkbox->isChecked() ? "[x] " : "[ ] ") +
-            w.PltObjChkbox->text().toStdString() + (w.PltObjChkbox->isEnabled() ? "" : " (disabled)"),
+            w.PltObjChkbox->text().toStdString() +
+            (w.PltObjChkbox->isEnabled() ? "" : " (disabled)"),
         w.ObjRevInHourlbl->Caption(),
         w.ObjMainInHourlbl->Caption(),
         w.ObjRevOutHourlbl->Caption(),
@@ -42,24 +44,33 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
     };
 }
 
-std::string Str(const QJsonValue& value) { return value.toString().toStdString(); }
+std::string Str(const QJsonValue& value)
+{
+    return value.toString().toStdString();
+}
 
 // Every captioned field of the JSON report against the window's control of that name.
 void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
-    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n" << json;
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << "\n"
+                                                     << json;
     const QJsonObject o = document.object();
     EXPECT_EQ(o["ObsYearSpnEdit"].toInt(), w.ObsYearSpnEdit->Value());
     EXPECT_EQ(o["ObsMonthSpnEdit"].toInt(), w.ObsMonthSpnEdit->Value());
     EXPECT_EQ(o["ObsDaySpnEdit"].toInt(), w.ObsDaySpnEdit->Value());
     const std::pair<const char*, const planner::Label*> labels[] = {
-        {"ObsLongLbl", w.ObsLongLbl},           {"ObsLatLbl", w.ObsLatLbl},
-        {"TonightJDlbl", w.TonightJDlbl},       {"TonightUTClabel", w.TonightUTClabel},
-        {"SidTimeLbl", w.SidTimeLbl},           {"NightintervalLbl", w.NightintervalLbl},
-        {"ObjRevInHourlbl", w.ObjRevInHourlbl}, {"ObjMainInHourlbl", w.ObjMainInHourlbl},
-        {"ObjRevOutHourlbl", w.ObjRevOutHourlbl}, {"ObjMainOutHourlbl", w.ObjMainOutHourlbl}};
+        {"ObsLongLbl", w.ObsLongLbl},
+        {"ObsLatLbl", w.ObsLatLbl},
+        {"TonightJDlbl", w.TonightJDlbl},
+        {"TonightUTClabel", w.TonightUTClabel},
+        {"SidTimeLbl", w.SidTimeLbl},
+        {"NightintervalLbl", w.NightintervalLbl},
+        {"ObjRevInHourlbl", w.ObjRevInHourlbl},
+        {"ObjMainInHourlbl", w.ObjMainInHourlbl},
+        {"ObjRevOutHourlbl", w.ObjRevOutHourlbl},
+        {"ObjMainOutHourlbl", w.ObjMainOutHourlbl}};
     for (const auto& [key, label] : labels) EXPECT_EQ(Str(o[key]), label->Caption()) << key;
     EXPECT_EQ(Str(o["TargetRAedit"]), w.TargetRAedit->Text());
     EXPECT_EQ(Str(o["TargetDecedit"]), w.TargetDecedit->Text());
@@ -91,9 +102,11 @@ TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
         {"Orion in May, plotted", At(2010, 5, 15, 22), "5 35 17", "-5 23 28", true},
         {"the same target not plotted", At(2010, 5, 15, 22), "5 35 17", "-5 23 28", false},
         {"the start-up target", At(2010, 5, 15, 22), "12 0 0", "-0 0 0", true},
-        {"Sgr A* near the December solstice", At(2011, 12, 20, 23, 30), "17 45 40", "-29 0 28", true},
+        {"Sgr A* near the December solstice", At(2011, 12, 20, 23, 30), "17 45 40", "-29 0 28",
+         true},
         {"Eta Carinae, digits cut in pairs", At(2012, 3, 1, 10, 59), "104503", "-59 41 4", true},
-        {"a number with a point is taken whole", At(2012, 3, 1, 10, 59), "104503.6", "-59 41 4", true},
+        {"a number with a point is taken whole", At(2012, 3, 1, 10, 59), "104503.6", "-59 41 4",
+         true},
         {"refused RA", At(2010, 5, 15, 22), "24 0 0", "-30", true},
         {"refused Dec", At(2010, 5, 15, 22), "6", "89 0 0", false},
         {"wrap of 23 59 59.6", At(2030, 7, 1, 2), "23 59 59.6", "-0 30 0", true},
@@ -108,10 +121,12 @@ TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
         planner.Target(row.ra, row.dec, row.plot);
         planner.Paint();
 
-        const std::string utc = QString::asprintf("%04d-%02d-%02dT%02d:%02d", row.ut.Year, row.ut.Month,
-                                                  row.ut.Day, row.ut.Hour, row.ut.Minute)
-                                    .toStdString();
-        std::vector<std::string> args = {"--utc", utc, "--ra", row.ra, "--dec", row.dec, "--dir", ORVEL_DATA_DIR};
+        const std::string utc =
+            QString::asprintf("%04d-%02d-%02dT%02d:%02d", row.ut.Year, row.ut.Month, row.ut.Day,
+                              row.ut.Hour, row.ut.Minute)
+                .toStdString();
+        std::vector<std::string> args = {"--utc", utc,     "--ra",  row.ra,
+                                         "--dec", row.dec, "--dir", ORVEL_DATA_DIR};
         if (row.plot) args.push_back("--plot");
         const ToolRun text = RunTool(args);
         EXPECT_EQ(text.Status, 0);
@@ -159,7 +174,7 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
 {
     struct Row {
         const char* name;
-        const char* main;     // file contents; nullptr: missing
+        const char* main;  // file contents; nullptr: missing
         const char* reverse;
         const char* message;
     };
@@ -172,7 +187,8 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
         SCOPED_TRACE(row.name);
         const std::filesystem::path dir = TempDir("tables");
         if (row.main) std::ofstream(dir / "orvel_pointingrestrictions_main.dat") << row.main;
-        if (row.reverse) std::ofstream(dir / "orvel_pointingrestrictions_reverse.dat") << row.reverse;
+        if (row.reverse)
+            std::ofstream(dir / "orvel_pointingrestrictions_reverse.dat") << row.reverse;
 
         Planner planner(At(2010, 5, 15, 22), Utc, dir);
         planner.Start();
@@ -180,7 +196,8 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
         planner.Paint();
         ASSERT_EQ(planner.messages.Messages, std::vector<std::string>{row.message});
 
-        const std::vector<std::string> args = {"--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--dir", dir.string()};
+        const std::vector<std::string> args = {"--ra",   "5 35 17", "--dec",     "-5 23 28",
+                                               "--plot", "--dir",   dir.string()};
         const ToolRun text = RunTool(args);
         EXPECT_EQ(text.Status, 1);
         EXPECT_EQ(text.Err, std::string(row.message) + "\n");
@@ -188,8 +205,9 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
 
         const ToolRun json = RunTool({"--json", "--dir", dir.string()});
         EXPECT_EQ(json.Status, 1);
-        const QJsonArray messages =
-            QJsonDocument::fromJson(QByteArray::fromStdString(json.Out)).object()["messages"].toArray();
+        const QJsonArray messages = QJsonDocument::fromJson(QByteArray::fromStdString(json.Out))
+                                        .object()["messages"]
+                                        .toArray();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(Str(messages[0]), row.message);
     }

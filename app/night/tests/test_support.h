@@ -104,8 +104,8 @@ struct ToolRun {
     std::string Out, Err;
 };
 
-inline ToolRun RunTool(const std::vector<std::string>& args, LocalTimeReading now = At(2010, 5, 15, 22),
-                       TimeZoneReading zone = Utc)
+inline ToolRun RunTool(const std::vector<std::string>& args,
+                       LocalTimeReading now = At(2010, 5, 15, 22), TimeZoneReading zone = Utc)
 {
     const FixedClock clock(now);
     const FixedZone timeZone(zone);
@@ -128,7 +128,8 @@ inline std::vector<std::string> Lines(const std::string& text)
 // A fresh empty folder under the system's temporary folder.
 inline std::filesystem::path TempDir(const std::string& name)
 {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvel_night_test_" + name);
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orvel_night_test_" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -30,15 +30,18 @@ std::vector<Night> TestNights()
     const struct {
         const char* name;
         int year, month, day;
-    } evenings[] = {{"2010-5-15", 2010, 5, 15},  {"2011-12-21", 2011, 12, 21}, {"2012-3-20", 2012, 3, 20},
-                    {"2013-6-21", 2013, 6, 21},  {"2014-9-23", 2014, 9, 23},   {"1850-1-1", 1850, 1, 1},
+    } evenings[] = {{"2010-5-15", 2010, 5, 15},   {"2011-12-21", 2011, 12, 21},
+                    {"2012-3-20", 2012, 3, 20},   {"2013-6-21", 2013, 6, 21},
+                    {"2014-9-23", 2014, 9, 23},   {"1850-1-1", 1850, 1, 1},
                     {"1858-11-16", 1858, 11, 16}, {"2099-12-31", 2099, 12, 31}};
     std::vector<Night> nights;
     planner::RecordingMessageBoxes messages;
     for (const auto& e : evenings) {
-        const auto tonight = planner::ComputeTonightDates(e.year, e.month, e.day, astro::SiteLongitudeWest, messages);
-        nights.push_back({e.name, planner::FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
-                                                             astro::SiteLatitude)});
+        const auto tonight = planner::ComputeTonightDates(e.year, e.month, e.day,
+                                                          astro::SiteLongitudeWest, messages);
+        nights.push_back(
+            {e.name, planner::FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
+                                                astro::SiteLatitude)});
     }
     nights.push_back({"not found", {}});
     nights.push_back({"no end", {nights[0].interval.NightStartJd, planner::NotSet}});
@@ -47,7 +50,8 @@ std::vector<Night> TestNights()
 
 plot::TargetNight TargetOn(const Night& night, double ra, double dec)
 {
-    return {ra, dec, night.interval.NightStartJd, night.interval.NightEndJd, astro::SiteLongitudeWest};
+    return {ra, dec, night.interval.NightStartJd, night.interval.NightEndJd,
+            astro::SiteLongitudeWest};
 }
 
 // The shipped outlines (as read from the data folder).
@@ -74,7 +78,8 @@ TEST(FastCrossingSearch, AccessibilityIdenticalOverAGridOfTargets)
             for (double dec : decs) {
                 const plot::TargetNight target = TargetOn(night, ra, dec);
                 const plot::AccessibilityTimes plain = plot::ComputeAccessibility(tables, target);
-                const plot::AccessibilityTimes fast = plot::ComputeAccessibilityFast(tables, steps, ra, dec);
+                const plot::AccessibilityTimes fast =
+                    plot::ComputeAccessibilityFast(tables, steps, ra, dec);
                 std::ostringstream where;
                 where.precision(17);
                 where << night.name << " ra " << ra << " dec " << dec;
@@ -101,7 +106,8 @@ TEST(FastCrossingSearch, IdenticalForAnyBoundaryAndMode)
             if (i % 3 == 0 && steps.Size() > 1) {
                 // Exactly a step's own hour angle (as the search reduces it), or the edges 0 and
                 // -360 where the reduction jumps.
-                const std::size_t k = static_cast<std::size_t>(unit(random) * double(steps.Size() - 1));
+                const std::size_t k =
+                    static_cast<std::size_t>(unit(random) * double(steps.Size() - 1));
                 boundary = steps.HaBase[k] - ra;
                 if (mode == CrossingMode::Entry)
                     while (boundary > 0) boundary -= 360;
@@ -124,14 +130,15 @@ TEST(FastCrossingSearch, IdenticalForAnyBoundaryAndMode)
 TEST(FastCrossingSearch, StepsAreThePlainSearchSteps)
 {
     const Night night = TestNights()[0];
-    const plot::NightSteps steps = plot::ComputeNightSteps(night.interval.NightStartJd, night.interval.NightEndJd,
-                                                           astro::SiteLongitudeWest);
+    const plot::NightSteps steps = plot::ComputeNightSteps(
+        night.interval.NightStartJd, night.interval.NightEndJd, astro::SiteLongitudeWest);
     // One step beyond the night's end, none more.
     ASSERT_GT(steps.Size(), 4000u);
     EXPECT_EQ(steps.Jd.front(), night.interval.NightStartJd - 0.0001 + 0.0001);
     EXPECT_GT(steps.Jd.back(), night.interval.NightEndJd);
     EXPECT_LE(steps.Jd[steps.Size() - 2], night.interval.NightEndJd);
-    for (std::size_t i = 1; i < steps.Size(); ++i) ASSERT_GT(steps.Unwrapped[i], steps.Unwrapped[i - 1]) << i;
+    for (std::size_t i = 1; i < steps.Size(); ++i)
+        ASSERT_GT(steps.Unwrapped[i], steps.Unwrapped[i - 1]) << i;
 }
 
 }  // namespace
