@@ -258,6 +258,23 @@ void Tw_orvel_pointing::PltObjChkboxClick()
     w_pointingsplot->InvalidateCanvas();
 }
 
+void Tw_orvel_pointing::ShowCoordinate(const planner::CoordinateReading& reading,
+                                       planner::Label* label, planner::Edit* edit)
+{
+    // The label's colour is the record of acceptance: black first, red at a failure. An accepted
+    // entry is rewritten in its fixed layout without restarting the target timer.
+    label->SetFontColor(Qt::black);
+    if (!reading.Accepted)
+        label->SetFontColor(Qt::red);
+    if (label->FontColor() == Qt::black) {
+        TargetEventsEnabled = false;
+        edit->SetText(reading.Rewritten);
+        TargetEventsEnabled = true;
+    }
+    // Selected, so that the next keystroke replaces the text.
+    edit->SelectAll();
+}
+
 void Tw_orvel_pointing::Timer2Timer()
 {
     if (!TargetEventsEnabled)
@@ -268,34 +285,17 @@ void Tw_orvel_pointing::Timer2Timer()
     const planner::TargetEntry entry =
         planner::ProcessTargetEntry(TargetRAedit->Text(), TargetDecedit->Text());
 
-    // The labels' colours are the record of acceptance: black first, red at a failure.
-    RAlbl->SetFontColor(Qt::black);
-    if (!entry.Ra.Accepted)
-        RAlbl->SetFontColor(Qt::red);
+    ShowCoordinate(entry.Ra, RAlbl, TargetRAedit);
     RaHours = entry.Ra.X;
     RaMinutes = entry.Ra.Y;
     RaSeconds = entry.Ra.Z;
-    if (RAlbl->FontColor() == Qt::black) {
-        TargetEventsEnabled = false;
-        TargetRAedit->SetText(entry.Ra.Rewritten);
-        TargetEventsEnabled = true;
-    }
-    TargetRAedit->SelectAll();
     TargetRa = entry.TargetRa;
 
-    DecLbl->SetFontColor(Qt::black);
-    if (!entry.Dec.Accepted)
-        DecLbl->SetFontColor(Qt::red);
+    ShowCoordinate(entry.Dec, DecLbl, TargetDecedit);
     DecDegrees = entry.Dec.X;
     DecMinutes = entry.Dec.Y;
     DecSeconds = entry.Dec.Z;
     TargetDec = entry.TargetDec;
-    if (DecLbl->FontColor() == Qt::black) {
-        TargetEventsEnabled = false;
-        TargetDecedit->SetText(entry.Dec.Rewritten);
-        TargetEventsEnabled = true;
-    }
-    TargetDecedit->SelectAll();
 
     TargetValid = RAlbl->FontColor() == Qt::black && DecLbl->FontColor() == Qt::black;
     PltObjChkbox->setEnabled(TargetValid);

@@ -9,6 +9,7 @@
 #include "planner/controls.h"
 #include "planner/messages.h"
 #include "planner/startup.h"
+#include "planner/target_entry.h"
 
 class Tw_pointingsplot;
 
@@ -95,6 +96,8 @@ protected:
 
 private:
     void RestartTimer2(int interval);
+    void ShowCoordinate(const planner::CoordinateReading& reading, planner::Label* label,
+                        planner::Edit* edit);
 
     const planner::Clock& clock_;
     const planner::TimeZoneSource& zone_;

@@ -13,9 +13,7 @@ namespace {
 
 constexpr double JdMinusMjd = 2400000.5;        // days
 constexpr double DegreesPerHour = 15.0;         // sidereal hour angle
-constexpr double SearchStep = 0.0001;           // days (8.64 s)
-constexpr double HalfSearchStep = 0.00005;      // days: a crossing lies in the middle of its step
-constexpr double NotSet = -999.0;               // marker of a value not yet set
+constexpr double NotSet = NoCrossing;           // marker of a value not yet set
 constexpr double SetThreshold = -900.0;         // a value above this counts as set
 
 bool IsSet(double value) { return value > SetThreshold; }
@@ -54,10 +52,14 @@ AscendingScan ScanAscending(const RestrictionTable& table, double dec)
 
 }  // namespace
 
+double SiderealHourAngle(double jd, double longitudeWest)
+{
+    return DegreesPerHour * astro::LocalSiderealTime(jd - JdMinusMjd, longitudeWest);
+}
+
 double TargetHourAngle(double jd, const TargetNight& night)
 {
-    return DegreesPerHour * astro::LocalSiderealTime(jd - JdMinusMjd, night.SiteLongitudeWest) -
-           night.TargetRa;
+    return SiderealHourAngle(jd, night.SiteLongitudeWest) - night.TargetRa;
 }
 
 std::optional<double> EntryBoundary(const RestrictionTable& table, double dec)
@@ -84,9 +86,9 @@ double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& n
 {
     double prev = NotSet;
     double cross = NotSet;
-    double t = night.NightStartJd - SearchStep;
+    double t = night.NightStartJd - CrossingSearchStep;
     for (;;) {
-        t += SearchStep;
+        t += CrossingSearchStep;
         double h = TargetHourAngle(t, night);
         if (mode == CrossingMode::Entry) {
             while (h > 0) h -= 360;
@@ -97,7 +99,7 @@ double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& n
             // A jump by a full turn at the edge of h's range is not a crossing.
             if (prev - h > 180) prev -= 360;
             if (prev - h < -180) prev += 360;
-            if ((prev - boundaryHa) * (h - boundaryHa) <= 0) cross = t - HalfSearchStep;
+            if ((prev - boundaryHa) * (h - boundaryHa) <= 0) cross = t - CrossingHalfStep;
         }
         prev = h;
         if (t > night.NightEndJd || IsSet(cross)) break;

@@ -21,6 +21,16 @@ struct TargetNight {
     double SiteLongitudeWest = 0;   // degrees, positive west
 };
 
+// The crossing search's time step and half step, in days (8.64 s and 4.32 s), and its marker of
+// a time not found.
+inline constexpr double CrossingSearchStep = 0.0001;
+inline constexpr double CrossingHalfStep = 0.00005;
+inline constexpr double NoCrossing = -999;
+
+// 15 x the local mean sidereal time at a Julian date, in degrees [0, 360): the hour angle of
+// right ascension 0.
+double SiderealHourAngle(double jd, double longitudeWest);
+
 // Hour angle of the target in degrees at a Julian date (not reduced to any range).
 double TargetHourAngle(double jd, const TargetNight& night);
 

@@ -10,13 +10,10 @@ namespace plot {
 
 namespace {
 
-// The same constants, and the same arithmetic, as CrossingSearch: the results must agree to
-// the bit.
-constexpr double JdMinusMjd = 2400000.5;    // days
-constexpr double DegreesPerHour = 15.0;     // sidereal hour angle
-constexpr double SearchStep = 0.0001;       // days (8.64 s)
-constexpr double HalfSearchStep = 0.00005;  // days: a crossing lies in the middle of its step
-constexpr double NotSet = -999.0;           // no crossing found
+// The search's own step, half step and marker (plot/track.h), and the same arithmetic as
+// CrossingSearch: the results must agree to the bit.
+constexpr double SearchStep = CrossingSearchStep;
+constexpr double NotSet = NoCrossing;
 
 // A step moves the hour angle by 0.036 degrees, and a step can cross the boundary only when its
 // hour angle lies within one step of it (modulo 360). Steps further than this from the boundary
@@ -59,8 +56,7 @@ NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double long
     double t = nightStartJd - SearchStep;
     for (;;) {
         t += SearchStep;
-        const double base =
-            DegreesPerHour * astro::LocalSiderealTime(t - JdMinusMjd, longitudeWest);
+        const double base = SiderealHourAngle(t, longitudeWest);
         if (!steps.HaBase.empty() && base < steps.HaBase.back() - 180) turns += 360;
         steps.Jd.push_back(t);
         steps.HaBase.push_back(base);
@@ -90,7 +86,7 @@ double FastCrossingSearch(double boundaryHa, CrossingMode mode, double targetRa,
         for (auto i = std::max<std::size_t>(1, static_cast<std::size_t>(lo - u.begin()));
              i < static_cast<std::size_t>(hi - u.begin()); ++i)
             if (CrossesAt(steps, i, boundaryHa, mode, targetRa))
-                return steps.Jd[i] - HalfSearchStep;
+                return steps.Jd[i] - CrossingHalfStep;
     }
     return NotSet;
 }

@@ -11,94 +11,18 @@
 #include <memory>
 #include <string>
 
+#include "app/tests/window_driver.h"
 #include "planner/tonight.h"
-#include "planner/w_orvel_pointing.h"
 #include "plot/recording_canvas.h"
-#include "plot/w_pointingsplot.h"
 
 namespace {
 
-using planner::LocalTimeReading;
-using planner::TimeZoneReading;
-using planner::TimeZoneState;
-
-class FixedClock : public planner::Clock {
-public:
-    explicit FixedClock(LocalTimeReading now) : now_(now) {}
-    LocalTimeReading LocalNow() const override { return now_; }
-
-private:
-    LocalTimeReading now_;
-};
-
-class FixedZone : public planner::TimeZoneSource {
-public:
-    explicit FixedZone(TimeZoneReading zone) : zone_(zone) {}
-    TimeZoneReading Read(const LocalTimeReading&) const override { return zone_; }
-
-private:
-    TimeZoneReading zone_;
-};
-
-LocalTimeReading At(int year, int month, int day, int hour, int minute = 0)
-{
-    return {year, month, day, hour, minute, 0, 0};
-}
-
-constexpr TimeZoneReading Utc{0, 0, TimeZoneState::Standard};
-
-// Both windows as the program creates them, with a fixed clock and zone.
-struct Planner {
-    explicit Planner(LocalTimeReading now, TimeZoneReading zone = Utc,
-                     std::filesystem::path directory = ORVEL_DATA_DIR)
-        : clock(now), timeZone(zone)
-    {
-        main = std::make_unique<Tw_orvel_pointing>(clock, timeZone, messages);
-        plot = new Tw_pointingsplot(main.get(), messages, directory, "orvel_obsplanner");
-        main->w_pointingsplot = plot;
-    }
-
-    // Shows the main window, lets the start-up timer expire and processes the target entry
-    // that every computation of the night schedules.
-    void Start()
-    {
-        main->show();
-        EXPECT_TRUE(main->Timer1.Enabled());
-        EXPECT_EQ(main->Timer1.Interval(), 200);
-        main->Timer1.Fire();
-        FireTimer2();
-    }
-
-    void FireTimer2()
-    {
-        ASSERT_TRUE(main->Timer2.Enabled());
-        main->Timer2.Fire();
-        EXPECT_FALSE(main->Timer2.Enabled());
-        EXPECT_EQ(main->Timer2.Interval(), 1000);
-    }
-
-    void Type(planner::Edit* edit, const char* text)
-    {
-        edit->selectAll();
-        QTest::keyClicks(edit, QString::fromLatin1(text));
-    }
-
-    // Paints the plot as the screen would, which writes the four accessibility labels.
-    void Paint() { plot->pointingscanvas->grab(); }
-
-    std::string Spins() const
-    {
-        return std::to_string(main->ObsYearSpnEdit->Value()) + "-" +
-               std::to_string(main->ObsMonthSpnEdit->Value()) + "-" +
-               std::to_string(main->ObsDaySpnEdit->Value());
-    }
-
-    FixedClock clock;
-    FixedZone timeZone;
-    planner::RecordingMessageBoxes messages;
-    std::unique_ptr<Tw_orvel_pointing> main;
-    Tw_pointingsplot* plot;
-};
+using window_test::At;
+using window_test::LocalTimeReading;
+using window_test::Planner;
+using window_test::TimeZoneReading;
+using window_test::TimeZoneState;
+using window_test::Utc;
 
 TEST(PlannerStartUp, ChoosesTheEveningFromTheClockAndZone)
 {
@@ -131,8 +55,13 @@ TEST(PlannerStartUp, ChoosesTheEveningFromTheClockAndZone)
 TEST(PlannerStartUp, FillsTheLabelsAndPlacesThePlotWindow)
 {
     Planner planner(At(2010, 5, 15, 22));
+    // Showing the main window starts the one-shot start-up timer.
+    planner.main->show();
+    EXPECT_TRUE(planner.main->Timer1.Enabled());
+    EXPECT_EQ(planner.main->Timer1.Interval(), 200);
     planner.Start();
     Tw_orvel_pointing& w = *planner.main;
+    EXPECT_FALSE(w.Timer1.Enabled());
 
     EXPECT_EQ(w.windowTitle().toStdString(), "ORVEL Observations Planner");
     EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
@@ -266,6 +195,7 @@ TEST(PlannerTarget, TypedCoordinatesAreProcessedOnceAfterTheLastKeystroke)
     EXPECT_EQ(w.TargetRAedit->Text(), "123015");
 
     planner.FireTimer2();
+    EXPECT_EQ(w.Timer2.Interval(), 1000);
     EXPECT_EQ(w.TargetRAedit->Text(), "12 30 15");
     EXPECT_DOUBLE_EQ(w.TargetRa, 15 * (12 + 30 / 60.0 + 15 / 3600.0));
     // The rewrite raised change events that did not restart the timer.
