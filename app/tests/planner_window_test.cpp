@@ -325,6 +325,14 @@ TEST(PlotWindow, LaysOutFromItsWidthAndReadsTheCursor)
     EXPECT_EQ(p.Layout.DecToY(0), 202);
     EXPECT_EQ(p.AltitudeCircles.size(), 5u);
 
+    // A window squeezed below its minimum keeps a plot rectangle (its 16-bit width never wraps).
+    p.resize(10, 10);
+    EXPECT_GE(p.OuterWidth(), plot::MinimumOuterWidth);
+    EXPECT_GT(p.Layout.PlotWidth, 0);
+    EXPECT_LT(p.Layout.PlotWidth, 100);
+    EXPECT_GT(p.Layout.PlotHeight, 0);
+    p.resize(912 - 2 * Tw_pointingsplot::BorderWidth, 500);
+
     auto moveTo = [&](int x, int y) {
         QMouseEvent move(QEvent::MouseMove, QPointF(x, y), p.pointingscanvas->mapToGlobal(QPointF(x, y)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
