@@ -118,12 +118,4 @@ void QtMessageBoxes::ShowError(const std::string& caption, const std::string& te
                           QString::fromStdString(text), QMessageBox::Ok);
 }
 
-QFont DesignFont(int pixelHeight)
-{
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
 }  // namespace planner

@@ -96,7 +96,4 @@ public:
     void ShowError(const std::string& caption, const std::string& text) override;
 };
 
-// "MS Sans Serif" of the original design: a sans-serif font of the given pixel height.
-QFont DesignFont(int pixelHeight = 11);
-
 }  // namespace planner

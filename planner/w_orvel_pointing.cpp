@@ -5,6 +5,7 @@
 #include "planner/night.h"
 #include "planner/target_entry.h"
 #include "planner/tonight.h"
+#include "plot/qt_canvas.h"
 #include "plot/w_pointingsplot.h"
 
 using planner::CheckBox;
@@ -21,7 +22,7 @@ Label* MakeLabel(QWidget* parent, const char* caption, int left, int top, int wi
 {
     auto* label = new Label(parent, QString::fromLatin1(caption));
     label->setGeometry(left, top, width, height);
-    label->setFont(planner::DesignFont(fontHeight));
+    label->setFont(plot::DesignFont(fontHeight));
     label->adjustSize();
     return label;
 }
@@ -34,7 +35,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planner::Clock& clock,
     : clock_(clock), zone_(zone), messages_(messages)
 {
     setWindowTitle(QStringLiteral("ORVEL Observations Planner"));
-    setFont(planner::DesignFont(11));
+    setFont(plot::DesignFont(11));
     setGeometry(192, 108, 1142, 656);
     setAutoFillBackground(true);
 

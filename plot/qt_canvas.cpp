@@ -69,6 +69,14 @@ void QtCanvas::DrawText(int x, int y, const std::string& text)
     painter_.drawText(QPoint(x, y + metrics_.ascent()), s);
 }
 
+QFont DesignFont(int pixelHeight)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
 PlotImage RenderPlotImage(const PlotPicture& picture, QFont font)
 {
     PlotImage result;

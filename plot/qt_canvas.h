@@ -37,6 +37,10 @@ private:
     Color brush_ = clSilver;
 };
 
+// The font of the original design, "MS Sans Serif" of 11 pixels: a sans-serif font of the given
+// pixel height, Liberation Sans (Arial's widths) where it is installed.
+QFont DesignFont(int pixelHeight = 11);
+
 // The picture painted into an image of the paint box's size, with the four captions the paint
 // worked out.
 struct PlotImage {

@@ -42,7 +42,7 @@ Tw_pointingsplot::Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planner::Messa
       applicationTitle_(std::move(applicationTitle))
 {
     setWindowTitle(QStringLiteral("ORVEL Pointings"));
-    setFont(planner::DesignFont(11));
+    setFont(plot::DesignFont(11));
     // Narrower windows would leave no plot rectangle (its 16-bit width would wrap).
     setMinimumWidth(plot::MinimumOuterWidth - 2 * BorderWidth);
 
@@ -52,7 +52,7 @@ Tw_pointingsplot::Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planner::Messa
     Bevel1->move(Layout.BevelLeft, Layout.BevelTop);
 
     pointingscanvas = new PaintBox(this);
-    pointingscanvas->setFont(planner::DesignFont(11));
+    pointingscanvas->setFont(plot::DesignFont(11));
     pointingscanvas->OnPaint = [this](QPainter& painter) {
         plot::QtCanvas canvas(painter, pointingscanvas->font());
         pointingscanvasPaint(canvas);

@@ -13,7 +13,6 @@ namespace night {
 
 namespace {
 
-constexpr int DesignFontPixels = 11;
 
 // The application's arguments must outlive it.
 int applicationArgc = 1;
@@ -46,17 +45,10 @@ GuiApplicationScope::~GuiApplicationScope()
     qInstallMessageHandler(previousHandler_);
 }
 
-QFont PlotFont()
-{
-    QFont font(QStringLiteral("Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(DesignFontPixels);
-    return font;
-}
 
 ExportResult SavePng(const plot::PlotPicture& picture, const std::string& file)
 {
-    const plot::PlotImage image = plot::RenderPlotImage(picture, PlotFont());
+    const plot::PlotImage image = plot::RenderPlotImage(picture, plot::DesignFont());
     ExportResult result{image.Captions, std::nullopt};
     if (!image.Image.save(QString::fromStdString(file), "PNG"))
         result.Error = "cannot write the PNG file \"" + file + "\"";
@@ -81,7 +73,7 @@ ExportResult SaveSvg(const plot::PlotPicture& picture, const std::string& file)
     generator.setTitle(QStringLiteral("ORVEL Pointings"));
     {
         QPainter painter(&generator);
-        plot::QtCanvas canvas(painter, PlotFont());
+        plot::QtCanvas canvas(painter, plot::DesignFont());
         result.Captions = plot::PaintPlot(canvas, picture);
     }
     device.close();

@@ -1,7 +1,6 @@
 // The plot window's picture written to image files, painted exactly as the window paints it.
 #pragma once
 
-#include <QFont>
 #include <QtGlobal>
 
 #include <memory>
@@ -29,8 +28,6 @@ private:
     QtMessageHandler previousHandler_ = nullptr;
 };
 
-// The window's design font: a sans-serif font 11 pixels high.
-QFont PlotFont();
 
 // Paints the picture into a PNG or SVG file of the paint box's size. Returns the captions the
 // paint wrote, or the reason the file could not be written.
