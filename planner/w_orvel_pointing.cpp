@@ -208,7 +208,8 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
     ObsYearSpnEdit->SetValue(tonight->EveningYear);
     ObsMonthSpnEdit->SetValue(tonight->EveningMonth);
     ObsDaySpnEdit->SetValue(tonight->EveningDay);
-    acceptedEvening_ = EveningDate{tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
+    acceptedEvening_ =
+        EveningDate{tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
     UtHours = tonight->UtHours;
     TonightUTClabel->SetCaption(tonight->TonightUTClabel);
     DateEventsEnabled = true;

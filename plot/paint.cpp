@@ -65,7 +65,8 @@ void PaintGridAndFrame(Canvas& canvas, const PlotLayout& layout, const std::stri
 
 // Step 8: each circle where it lies (pass 0) and its part beyond +160 degrees again, shifted by
 // -360 to the left end (pass 1). Segments that would reach a vertical edge are left out whole.
-void PaintCircles(Canvas& canvas, const PlotLayout& layout, const std::vector<AltitudeCircle>& circles)
+void PaintCircles(Canvas& canvas, const PlotLayout& layout,
+                  const std::vector<AltitudeCircle>& circles)
 {
     const int left = layout.LeftMargin;
     const int right = layout.PaintBoxWidth - layout.RightMargin;
@@ -88,7 +89,8 @@ void PaintCircles(Canvas& canvas, const PlotLayout& layout, const std::vector<Al
 }
 
 // Step 9: each circle's altitude written centred on its point at azimuth 180.
-void PaintCircleLabels(Canvas& canvas, const PlotLayout& layout, const std::vector<AltitudeCircle>& circles)
+void PaintCircleLabels(Canvas& canvas, const PlotLayout& layout,
+                       const std::vector<AltitudeCircle>& circles)
 {
     canvas.SetPenColor(clBlack);
     for (std::size_t r = 0; r < circles.size(); ++r) {
@@ -102,8 +104,8 @@ void PaintCircleLabels(Canvas& canvas, const PlotLayout& layout, const std::vect
 
 // Step 11 for one table: its points joined in order, and its word centred 2 pixels above the
 // last point (among 0 .. n-2) whose |hour angle| rounds to 180; no such point, no word.
-void PaintOutline(Canvas& canvas, const PlotLayout& layout, const RestrictionTable& table, Color color,
-                  const std::string& word)
+void PaintOutline(Canvas& canvas, const PlotLayout& layout, const RestrictionTable& table,
+                  Color color, const std::string& word)
 {
     canvas.SetPenColor(color);
     std::optional<PenPoint> anchor;
@@ -146,7 +148,8 @@ AccessibilityCaptions PaintPlot(Canvas& canvas, const PlotPicture& picture)
 
     if (picture.TargetPlotted) {
         DrawTrack(canvas, layout, picture.Target);
-        if (picture.Tables != nullptr) captions = CaptionsFor(ComputeAccessibility(*picture.Tables, picture.Target));
+        if (picture.Tables != nullptr)
+            captions = CaptionsFor(ComputeAccessibility(*picture.Tables, picture.Target));
     }
 
     if (picture.Tables != nullptr) {

@@ -36,7 +36,10 @@ void QtCanvas::FillRect(int left, int top, int right, int bottom)
     painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brush_));
 }
 
-int QtCanvas::TextWidth(const std::string& text) { return metrics_.horizontalAdvance(ToQString(text)); }
+int QtCanvas::TextWidth(const std::string& text)
+{
+    return metrics_.horizontalAdvance(ToQString(text));
+}
 
 int QtCanvas::TextHeight(const std::string&) { return metrics_.height(); }
 
@@ -64,7 +67,8 @@ void QtCanvas::DrawLine(PenPoint from, PenPoint to)
 void QtCanvas::DrawText(int x, int y, const std::string& text)
 {
     const QString s = ToQString(text);
-    painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(s), metrics_.height()), ToQColor(brush_));
+    painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(s), metrics_.height()),
+                      ToQColor(brush_));
     painter_.setPen(ToQColor(clBlack));
     painter_.drawText(QPoint(x, y + metrics_.ascent()), s);
 }

@@ -57,7 +57,10 @@ private:
 };
 
 // Readable values in test failure messages.
-inline void PrintTo(const PenPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
+inline void PrintTo(const PenPoint& p, std::ostream* os)
+{
+    *os << "(" << p.X << ", " << p.Y << ")";
+}
 inline void PrintTo(const Color& c, std::ostream* os)
 {
     *os << "rgb(" << int(c.Red) << ", " << int(c.Green) << ", " << int(c.Blue) << ")";

@@ -126,13 +126,17 @@ AccessibilityCaptions CaptionsFor(const AccessibilityTimes& times)
 {
     AccessibilityCaptions captions;
     if (IsSet(times.ReverseIn))
-        captions.ReverseIn = planner::Format("Reverse-In UT [h]:   %5.2f", CrossingUtHours(times.ReverseIn));
+        captions.ReverseIn =
+            planner::Format("Reverse-In UT [h]:   %5.2f", CrossingUtHours(times.ReverseIn));
     if (IsSet(times.ReverseOut))
-        captions.ReverseOut = planner::Format("Reverse-Out UT [h]: %5.2f", CrossingUtHours(times.ReverseOut));
+        captions.ReverseOut =
+            planner::Format("Reverse-Out UT [h]: %5.2f", CrossingUtHours(times.ReverseOut));
     if (IsSet(times.MainIn))
-        captions.MainIn = planner::Format("Main-In UT [h]:         %5.2f", CrossingUtHours(times.MainIn));
+        captions.MainIn =
+            planner::Format("Main-In UT [h]:         %5.2f", CrossingUtHours(times.MainIn));
     if (IsSet(times.MainOut))
-        captions.MainOut = planner::Format("Main-Out UT [h]:       %5.2f", CrossingUtHours(times.MainOut));
+        captions.MainOut =
+            planner::Format("Main-Out UT [h]:       %5.2f", CrossingUtHours(times.MainOut));
     return captions;
 }
 

@@ -49,7 +49,8 @@ double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& n
 struct AccessibilityTimes {
     double ReverseIn = -999, ReverseOut = -999, MainIn = -999, MainOut = -999;
 };
-AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables, const TargetNight& night);
+AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables,
+                                        const TargetNight& night);
 
 // The four labels' captions, with the UT hours of a crossing or bare.
 struct AccessibilityCaptions {

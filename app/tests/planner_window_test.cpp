@@ -334,8 +334,9 @@ TEST(PlotWindow, LaysOutFromItsWidthAndReadsTheCursor)
     p.resize(912 - 2 * Tw_pointingsplot::BorderWidth, 500);
 
     auto moveTo = [&](int x, int y) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), p.pointingscanvas->mapToGlobal(QPointF(x, y)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y),
+                         p.pointingscanvas->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(p.pointingscanvas, &move);
     };
     moveTo(450, 202);

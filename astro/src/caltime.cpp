@@ -39,7 +39,8 @@ double JulianDate(int year, int month, double day, MessageSink& messages) {
     // s = -1 up to the end of February 1900, +1 after: 1900 is not a leap year.
     const int s = Sign(100.0 * year + month - 190002.5);
     const std::int64_t k = Trunc((month + 9) / 12.0);
-    const std::int64_t a = Trunc(static_cast<double>(7 * (static_cast<std::int64_t>(year) + k)) / 4.0);
+    const std::int64_t a =
+        Trunc(static_cast<double>(7 * (static_cast<std::int64_t>(year) + k)) / 4.0);
     const std::int64_t b = Trunc(275.0 * month / 9.0);
     return static_cast<double>(367 * static_cast<std::int64_t>(year) - a + b) + day + 1721013.5 -
            0.5 * s + 0.5;

@@ -16,7 +16,8 @@ constexpr double ArcsecondsPerRadian = 206264.8062;
 double FracSigned(double x) { return x - static_cast<double>(static_cast<std::int64_t>(x)); }
 
 void ApplyNutation(double T, double& x, double& y, double& z) {
-    // Fundamental arguments in radians, each in (-2 pi, 2 pi); only their sines and cosines are used.
+    // Fundamental arguments in radians, each in (-2 pi, 2 pi); only their sines and cosines are
+    // used.
     const double ls = RadiansPerRevolution * FracSigned(0.993133 + 99.997306 * T);    // l'
     const double D = RadiansPerRevolution * FracSigned(0.827362 + 1236.853087 * T);
     const double F = RadiansPerRevolution * FracSigned(0.259089 + 1342.227826 * T);

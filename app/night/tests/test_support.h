@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/night/run.h"
 #include "app/tests/window_driver.h"
 
@@ -49,11 +51,13 @@ inline std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// A fresh empty folder under the system's temporary folder.
+// A fresh empty folder under the system's temporary folder, of this process alone: CTest runs
+// tests in parallel processes, which must not clear each other's files.
 inline std::filesystem::path TempDir(const std::string& name)
 {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("orvel_night_test_" + name);
+        std::filesystem::temp_directory_path() /
+        ("orvel_night_test_" + std::to_string(::getpid()) + "_" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
