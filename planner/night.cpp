@@ -21,13 +21,18 @@ std::string CrossingHours(double jd)
 {
     if (!(jd > NotSetLimit))
         return Format("%*s", CaptionFieldWidth, "--");
-    int day = 0, month = 0, year = 0;
-    double hours = 0;
-    astro::CalendarFromMjd(jd - MjdOffset, day, month, year, hours);
-    return Format("%5.2f", hours);
+    return Format("%5.2f", UtHoursOfJd(jd));
 }
 
 }  // namespace
+
+double UtHoursOfJd(double jd)
+{
+    int day = 0, month = 0, year = 0;
+    double hours = 0;
+    astro::CalendarFromMjd(jd - MjdOffset, day, month, year, hours);
+    return hours;
+}
 
 NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double latitude)
 {

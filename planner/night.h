@@ -21,6 +21,9 @@ struct NightInterval {
 // crossings of SunAltitudeLimit, each at the middle of its step.
 NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double latitude);
 
+// UT hours [0, 24) of a Julian date, within its own UT day: the number the labels show.
+double UtHoursOfJd(double jd);
+
 // "Nautical night UT [h]: %5.2f -%5.2f" of the two crossings' UT hours; a crossing that was not
 // found shows "--" in its field.
 std::string NightIntervalCaption(const NightInterval& night);

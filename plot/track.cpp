@@ -6,6 +6,7 @@
 #include "plot/canvas.h"
 #include "plot/layout.h"
 #include "planner/format.h"
+#include "planner/night.h"
 
 namespace plot {
 
@@ -127,25 +128,17 @@ AccessibilityCaptions CaptionsFor(const AccessibilityTimes& times)
     AccessibilityCaptions captions;
     if (IsSet(times.ReverseIn))
         captions.ReverseIn =
-            planner::Format("Reverse-In UT [h]:   %5.2f", CrossingUtHours(times.ReverseIn));
+            planner::Format("Reverse-In UT [h]:   %5.2f", planner::UtHoursOfJd(times.ReverseIn));
     if (IsSet(times.ReverseOut))
         captions.ReverseOut =
-            planner::Format("Reverse-Out UT [h]: %5.2f", CrossingUtHours(times.ReverseOut));
+            planner::Format("Reverse-Out UT [h]: %5.2f", planner::UtHoursOfJd(times.ReverseOut));
     if (IsSet(times.MainIn))
         captions.MainIn =
-            planner::Format("Main-In UT [h]:         %5.2f", CrossingUtHours(times.MainIn));
+            planner::Format("Main-In UT [h]:         %5.2f", planner::UtHoursOfJd(times.MainIn));
     if (IsSet(times.MainOut))
         captions.MainOut =
-            planner::Format("Main-Out UT [h]:       %5.2f", CrossingUtHours(times.MainOut));
+            planner::Format("Main-Out UT [h]:       %5.2f", planner::UtHoursOfJd(times.MainOut));
     return captions;
-}
-
-double CrossingUtHours(double jd)
-{
-    int day = 0, month = 0, year = 0;
-    double hours = 0;
-    astro::CalendarFromMjd(jd - JdMinusMjd, day, month, year, hours);
-    return hours;
 }
 
 void DrawTrack(Canvas& canvas, const PlotLayout& layout, const TargetNight& night)

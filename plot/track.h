@@ -61,9 +61,6 @@ struct AccessibilityCaptions {
 };
 AccessibilityCaptions CaptionsFor(const AccessibilityTimes& times);
 
-// UT hours [0, 24) of a crossing JD, for the captions and reports.
-double CrossingUtHours(double jd);
-
 // The track in clBlue at the target's declination, wrapping past the right edge.
 void DrawTrack(Canvas& canvas, const PlotLayout& layout, const TargetNight& night);
 

@@ -6,6 +6,7 @@
 #include "app/night/session.h"
 #include "astro/horizon.h"
 #include "planner/format.h"
+#include "planner/night.h"
 #include "planner/tonight.h"
 #include "plot/track_fast.h"
 
@@ -17,7 +18,7 @@ namespace {
 std::optional<std::string> HoursText(double jd)
 {
     if (!(jd > planner::NotSetLimit)) return std::nullopt;
-    return planner::Format("%.2f", plot::CrossingUtHours(jd));
+    return planner::Format("%.2f", planner::UtHoursOfJd(jd));
 }
 
 std::string EveningText(const SpinDate& evening)

@@ -8,6 +8,7 @@
 
 #include "plot/layout.h"
 #include "plot/recording_canvas.h"
+#include "planner/night.h"
 
 namespace plot {
 namespace {
@@ -198,7 +199,7 @@ TEST(Accessibility, CaptionsLineUpTheirNumbers)
     const double mjd = 60000;  // 0h UT
     const double at0350 = mjd + 2400000.5 + 3.5 / 24;
     const double at2315 = mjd + 2400000.5 + 23.25 / 24;
-    EXPECT_NEAR(CrossingUtHours(at0350), 3.5, 1e-6);
+    EXPECT_NEAR(planner::UtHoursOfJd(at0350), 3.5, 1e-6);
 
     AccessibilityCaptions c = CaptionsFor({.ReverseIn = at0350, .ReverseOut = at2315,
                                            .MainIn = at0350, .MainOut = at2315});
