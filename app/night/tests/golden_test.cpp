@@ -1,0 +1,81 @@
+// orvel_night's outputs for a fixed set of command lines, compared byte for byte with the
+// files in golden/. They pin the tool's text, JSON, CSV and SVG so that a reorganisation or a
+// speed-up cannot change a character unnoticed. After a deliberate change of output, run the
+// test with ORVEL_UPDATE_GOLDEN=1 to rewrite the files, and review the difference.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "app/night/tests/test_support.h"
+
+namespace {
+
+using namespace night_test;
+
+const std::filesystem::path GoldenDir = ORVEL_GOLDEN_DIR;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct GoldenCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* imageFile;  // an image the command writes, compared too; nullptr when none
+};
+
+const GoldenCase Cases[] = {
+    {"readme_report",
+     {"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot"}, nullptr},
+    {"readme_json",
+     {"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--json"},
+     nullptr},
+    {"rollover_json",
+     {"--evening", "2026-13-0", "--ra", "6 0 0", "--dec", "27 30 0", "--plot", "--json"},
+     nullptr},
+    {"utc_south", {"--utc", "2026-06-21T03:00", "--ra", "18 0 0", "--dec", "-60", "--plot"},
+     nullptr},
+    {"refused_year", {"--evening", "1800-1-1", "--plot"}, nullptr},
+    {"refused_target", {"--evening", "2026-12-15", "--ra", "24 0 0", "--dec", "5 61"}, nullptr},
+    {"readme_batch", {"--targets", "targets.csv", "--evening", "2010-5-15", "--nights", "2"},
+     nullptr},
+    {"batch_json", {"--targets", "targets.csv", "--evening", "2026-12-15", "--nights", "3", "--json"},
+     nullptr},
+    {"plot_svg",
+     {"--evening", "2026-12-15", "--ra", "6 0 0", "--dec", "27 30 0", "--plot", "--svg",
+      "plot.svg"},
+     "plot.svg"},
+};
+
+TEST(GoldenOutputs, MatchTheRecordedFilesByteForByte)
+{
+    const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
+    const std::filesystem::path work = TempDir("golden");
+    std::filesystem::copy_file(GoldenDir / "targets.csv", work / "targets.csv");
+    for (const GoldenCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args;
+        for (const std::string& a : c.args) {
+            // Files named in the command live in the scratch folder.
+            const bool isFile = a == "targets.csv" || (c.imageFile && a == c.imageFile);
+            args.push_back(isFile ? (work / a).string() : a);
+        }
+        args.insert(args.end(), {"--dir", ORVEL_DATA_DIR});
+        const ToolRun run = RunTool(args);
+        const std::string got = "status " + std::to_string(run.Status) + "\n" + run.Out +
+                                "--- standard error\n" + run.Err;
+        const std::filesystem::path file = GoldenDir / (std::string(c.name) + ".txt");
+        if (update) std::ofstream(file, std::ios::binary) << got;
+        EXPECT_EQ(got, ReadFile(file));
+        if (c.imageFile) {
+            const std::string image = ReadFile(work / c.imageFile);
+            const std::filesystem::path imageGolden = GoldenDir / c.imageFile;
+            if (update) std::ofstream(imageGolden, std::ios::binary) << image;
+            EXPECT_EQ(image, ReadFile(imageGolden));
+        }
+    }
+}
+
+}  // namespace
