@@ -12,8 +12,9 @@
 #include "app/night/batch.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
-#include "plot/track.h"
-#include "plot/track_fast.h"
+#include "planning/crossings.h"
+#include "planning/crossings_fast.h"
+#include "planning/night.h"
 
 namespace {
 
@@ -34,25 +35,38 @@ std::vector<night::TargetLine> ThousandTargets()
 }
 
 // The shipped outlines, from the repository's data folder beside this one.
-plot::RestrictionTableSet ShippedTables()
+planning::RestrictionTableSet ShippedTables()
 {
-    plot::RestrictionTableSet tables;
+    planning::RestrictionTableSet tables;
     const std::filesystem::path data =
         std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    if (plot::LoadRestrictionTables(data, tables)) std::abort();
+    if (planning::LoadRestrictionTables(data, tables)) std::abort();
     return tables;
 }
+
+// The planner's own nautical-night search, as every date click runs it (mid-June, a long night).
+void BM_FindNauticalNight(benchmark::State& state)
+{
+    // Local mean midnight of 2024-06-15 at the site: 0h UT plus the longitude west in days.
+    const double tonightJd = 2460476.5 + astro::SiteLongitudeWest / 360.0;
+    for (auto _ : state) {
+        const planning::NightInterval night =
+            planning::FindNauticalNight(tonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
+        benchmark::DoNotOptimize(night);
+    }
+}
+BENCHMARK(BM_FindNauticalNight)->Unit(benchmark::kMillisecond);
 
 // The night's computation, the entry and the paint's four searches for Orion in mid-May.
 void BM_OneNightOneTarget(benchmark::State& state)
 {
-    const plot::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = ShippedTables();
     const night::PlotView view = night::MakePlotView(night::DefaultOuterWidth);
-    planner::RecordingMessageBoxes messages;
+    planning::RecordingMessageBoxes messages;
     for (auto _ : state) {
         const auto planned =
             night::PlanEvening({2010, 5, 15}, "5 35 17", "-5 23 28", true, messages);
-        const plot::AccessibilityCaptions captions =
+        const planning::AccessibilityCaptions captions =
             night::PaintCaptions(night::Picture(*planned, view, tables));
         benchmark::DoNotOptimize(captions);
     }
@@ -62,9 +76,9 @@ BENCHMARK(BM_OneNightOneTarget)->Unit(benchmark::kMillisecond);
 // The whole batch: 30 nights searched, 1,000 targets with four crossing searches each.
 void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
 {
-    const plot::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = ShippedTables();
     const std::vector<night::PreparedTarget> targets = night::PrepareTargets(ThousandTargets());
-    planner::RecordingMessageBoxes messages;
+    planning::RecordingMessageBoxes messages;
     for (auto _ : state) {
         std::size_t crossings = 0;
         night::PlanBatch({2010, 5, 15}, 30, tables, targets, messages,
@@ -72,33 +86,34 @@ void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
         benchmark::DoNotOptimize(crossings);
     }
 }
-BENCHMARK(BM_Batch1000TargetsThirtyNights)->Unit(benchmark::kMillisecond);
+// At least two seconds of runs, so that the median stands on many of them.
+BENCHMARK(BM_Batch1000TargetsThirtyNights)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The crossing searches alone for 1,000 targets on one evening: step by step (Arg 0) and over
 // the shared steps (Arg 1).
 void BM_ThousandTargetsOneNight(benchmark::State& state)
 {
     const bool fast = state.range(0) == 1;
-    const plot::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = ShippedTables();
     const std::vector<night::PreparedTarget> targets = night::PrepareTargets(ThousandTargets());
-    planner::RecordingMessageBoxes messages;
+    planning::RecordingMessageBoxes messages;
     const auto planned = night::PlanEvening({2010, 5, 15}, "", "", false, messages);
-    const planner::NightInterval nightInterval = planned->Night;
+    const planning::NightInterval nightInterval = planned->Night;
     for (auto _ : state) {
         double sum = 0;
-        const plot::NightSteps steps =
-            fast ? plot::ComputeNightSteps(nightInterval.NightStartJd, nightInterval.NightEndJd,
+        const planning::NightSteps steps =
+            fast ? planning::ComputeNightSteps(nightInterval.NightStartJd, nightInterval.NightEndJd,
                                            astro::SiteLongitudeWest)
-                 : plot::NightSteps{};
+                 : planning::NightSteps{};
         for (const night::PreparedTarget& target : targets) {
             if (!target.Entry.TargetValid) continue;
-            const plot::TargetNight night{target.Entry.TargetRa, target.Entry.TargetDec,
+            const planning::TargetNight night{target.Entry.TargetRa, target.Entry.TargetDec,
                                           nightInterval.NightStartJd, nightInterval.NightEndJd,
                                           astro::SiteLongitudeWest};
-            const plot::AccessibilityTimes times =
+            const planning::AccessibilityTimes times =
                 fast
-                    ? plot::ComputeAccessibilityFast(tables, steps, night.TargetRa, night.TargetDec)
-                    : plot::ComputeAccessibility(tables, night);
+                    ? planning::ComputeAccessibilityFast(tables, steps, night.TargetRa, night.TargetDec)
+                    : planning::ComputeAccessibility(tables, night);
             sum += times.MainIn + times.MainOut + times.ReverseIn + times.ReverseOut;
         }
         benchmark::DoNotOptimize(sum);

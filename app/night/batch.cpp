@@ -5,10 +5,10 @@
 #include "app/night/json_text.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
-#include "planner/format.h"
-#include "planner/night.h"
-#include "planner/tonight.h"
-#include "plot/track_fast.h"
+#include "planning/format.h"
+#include "planning/night.h"
+#include "planning/tonight.h"
+#include "planning/crossings_fast.h"
 
 namespace night {
 
@@ -17,8 +17,8 @@ namespace {
 // The labels' number of a crossing: UT hours with two decimals, or nothing when not found.
 std::optional<std::string> HoursText(double jd)
 {
-    if (!(jd > planner::NotSetLimit)) return std::nullopt;
-    return planner::Format("%.2f", planner::UtHoursOfJd(jd));
+    if (!(jd > planning::NotSetLimit)) return std::nullopt;
+    return planning::Format("%.2f", planning::UtHoursOfJd(jd));
 }
 
 std::string EveningText(const SpinDate& evening)
@@ -36,7 +36,7 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
     for (const TargetLine& line : lines) {
         PreparedTarget target;
         target.Name = line.Name;
-        target.Entry = planner::ProcessTargetEntry(line.Ra, line.Dec);
+        target.Entry = planning::ProcessTargetEntry(line.Ra, line.Dec);
         target.RaText = EditTextAfter(target.Entry.Ra, line.Ra);
         target.DecText = EditTextAfter(target.Entry.Dec, line.Dec);
         targets.push_back(std::move(target));
@@ -44,27 +44,27 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
     return targets;
 }
 
-bool PlanBatch(const SpinDate& first, int nights, const plot::RestrictionTableSet& tables,
-               const std::vector<PreparedTarget>& targets, planner::MessageBoxes& messages,
+bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTableSet& tables,
+               const std::vector<PreparedTarget>& targets, planning::MessageBoxes& messages,
                const std::function<void(const BatchRow&)>& onRow)
 {
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
-        const auto tonight = planner::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
+        const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
                                                           astro::SiteLongitudeWest, messages);
         if (!tonight) return false;
         BatchRow row;
         row.Evening = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
-        row.Night = planner::FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
+        row.Night = planning::FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
                                                astro::SiteLatitude);
-        const plot::NightSteps steps = plot::ComputeNightSteps(
+        const planning::NightSteps steps = planning::ComputeNightSteps(
             row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
         for (const PreparedTarget& target : targets) {
             row.Target = &target;
             row.Times = target.Entry.TargetValid
-                            ? plot::ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
+                            ? planning::ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
-                            : plot::AccessibilityTimes{};
+                            : planning::AccessibilityTimes{};
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.

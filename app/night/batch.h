@@ -9,18 +9,18 @@
 
 #include "app/night/options.h"
 #include "app/night/targets_csv.h"
-#include "planner/messages.h"
-#include "planner/night.h"
-#include "planner/target_entry.h"
-#include "plot/restrictions.h"
-#include "plot/track.h"
+#include "planning/messages.h"
+#include "planning/night.h"
+#include "planning/target_entry.h"
+#include "planning/restrictions.h"
+#include "planning/crossings.h"
 
 namespace night {
 
 // A target of the list with its entry processed as the target timer processes the edits.
 struct PreparedTarget {
     std::string Name;
-    planner::TargetEntry Entry;
+    planning::TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts after processing
 };
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines);
@@ -28,8 +28,8 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 struct BatchRow {
     SpinDate Evening;  // normalised
     const PreparedTarget* Target = nullptr;
-    planner::NightInterval Night;    // JD, -999 when not found
-    plot::AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
+    planning::NightInterval Night;    // JD, -999 when not found
+    planning::AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
@@ -37,8 +37,8 @@ struct BatchRow {
 // plotted. Rows go to onRow evening by evening, in the order of the targets. Returns false
 // when an evening's year was refused (its message went to `messages`); no later evening is
 // planned then.
-bool PlanBatch(const SpinDate& first, int nights, const plot::RestrictionTableSet& tables,
-               const std::vector<PreparedTarget>& targets, planner::MessageBoxes& messages,
+bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTableSet& tables,
+               const std::vector<PreparedTarget>& targets, planning::MessageBoxes& messages,
                const std::function<void(const BatchRow&)>& onRow);
 
 // "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "planner/format.h"
+#include "planning/format.h"
 
 namespace night {
 
@@ -65,7 +65,7 @@ std::string JsonString(std::string_view text)
         case '\t': json += "\\t"; break;
         default:
             if (c < 0x20)
-                json += planner::Format("\\u%04x", c);
+                json += planning::Format("\\u%04x", c);
             else
                 json += static_cast<char>(c);
         }
@@ -78,7 +78,7 @@ std::string JsonString(std::string_view text)
 std::string JsonNumber(double value)
 {
     if (!std::isfinite(value)) return "null";
-    return planner::Format("%.17g", value);
+    return planning::Format("%.17g", value);
 }
 
 }  // namespace night

@@ -6,7 +6,7 @@
 #include <set>
 #include <string_view>
 
-#include "plot/layout.h"
+#include "drawing/layout.h"
 
 namespace night {
 
@@ -71,7 +71,7 @@ int DaysInMonth(int year, int month)
 }
 
 // "YYYY-MM-DDTHH:MM[:SS]", a real UT instant (Gregorian calendar), optionally ending in "Z".
-std::optional<planner::LocalTimeReading> ReadUtc(std::string_view text)
+std::optional<planning::LocalTimeReading> ReadUtc(std::string_view text)
 {
     if (!text.empty() && (text.back() == 'Z' || text.back() == 'z')) text.remove_suffix(1);
     const std::size_t t = text.find_first_of("Tt");
@@ -80,7 +80,7 @@ std::optional<planner::LocalTimeReading> ReadUtc(std::string_view text)
     const std::vector<std::string_view> time = Split(text.substr(t + 1), ':');
     if (date.size() != 3 || date[0].size() != 4 || time.size() < 2 || time.size() > 3)
         return std::nullopt;
-    planner::LocalTimeReading ut;
+    planning::LocalTimeReading ut;
     const auto year = ReadNumber(date[0], 4, 0, 9999);
     const auto month = ReadNumber(date[1], 2, 1, 12);
     const auto hour = ReadNumber(time[0], 2, 0, 23);
@@ -121,7 +121,7 @@ std::string UsageText()
            "  --json           JSON instead of text (batch: one object per line instead of CSV)\n"
            "  --png, --svg     render the plot window's picture into FILE\n"
            "  --width PIXELS   outer width of the plot window, " +
-           std::to_string(plot::MinimumOuterWidth) + " to " + std::to_string(MaximumOuterWidth) +
+           std::to_string(drawing::MinimumOuterWidth) + " to " + std::to_string(MaximumOuterWidth) +
            " (default " + std::to_string(DefaultOuterWidth) +
            ")\n"
            "  --targets FILE   CSV of name,ra,dec: plan every target on every evening\n"
@@ -167,7 +167,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
          }},
         {"--width",
          [&](const std::string& v) {
-             const auto width = ReadNumber(v, 5, plot::MinimumOuterWidth, MaximumOuterWidth);
+             const auto width = ReadNumber(v, 5, drawing::MinimumOuterWidth, MaximumOuterWidth);
              if (width) options.Width = *width;
              return width.has_value();
          }},

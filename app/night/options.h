@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/startup.h"
+#include "planning/startup.h"
 
 namespace night {
 
@@ -23,7 +23,7 @@ inline constexpr int MaximumNights = 3660;       // about ten years of evenings
 struct Options {
     bool Help = false;
     std::optional<SpinDate> Evening;               // --evening
-    std::optional<planner::LocalTimeReading> Utc;  // --utc, a UT instant
+    std::optional<planning::LocalTimeReading> Utc;  // --utc, a UT instant
     std::string Ra = "12 0 0";                     // the edits' texts as typed
     std::string Dec = "-0 0 0";
     bool Plot = false;                // "Plot Object" ticked

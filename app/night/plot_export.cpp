@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "plot/qt_canvas.h"
+#include "ui/qt_canvas.h"
 
 namespace night {
 
@@ -46,16 +46,16 @@ GuiApplicationScope::~GuiApplicationScope()
 }
 
 
-ExportResult SavePng(const plot::PlotPicture& picture, const std::string& file)
+ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& file)
 {
-    const plot::PlotImage image = plot::RenderPlotImage(picture, plot::DesignFont());
+    const ui::PlotImage image = ui::RenderPlotImage(picture, ui::DesignFont());
     ExportResult result{image.Captions, std::nullopt};
     if (!image.Image.save(QString::fromStdString(file), "PNG"))
         result.Error = "cannot write the PNG file \"" + file + "\"";
     return result;
 }
 
-ExportResult SaveSvg(const plot::PlotPicture& picture, const std::string& file)
+ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& file)
 {
     ExportResult result;
     QFile device(QString::fromStdString(file));
@@ -73,8 +73,8 @@ ExportResult SaveSvg(const plot::PlotPicture& picture, const std::string& file)
     generator.setTitle(QStringLiteral("ORVEL Pointings"));
     {
         QPainter painter(&generator);
-        plot::QtCanvas canvas(painter, plot::DesignFont());
-        result.Captions = plot::PaintPlot(canvas, picture);
+        ui::QtCanvas canvas(painter, ui::DesignFont());
+        result.Captions = drawing::PaintPlot(canvas, picture);
     }
     device.close();
     if (device.error() != QFileDevice::NoError)

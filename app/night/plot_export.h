@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "plot/paint.h"
+#include "drawing/paint.h"
 
 class QGuiApplication;
 
@@ -32,10 +32,10 @@ private:
 // Paints the picture into a PNG or SVG file of the paint box's size. Returns the captions the
 // paint wrote, or the reason the file could not be written.
 struct ExportResult {
-    plot::AccessibilityCaptions Captions;
+    planning::AccessibilityCaptions Captions;
     std::optional<std::string> Error;
 };
-ExportResult SavePng(const plot::PlotPicture& picture, const std::string& file);
-ExportResult SaveSvg(const plot::PlotPicture& picture, const std::string& file);
+ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& file);
+ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& file);
 
 }  // namespace night

@@ -2,7 +2,7 @@
 
 #include "app/night/json_text.h"
 #include "astro/horizon.h"
-#include "plot/layout.h"
+#include "drawing/layout.h"
 
 namespace night {
 
@@ -23,19 +23,19 @@ const char* Acceptance(bool accepted)
 
 }  // namespace
 
-SingleReport MakeReport(const PlannerState& state, const plot::AccessibilityCaptions& times,
+SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,
                         const std::vector<std::string>& messages)
 {
     SingleReport r;
-    r.ObsLongLbl = plot::SiteLongitudeCaption(astro::SiteLongitudeWest);
-    r.ObsLatLbl = plot::SiteLatitudeCaption(astro::SiteLatitude);
+    r.ObsLongLbl = drawing::SiteLongitudeCaption(astro::SiteLongitudeWest);
+    r.ObsLatLbl = drawing::SiteLatitudeCaption(astro::SiteLatitude);
     r.ObsYearSpnEdit = state.Tonight.EveningYear;
     r.ObsMonthSpnEdit = state.Tonight.EveningMonth;
     r.ObsDaySpnEdit = state.Tonight.EveningDay;
     r.TonightJDlbl = state.Tonight.TonightJDlbl;
     r.TonightUTClabel = state.Tonight.TonightUTClabel;
     r.SidTimeLbl = state.Tonight.SidTimeLbl;
-    r.NightintervalLbl = planner::NightIntervalCaption(state.Night);
+    r.NightintervalLbl = planning::NightIntervalCaption(state.Night);
     r.PlotEnabled = state.PlotEnabled();
     r.PlotChecked = state.PlotChecked;
     r.Times = times;

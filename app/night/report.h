@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/night/session.h"
-#include "plot/track.h"
+#include "planning/crossings.h"
 
 namespace night {
 
@@ -16,7 +16,7 @@ struct SingleReport {
     int ObsYearSpnEdit = 0, ObsMonthSpnEdit = 0, ObsDaySpnEdit = 0;
     std::string TonightJDlbl, TonightUTClabel, SidTimeLbl, NightintervalLbl;
     bool PlotEnabled = false, PlotChecked = false;
-    plot::AccessibilityCaptions Times;  // as the paint writes them
+    planning::AccessibilityCaptions Times;  // as the paint writes them
     std::string TargetRAedit, TargetDecedit;
     bool RaAccepted = false, DecAccepted = false;
 
@@ -28,7 +28,7 @@ struct SingleReport {
     std::vector<std::string> Messages;  // texts of the message and error boxes, in order
 };
 
-SingleReport MakeReport(const PlannerState& state, const plot::AccessibilityCaptions& times,
+SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,
                         const std::vector<std::string>& messages);
 
 // The captions in the window's order, one a line.

@@ -6,7 +6,7 @@
 #include "app/night/report.h"
 #include "app/night/session.h"
 #include "app/night/targets_csv.h"
-#include "planner/messages.h"
+#include "planning/messages.h"
 
 namespace night {
 
@@ -18,11 +18,11 @@ void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
 }
 
 int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
-              const planner::Clock& clock, const planner::TimeZoneSource& zone)
+              const planning::Clock& clock, const planning::TimeZoneSource& zone)
 {
     // The plot window is created first and reads its tables; the planner runs on without them.
-    planner::RecordingMessageBoxes messages;
-    plot::RestrictionTableSet tables;
+    planning::RecordingMessageBoxes messages;
+    planning::RestrictionTableSet tables;
     int status = LoadTables(options.Dir, tables, messages) ? ExitOk : ExitFailure;
 
     const std::optional<PlannerState> state = PlanEvening(
@@ -31,8 +31,8 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     if (!state) return ExitFailure;
 
     const PlotView view = MakePlotView(options.Width);
-    const plot::PlotPicture picture = Picture(*state, view, tables);
-    const plot::AccessibilityCaptions captions = PaintCaptions(picture);
+    const drawing::PlotPicture picture = Picture(*state, view, tables);
+    const planning::AccessibilityCaptions captions = PaintCaptions(picture);
 
     if (!options.Png.empty() || !options.Svg.empty()) {
         GuiApplicationScope application;
@@ -56,10 +56,10 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
 }
 
 int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
-             const planner::Clock& clock, const planner::TimeZoneSource& zone)
+             const planning::Clock& clock, const planning::TimeZoneSource& zone)
 {
-    planner::RecordingMessageBoxes messages;
-    plot::RestrictionTableSet tables;
+    planning::RecordingMessageBoxes messages;
+    planning::RestrictionTableSet tables;
     int status = LoadTables(options.Dir, tables, messages) ? ExitOk : ExitFailure;
     WriteMessages(err, messages.Messages);
     messages.Messages.clear();
@@ -93,7 +93,7 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
 }  // namespace
 
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const planner::Clock& clock, const planner::TimeZoneSource& zone)
+             const planning::Clock& clock, const planning::TimeZoneSource& zone)
 {
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.Parsed) {
@@ -111,8 +111,8 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    const planner::SystemClock clock;
-    const planner::SystemTimeZone zone;
+    const planning::SystemClock clock;
+    const planning::SystemTimeZone zone;
     return RunNight(args, out, err, clock, zone);
 }
 

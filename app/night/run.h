@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "planner/startup.h"
+#include "planning/startup.h"
 
 namespace night {
 
@@ -17,7 +17,7 @@ inline constexpr int ExitUsage = 2;    // the command line cannot be read
 // messages to `err`. Returns the exit status. The clock and zone choose the evening when
 // neither --evening nor --utc is given.
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const planner::Clock& clock, const planner::TimeZoneSource& zone);
+             const planning::Clock& clock, const planning::TimeZoneSource& zone);
 
 // The same with the machine's clock and time zone.
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

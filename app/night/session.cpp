@@ -1,86 +1,86 @@
 #include "app/night/session.h"
 
 #include "astro/horizon.h"
-#include "plot/canvas.h"
+#include "drawing/canvas.h"
 
 namespace night {
 
 namespace {
 
 // A canvas that draws nothing: the paint run only for the captions it writes.
-class DiscardingCanvas : public plot::Canvas {
+class DiscardingCanvas : public drawing::Canvas {
 public:
     void SetPenWidth(int) override {}
-    void SetPenColor(plot::Color) override {}
-    void SetBrushColor(plot::Color) override {}
+    void SetPenColor(drawing::Color) override {}
+    void SetBrushColor(drawing::Color) override {}
     void FillRect(int, int, int, int) override {}
     int TextWidth(const std::string&) override { return 0; }
     int TextHeight(const std::string&) override { return 0; }
 
 protected:
-    void DrawLine(plot::PenPoint, plot::PenPoint) override {}
+    void DrawLine(drawing::PenPoint, drawing::PenPoint) override {}
     void DrawText(int, int, const std::string&) override {}
 };
 
 // A zone of bias 0: the instant of --utc is UT already.
-constexpr planner::TimeZoneReading UtZone{0, 0, planner::TimeZoneState::Standard};
+constexpr planning::TimeZoneReading UtZone{0, 0, planning::TimeZoneState::Standard};
 
 }  // namespace
 
-bool LoadTables(const std::filesystem::path& directory, plot::RestrictionTableSet& tables,
-                planner::MessageBoxes& messages)
+bool LoadTables(const std::filesystem::path& directory, planning::RestrictionTableSet& tables,
+                planning::MessageBoxes& messages)
 {
-    if (const auto error = plot::LoadRestrictionTables(directory, tables)) {
+    if (const auto error = planning::LoadRestrictionTables(directory, tables)) {
         messages.ShowError(ApplicationTitle, *error + ".");
         return false;
     }
     return true;
 }
 
-SpinDate FirstEvening(const Options& options, const planner::Clock& clock,
-                      const planner::TimeZoneSource& zone)
+SpinDate FirstEvening(const Options& options, const planning::Clock& clock,
+                      const planning::TimeZoneSource& zone)
 {
     if (options.Evening) {
         SpinDate evening = *options.Evening;
-        planner::RollOverMonth(evening.Year, evening.Month);
+        planning::RollOverMonth(evening.Year, evening.Month);
         return evening;
     }
-    planner::EveningChoice choice;
+    planning::EveningChoice choice;
     if (options.Utc) {
-        choice = planner::ChooseEvening(*options.Utc, UtZone);
+        choice = planning::ChooseEvening(*options.Utc, UtZone);
     } else {
-        const planner::LocalTimeReading local = clock.LocalNow();
-        choice = planner::ChooseEvening(local, zone.Read(local));
+        const planning::LocalTimeReading local = clock.LocalNow();
+        choice = planning::ChooseEvening(local, zone.Read(local));
     }
     return {choice.EveningYear, choice.EveningMonth, choice.EveningDay};
 }
 
 std::optional<PlannerState> PlanEvening(const SpinDate& evening, const std::string& raText,
                                         const std::string& decText, bool plotChecked,
-                                        planner::MessageBoxes& messages)
+                                        planning::MessageBoxes& messages)
 {
-    const auto tonight = planner::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
+    const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
                                                       astro::SiteLongitudeWest, messages);
     if (!tonight) return std::nullopt;
     PlannerState state;
     state.Tonight = *tonight;
-    state.Night = planner::FindNauticalNight(state.Tonight.TonightJd, astro::SiteLongitudeWest,
+    state.Night = planning::FindNauticalNight(state.Tonight.TonightJd, astro::SiteLongitudeWest,
                                              astro::SiteLatitude);
-    state.Entry = planner::ProcessTargetEntry(raText, decText);
+    state.Entry = planning::ProcessTargetEntry(raText, decText);
     state.RaText = EditTextAfter(state.Entry.Ra, raText);
     state.DecText = EditTextAfter(state.Entry.Dec, decText);
     state.PlotChecked = plotChecked;
     return state;
 }
 
-std::string EditTextAfter(const planner::CoordinateReading& reading, const std::string& typed)
+std::string EditTextAfter(const planning::CoordinateReading& reading, const std::string& typed)
 {
     return reading.Accepted ? reading.Rewritten : typed;
 }
 
-plot::TargetNight TargetNightOf(const PlannerState& state)
+planning::TargetNight TargetNightOf(const PlannerState& state)
 {
-    plot::TargetNight night;
+    planning::TargetNight night;
     night.TargetRa = state.Entry.TargetRa;
     night.TargetDec = state.Entry.TargetDec;
     night.NightStartJd = state.Night.NightStartJd;
@@ -93,19 +93,19 @@ PlotView MakePlotView(int outerWidth)
 {
     PlotView view;
     view.Layout.SetMargins();
-    plot::ComputeLayout(view.Layout, outerWidth);
-    view.Circles = plot::ComputeAltitudeCircles(astro::SiteLatitude);
+    drawing::ComputeLayout(view.Layout, outerWidth);
+    view.Circles = drawing::ComputeAltitudeCircles(astro::SiteLatitude);
     return view;
 }
 
-plot::PlotPicture Picture(const PlannerState& state, const PlotView& view,
-                          const plot::RestrictionTableSet& tables)
+drawing::PlotPicture Picture(const PlannerState& state, const PlotView& view,
+                          const planning::RestrictionTableSet& tables)
 {
-    plot::PlotPicture picture;
+    drawing::PlotPicture picture;
     picture.Layout = &view.Layout;
-    picture.HaAxisCaption = plot::HaAxisCaptionText;
-    picture.DecAxisCaption = plot::DecAxisCaptionText;
-    picture.DecUnitCaption = plot::DecUnitCaptionText;
+    picture.HaAxisCaption = drawing::HaAxisCaptionText;
+    picture.DecAxisCaption = drawing::DecAxisCaptionText;
+    picture.DecUnitCaption = drawing::DecUnitCaptionText;
     picture.Circles = &view.Circles;
     picture.Tables = &tables;
     picture.TargetPlotted = state.PlotEnabled() && state.PlotChecked && state.Entry.TargetValid;
@@ -113,10 +113,10 @@ plot::PlotPicture Picture(const PlannerState& state, const PlotView& view,
     return picture;
 }
 
-plot::AccessibilityCaptions PaintCaptions(const plot::PlotPicture& picture)
+planning::AccessibilityCaptions PaintCaptions(const drawing::PlotPicture& picture)
 {
     DiscardingCanvas canvas;
-    return plot::PaintPlot(canvas, picture);
+    return drawing::PaintPlot(canvas, picture);
 }
 
 }  // namespace night

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/night/options.h"
-#include "planner/messages.h"
-#include "planner/night.h"
-#include "planner/startup.h"
-#include "planner/target_entry.h"
-#include "planner/tonight.h"
-#include "plot/layout.h"
-#include "plot/paint.h"
-#include "plot/restrictions.h"
-#include "plot/track.h"
+#include "planning/messages.h"
+#include "planning/night.h"
+#include "planning/startup.h"
+#include "planning/target_entry.h"
+#include "planning/tonight.h"
+#include "drawing/layout.h"
+#include "drawing/paint.h"
+#include "planning/restrictions.h"
+#include "planning/crossings.h"
 
 namespace night {
 
@@ -24,20 +24,20 @@ inline constexpr const char* ApplicationTitle = "orvel_night";
 
 // Reads the two restriction files from `directory` as the plot window's creation does. A failure
 // shows its error box through `messages` (the message with a full stop); returns false then.
-bool LoadTables(const std::filesystem::path& directory, plot::RestrictionTableSet& tables,
-                planner::MessageBoxes& messages);
+bool LoadTables(const std::filesystem::path& directory, planning::RestrictionTableSet& tables,
+                planning::MessageBoxes& messages);
 
 // The evening the planner starts with and the date the night's computation is called with:
 // --evening after the month spin edit's roll-over; otherwise chosen as at start-up from the UT
 // instant of --utc, or from the clock and its time zone.
-SpinDate FirstEvening(const Options& options, const planner::Clock& clock,
-                      const planner::TimeZoneSource& zone);
+SpinDate FirstEvening(const Options& options, const planning::Clock& clock,
+                      const planning::TimeZoneSource& zone);
 
 // The main window's fields after the night's computation and the target entry.
 struct PlannerState {
-    planner::TonightDates Tonight;
-    planner::NightInterval Night;
-    planner::TargetEntry Entry;
+    planning::TonightDates Tonight;
+    planning::NightInterval Night;
+    planning::TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts: rewritten when accepted, else as typed
     bool PlotChecked = false;     // "Plot Object" ticked; it is enabled when the target is valid
     bool PlotEnabled() const { return Entry.TargetValid; }
@@ -47,26 +47,26 @@ struct PlannerState {
 // of the two edits' texts. Empty when the year was refused (its message went to `messages`).
 std::optional<PlannerState> PlanEvening(const SpinDate& evening, const std::string& raText,
                                         const std::string& decText, bool plotChecked,
-                                        planner::MessageBoxes& messages);
+                                        planning::MessageBoxes& messages);
 
 // The edit's text after processing: the rewritten layout when accepted, else as typed.
-std::string EditTextAfter(const planner::CoordinateReading& reading, const std::string& typed);
+std::string EditTextAfter(const planning::CoordinateReading& reading, const std::string& typed);
 
 // The target and night as the paint reads them.
-plot::TargetNight TargetNightOf(const PlannerState& state);
+planning::TargetNight TargetNightOf(const PlannerState& state);
 
 // The plot window's geometry and captions once shown, for an outer width in pixels.
 struct PlotView {
-    plot::PlotLayout Layout;
-    std::vector<plot::AltitudeCircle> Circles;
+    drawing::PlotLayout Layout;
+    std::vector<drawing::AltitudeCircle> Circles;
 };
 PlotView MakePlotView(int outerWidth);
 
 // Everything the paint reads, as the plot window gathers it.
-plot::PlotPicture Picture(const PlannerState& state, const PlotView& view,
-                          const plot::RestrictionTableSet& tables);
+drawing::PlotPicture Picture(const PlannerState& state, const PlotView& view,
+                          const planning::RestrictionTableSet& tables);
 
 // The four accessibility captions as a paint writes them, without drawing anything.
-plot::AccessibilityCaptions PaintCaptions(const plot::PlotPicture& picture);
+planning::AccessibilityCaptions PaintCaptions(const drawing::PlotPicture& picture);
 
 }  // namespace night

@@ -8,7 +8,7 @@
 
 #include "app/night/targets_csv.h"
 #include "app/night/tests/test_support.h"
-#include "planner/format.h"
+#include "planning/format.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
             EXPECT_TRUE(report[17].starts_with("Dec: " + (*fields)[3] + " (")) << report[17];
             EXPECT_EQ((*fields)[4] == "true",
                       report[16].ends_with("(accepted)") && report[17].ends_with("(accepted)"));
-            EXPECT_EQ(report[9], planner::Format("Nautical night UT [h]: %5.2f -%5.2f",
+            EXPECT_EQ(report[9], planning::Format("Nautical night UT [h]: %5.2f -%5.2f",
                                                  std::stod((*fields)[5]), std::stod((*fields)[6])));
             EXPECT_EQ((*fields)[7], LabelNumber(report[13]));   // Main-In
             EXPECT_EQ((*fields)[8], LabelNumber(report[15]));   // Main-Out

@@ -15,7 +15,7 @@ using namespace night_test;
 // What the tool's text report would be if it were read off the windows.
 std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
 {
-    const auto acceptance = [](const planner::Label* label) {
+    const auto acceptance = [](const ui::Label* label) {
         return label->FontColor() == Qt::black ? " (accepted)" : " (refused)";
     };
     return {
@@ -60,7 +60,7 @@ void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w
     EXPECT_EQ(o["ObsYearSpnEdit"].toInt(), w.ObsYearSpnEdit->Value());
     EXPECT_EQ(o["ObsMonthSpnEdit"].toInt(), w.ObsMonthSpnEdit->Value());
     EXPECT_EQ(o["ObsDaySpnEdit"].toInt(), w.ObsDaySpnEdit->Value());
-    const std::pair<const char*, const planner::Label*> labels[] = {
+    const std::pair<const char*, const ui::Label*> labels[] = {
         {"ObsLongLbl", w.ObsLongLbl},
         {"ObsLatLbl", w.ObsLatLbl},
         {"TonightJDlbl", w.TonightJDlbl},

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "app/night/run.h"
-#include "app/tests/window_driver.h"
+#include "ui/tests/window_driver.h"
 
 namespace night_test {
 

@@ -1,0 +1,66 @@
+// The small drawing surface the plot paints on. The same paint code draws on the screen, into
+// an image and onto a recording canvas in tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace drawing {
+
+struct Color {
+    std::uint8_t Red = 0, Green = 0, Blue = 0;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+inline constexpr Color clSilver{192, 192, 192};
+inline constexpr Color clMedGray{160, 160, 164};
+inline constexpr Color clBlack{0, 0, 0};
+inline constexpr Color clMoneyGreen{192, 220, 192};
+inline constexpr Color clBlue{0, 0, 255};
+inline constexpr Color clPurple{128, 0, 128};
+inline constexpr Color clTeal{0, 128, 128};
+inline constexpr Color clRed{255, 0, 0};
+
+struct PenPoint {
+    int X = 0, Y = 0;
+    friend bool operator==(const PenPoint&, const PenPoint&) = default;
+};
+
+// A canvas keeps a pen position as the classic window canvas did: MoveTo sets it, LineTo draws
+// from it to the point (the end pixel itself is not painted) and makes the point current, and
+// TextOut leaves it at the end of the text (x + TextWidth, y). Text is written on an opaque box
+// of the brush colour. Derived canvases only draw.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    void MoveTo(int x, int y) { pen_ = {x, y}; }
+    void LineTo(int x, int y)
+    {
+        DrawLine(pen_, {x, y});
+        pen_ = {x, y};
+    }
+    void TextOut(int x, int y, const std::string& text)
+    {
+        DrawText(x, y, text);
+        pen_ = {x + TextWidth(text), y};
+    }
+    PenPoint PenPos() const { return pen_; }
+
+    virtual void SetPenWidth(int width) = 0;
+    virtual void SetPenColor(Color color) = 0;
+    virtual void SetBrushColor(Color color) = 0;
+    // Fills left <= x < right, top <= y < bottom with the brush colour.
+    virtual void FillRect(int left, int top, int right, int bottom) = 0;
+    virtual int TextWidth(const std::string& text) = 0;
+    virtual int TextHeight(const std::string& text) = 0;
+
+protected:
+    virtual void DrawLine(PenPoint from, PenPoint to) = 0;
+    virtual void DrawText(int x, int y, const std::string& text) = 0;
+
+private:
+    PenPoint pen_;
+};
+
+}  // namespace drawing

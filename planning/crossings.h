@@ -1,0 +1,61 @@
+// The target's track through the night and the times it enters and leaves the regions the
+// telescope reaches: boundary lookup in a restriction table and the crossing search in time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "planning/restrictions.h"
+
+namespace planning {
+
+// What the track needs of the night and the target.
+struct TargetNight {
+    double TargetRa = 0;            // degrees
+    double TargetDec = 0;           // degrees
+    double NightStartJd = -999;     // JD
+    double NightEndJd = -999;       // JD
+    double SiteLongitudeWest = 0;   // degrees, positive west
+};
+
+// The crossing search's time step and half step, in days (8.64 s and 4.32 s), and its marker of
+// a time not found.
+inline constexpr double CrossingSearchStep = 0.0001;
+inline constexpr double CrossingHalfStep = 0.00005;
+inline constexpr double NoCrossing = -999;
+
+// 15 x the local mean sidereal time at a Julian date, in degrees [0, 360): the hour angle of
+// right ascension 0.
+double SiderealHourAngle(double jd, double longitudeWest);
+
+// Hour angle of the target in degrees at a Julian date (not reduced to any range).
+double TargetHourAngle(double jd, const TargetNight& night);
+
+// Hour angle where the target's declination meets the ascending run (entry) or the descending
+// run (exit) of the table's outline; empty when no segment brackets it.
+std::optional<double> EntryBoundary(const RestrictionTable& table, double dec);
+std::optional<double> ExitBoundary(const RestrictionTable& table, double dec);
+
+enum class CrossingMode { Entry, Exit };
+
+// Steps through the night from NightStartJd in 0.0001-day steps until the hour angle passes
+// boundaryHa; returns the middle of that step as a JD, or -999 when no crossing is found.
+double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night);
+
+// The four results in their order of computation, as crossing JDs (-999 when none).
+struct AccessibilityTimes {
+    double ReverseIn = -999, ReverseOut = -999, MainIn = -999, MainOut = -999;
+};
+AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables,
+                                        const TargetNight& night);
+
+// The four labels' captions, with the UT hours of a crossing or bare.
+struct AccessibilityCaptions {
+    std::string ReverseIn = "Reverse-In UT [h]:";
+    std::string ReverseOut = "Reverse-Out UT [h]:";
+    std::string MainIn = "Main-In UT [h]:";
+    std::string MainOut = "Main-Out UT [h]:";
+};
+AccessibilityCaptions CaptionsFor(const AccessibilityTimes& times);
+
+}  // namespace planning

@@ -1,0 +1,121 @@
+#include "ui/controls.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace ui {
+
+SpinEdit::SpinEdit(QWidget* parent, int minValue, int maxValue, int value) : QSpinBox(parent)
+{
+    setRange(minValue, maxValue);
+    setValue(value);
+    lineEdit()->setReadOnly(true);
+    setKeyboardTracking(false);
+    connect(this, &QSpinBox::valueChanged, this, [this](int) {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+Edit::Edit(QWidget* parent, const QString& text) : QLineEdit(text, parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this](const QString&) {
+        if (OnChange)
+            OnChange();
+    });
+}
+
+void Edit::SetText(const std::string& t)
+{
+    const QString next = QString::fromStdString(t);
+    if (next == text())
+        return;
+    setText(next);
+}
+
+void Edit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && OnClick)
+        OnClick();
+}
+
+Label::Label(QWidget* parent, const QString& caption) : QLabel(caption, parent)
+{
+    SetFontColor(Qt::black);
+    adjustSize();
+}
+
+void Label::SetCaption(const std::string& caption)
+{
+    setText(QString::fromStdString(caption));
+    adjustSize();
+}
+
+void Label::SetFontColor(const QColor& color)
+{
+    fontColor_ = color;
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+}
+
+CheckBox::CheckBox(QWidget* parent, const QString& caption) : QCheckBox(caption, parent)
+{
+    connect(this, &QCheckBox::clicked, this, [this](bool) {
+        if (OnClick)
+            OnClick();
+    });
+}
+
+Timer::Timer(int interval) : interval_(interval)
+{
+    timer_.setSingleShot(false);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Fire(); });
+}
+
+void Timer::SetEnabled(bool enabled)
+{
+    if (enabled == enabled_)
+        return;
+    enabled_ = enabled;
+    Restart();
+}
+
+void Timer::SetInterval(int interval)
+{
+    if (interval == interval_)
+        return;
+    interval_ = interval;
+    Restart();
+}
+
+void Timer::Restart()
+{
+    timer_.stop();
+    if (enabled_ && interval_ > 0)
+        timer_.start(interval_);
+}
+
+void Timer::Fire()
+{
+    if (enabled_ && OnTimer)
+        OnTimer();
+}
+
+void QtMessageBoxes::ShowMessage(const std::string& text)
+{
+    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
+                             QString::fromStdString(text), QMessageBox::Ok);
+}
+
+void QtMessageBoxes::ShowError(const std::string& caption, const std::string& text)
+{
+    QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(caption),
+                          QString::fromStdString(text), QMessageBox::Ok);
+}
+
+}  // namespace ui

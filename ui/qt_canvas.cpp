@@ -1,0 +1,106 @@
+#include "ui/qt_canvas.h"
+
+#include <QColor>
+#include <QPen>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+namespace ui {
+
+using drawing::Color;
+using drawing::PenPoint;
+using drawing::PlotPicture;
+using drawing::clBlack;
+using drawing::clSilver;
+
+namespace {
+
+QColor ToQColor(Color c) { return QColor(c.Red, c.Green, c.Blue); }
+
+QString ToQString(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+QtCanvas::QtCanvas(QPainter& painter, const QFont& font)
+    : painter_(painter), font_(font), metrics_(font, painter.device())
+{
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setFont(font_);
+}
+
+void QtCanvas::SetPenWidth(int width) { penWidth_ = width; }
+
+void QtCanvas::SetPenColor(Color color) { pen_ = color; }
+
+void QtCanvas::SetBrushColor(Color color) { brush_ = color; }
+
+void QtCanvas::FillRect(int left, int top, int right, int bottom)
+{
+    if (right <= left || bottom <= top) return;
+    painter_.fillRect(QRect(left, top, right - left, bottom - top), ToQColor(brush_));
+}
+
+int QtCanvas::TextWidth(const std::string& text)
+{
+    return metrics_.horizontalAdvance(ToQString(text));
+}
+
+int QtCanvas::TextHeight(const std::string&) { return metrics_.height(); }
+
+void QtCanvas::DrawLine(PenPoint from, PenPoint to)
+{
+    if (from == to) return;
+    PenPoint end = to;
+    // Horizontal and vertical lines stop one pixel short of their end point.
+    if (from.Y == to.Y) {
+        end.X += to.X > from.X ? -1 : 1;
+    } else if (from.X == to.X) {
+        end.Y += to.Y > from.Y ? -1 : 1;
+    }
+    QPen pen(ToQColor(pen_));
+    pen.setWidth(penWidth_);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::SquareCap);
+    painter_.setPen(pen);
+    if (end == from)
+        painter_.drawPoint(QPoint(from.X, from.Y));
+    else
+        painter_.drawLine(QPoint(from.X, from.Y), QPoint(end.X, end.Y));
+}
+
+void QtCanvas::DrawText(int x, int y, const std::string& text)
+{
+    const QString s = ToQString(text);
+    painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(s), metrics_.height()),
+                      ToQColor(brush_));
+    painter_.setPen(ToQColor(clBlack));
+    painter_.drawText(QPoint(x, y + metrics_.ascent()), s);
+}
+
+QFont DesignFont(int pixelHeight)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+PlotImage RenderPlotImage(const PlotPicture& picture, QFont font)
+{
+    PlotImage result;
+    const int width = picture.Layout ? picture.Layout->PaintBoxWidth : 0;
+    const int height = picture.Layout ? picture.Layout->PaintBoxHeight : 0;
+    result.Image = QImage(width, height, QImage::Format_RGB32);
+    result.Image.fill(ToQColor(clSilver));
+    if (result.Image.isNull()) return result;
+
+    font.setStyleStrategy(QFont::NoAntialias);
+    QPainter painter(&result.Image);
+    QtCanvas canvas(painter, font);
+    result.Captions = PaintPlot(canvas, picture);
+    return result;
+}
+
+}  // namespace ui

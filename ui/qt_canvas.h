@@ -1,0 +1,52 @@
+// The plot's canvas over a QPainter, for the screen and for images.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include "drawing/canvas.h"
+#include "drawing/paint.h"
+
+namespace ui {
+
+// Draws without antialiasing with a cosmetic pen. Like the classic window canvas, a line leaves
+// out its end pixel, and text is written in black on an opaque box of the brush colour.
+class QtCanvas : public drawing::Canvas {
+public:
+    QtCanvas(QPainter& painter, const QFont& font);
+
+    void SetPenWidth(int width) override;
+    void SetPenColor(drawing::Color color) override;
+    void SetBrushColor(drawing::Color color) override;
+    void FillRect(int left, int top, int right, int bottom) override;
+    int TextWidth(const std::string& text) override;
+    int TextHeight(const std::string& text) override;
+
+protected:
+    void DrawLine(drawing::PenPoint from, drawing::PenPoint to) override;
+    void DrawText(int x, int y, const std::string& text) override;
+
+private:
+    QPainter& painter_;
+    QFont font_;
+    QFontMetrics metrics_;
+    int penWidth_ = 1;
+    drawing::Color pen_ = drawing::clBlack;
+    drawing::Color brush_ = drawing::clSilver;
+};
+
+// The font of the original design, "MS Sans Serif" of 11 pixels: a sans-serif font of the given
+// pixel height, Liberation Sans (Arial's widths) where it is installed.
+QFont DesignFont(int pixelHeight = 11);
+
+// The picture painted into an image of the paint box's size, with the four captions the paint
+// worked out.
+struct PlotImage {
+    QImage Image;
+    planning::AccessibilityCaptions Captions;
+};
+PlotImage RenderPlotImage(const drawing::PlotPicture& picture, QFont font);
+
+}  // namespace ui

@@ -1,0 +1,361 @@
+// The planner's two windows driven as the observer drives them, offscreen: spin-edit clicks,
+// typing, the timers fired by hand, and the labels read back.
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ui/tests/window_driver.h"
+#include "planning/tonight.h"
+#include "drawing/recording_canvas.h"
+
+namespace {
+
+using window_test::At;
+using window_test::LocalTimeReading;
+using window_test::Planner;
+using window_test::TimeZoneReading;
+using window_test::TimeZoneState;
+using window_test::Utc;
+
+TEST(PlannerStartUp, ChoosesTheEveningFromTheClockAndZone)
+{
+    struct Row {
+        const char* name;
+        LocalTimeReading local;
+        TimeZoneReading zone;
+        const char* evening;
+    };
+    const Row rows[] = {
+        {"10:59 UT on the first of a month is the evening before", At(2011, 3, 1, 10, 59), Utc,
+         "2011-2-28"},
+        {"11:00 UT is that day's evening", At(2011, 3, 1, 11, 0), Utc, "2011-3-1"},
+        {"early on New Year's day is the old year's last evening", At(2011, 1, 1, 5), Utc,
+         "2010-12-31"},
+        {"bias and daylight bias: local 20:00 is 23:00 UT", At(2011, 3, 1, 20),
+         {240, -60, TimeZoneState::Daylight}, "2011-3-1"},
+        {"local 07:00 with bias 240 is exactly 11:00 UT", At(2011, 3, 1, 7),
+         {240, -60, TimeZoneState::Standard}, "2011-3-1"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Planner planner(row.local, row.zone);
+        planner.Start();
+        EXPECT_EQ(planner.Spins(), row.evening);
+        EXPECT_TRUE(planner.messages.Messages.empty());
+    }
+}
+
+TEST(PlannerStartUp, FillsTheLabelsAndPlacesThePlotWindow)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    // Showing the main window starts the one-shot start-up timer.
+    planner.main->show();
+    EXPECT_TRUE(planner.main->Timer1.Enabled());
+    EXPECT_EQ(planner.main->Timer1.Interval(), 200);
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    EXPECT_FALSE(w.Timer1.Enabled());
+
+    EXPECT_EQ(w.windowTitle().toStdString(), "ORVEL Observations Planner");
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    // Local midnight at 70.73755 degrees west is 0.19649 day after 0h UT of the next day.
+    EXPECT_EQ(w.TonightJDlbl->Caption(), "JD 2455332.6965");
+    EXPECT_EQ(w.TonightUTClabel->Caption(), "UT 2010- 5-16.1965");
+    EXPECT_EQ(w.SidTimeLbl->Caption().rfind("Sidereal Time [h] = ", 0), 0u);
+    EXPECT_EQ(w.NightintervalLbl->Caption().rfind("Nautical night UT [h]: ", 0), 0u);
+    EXPECT_GT(w.NightStartJd, w.TonightJd - 0.5);
+    EXPECT_LT(w.NightStartJd, w.TonightJd);
+    EXPECT_GT(w.NightEndJd, w.TonightJd);
+    EXPECT_EQ(w.ObsLongLbl->Caption(), "Longitude [deg] = W  70.73755");
+    EXPECT_EQ(w.ObsLatLbl->Caption(), "Latitude [deg] =         -29.25768");
+
+    // The start-up entry "12 0 0", "-0 0 0" is processed right after the night.
+    EXPECT_EQ(w.TargetRAedit->Text(), "12  0  0");
+    EXPECT_EQ(w.TargetDecedit->Text(), "-0  0  0");
+    EXPECT_EQ(w.TargetRa, 180.0);
+    EXPECT_EQ(w.TargetDec, 0.0);
+    EXPECT_TRUE(w.TargetValid);
+    EXPECT_TRUE(w.PltObjChkbox->isEnabled());
+    EXPECT_FALSE(w.PltObjChkbox->isChecked());
+
+    // The plot window stays on top over the lower left quarter of the main window.
+    const QRect outer = w.frameGeometry();
+    const QRect placed = planner.plot->frameGeometry();
+    EXPECT_TRUE(planner.plot->isVisible());
+    EXPECT_TRUE(planner.plot->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(placed.left(), 0);
+    EXPECT_EQ(placed.top(), outer.height() / 2);
+    EXPECT_EQ(placed.width(), outer.width() / 2);
+    EXPECT_EQ(placed.height(), outer.height() - outer.height() / 2 - 7);
+}
+
+TEST(PlannerDates, SpinEditsRollOverAndNormalise)
+{
+    struct Row {
+        const char* name;
+        const char* start;  // evening as "Y-M-D"
+        ui::SpinEdit* (*spin)(Tw_orvel_pointing&);
+        int steps;          // +1 up button, -1 down button
+        const char* after;
+    };
+    auto month = [](Tw_orvel_pointing& w) { return w.ObsMonthSpnEdit; };
+    auto day = [](Tw_orvel_pointing& w) { return w.ObsDaySpnEdit; };
+    auto year = [](Tw_orvel_pointing& w) { return w.ObsYearSpnEdit; };
+    const Row rows[] = {
+        {"month 12 up is January of the next year", "2010-12-15", +month, +1, "2011-1-15"},
+        {"month 1 down is December of the year before", "2010-1-15", +month, -1, "2009-12-15"},
+        {"day 32 of a 31-day month is the first of the next", "2010-5-31", +day, +1, "2010-6-1"},
+        {"day 0 is the last of the month before", "2010-3-1", +day, -1, "2010-2-28"},
+        {"31 April is the first of May", "2010-4-30", +day, +1, "2010-5-1"},
+        {"30 February of a leap year", "2012-2-29", +day, +1, "2012-3-1"},
+        {"29 February of a common year", "2013-2-28", +day, +1, "2013-3-1"},
+        {"year up keeps month and day", "2010-5-15", +year, +1, "2011-5-15"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int y = 0, m = 0, d = 0;
+        ASSERT_EQ(std::sscanf(row.start, "%d-%d-%d", &y, &m, &d), 3);
+        // Start the evening before 11h UT of the next day.
+        Planner planner(At(y, m, d, 23));
+        planner.Start();
+        ASSERT_EQ(planner.Spins(), row.start);
+        ui::SpinEdit* spin = row.spin(*planner.main);
+        if (row.steps > 0)
+            spin->stepUp();
+        else
+            spin->stepDown();
+        EXPECT_EQ(planner.Spins(), row.after);
+        // The night computed is the new evening's: its UT date is the day after.
+        int ay = 0, am = 0, ad = 0;
+        std::sscanf(row.after, "%d-%d-%d", &ay, &am, &ad);
+        planning::RecordingMessageBoxes none;
+        EXPECT_EQ(planner.main->TonightJd,
+                  planning::ComputeTonightDates(ay, am, ad, 70.73755, none)->TonightJd);
+        // A computation of the night schedules the target processing at once.
+        EXPECT_TRUE(planner.main->Timer2.Enabled());
+        EXPECT_EQ(planner.main->Timer2.Interval(), 1);
+    }
+}
+
+TEST(PlannerDates, RefusedYearGoesBackToTheLastAcceptedEvening)
+{
+    Planner planner(At(1801, 1, 1, 23));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    ASSERT_EQ(planner.Spins(), "1801-1-1");
+    const std::string jd = w.TonightJDlbl->Caption();
+    const std::string night = w.NightintervalLbl->Caption();
+    const double start = w.NightStartJd;
+
+    w.ObsYearSpnEdit->stepDown();  // 1800 is outside the range of the calendar routines
+
+    ASSERT_EQ(planner.messages.Messages.size(), 1u);
+    EXPECT_EQ(planner.messages.Messages[0], "Computes JD only between 1801 and 2099.");
+    EXPECT_EQ(planner.Spins(), "1801-1-1");
+    EXPECT_EQ(w.TonightJDlbl->Caption(), jd);
+    EXPECT_EQ(w.NightintervalLbl->Caption(), night);
+    EXPECT_EQ(w.NightStartJd, start);
+    EXPECT_TRUE(w.DateEventsEnabled);
+
+    // The planner is not stuck: the next change is computed as usual.
+    w.ObsDaySpnEdit->stepUp();
+    EXPECT_EQ(planner.Spins(), "1801-1-2");
+    EXPECT_EQ(planner.messages.Messages.size(), 1u);
+    EXPECT_GT(w.NightStartJd, start);
+}
+
+TEST(PlannerDates, RefusedYearAtStartUpKeepsTheDesignCaptions)
+{
+    Planner planner(At(2100, 6, 1, 23));
+    planner.main->show();
+    planner.main->Timer1.Fire();
+    ASSERT_EQ(planner.messages.Messages.size(), 1u);
+    EXPECT_EQ(planner.main->TonightJDlbl->Caption(), "Tonight JD");
+    EXPECT_EQ(planner.main->TonightUTClabel->Caption(), "Tonight UTC");
+    EXPECT_EQ(planner.main->NightintervalLbl->Caption(), "Night interval");
+}
+
+TEST(PlannerTarget, TypedCoordinatesAreProcessedOnceAfterTheLastKeystroke)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+
+    planner.Type(w.TargetRAedit, "123015");
+    // Every keystroke restarted the one-second timer; nothing was processed yet.
+    EXPECT_TRUE(w.Timer2.Enabled());
+    EXPECT_EQ(w.Timer2.Interval(), 1000);
+    EXPECT_EQ(w.TargetRAedit->Text(), "123015");
+
+    planner.FireTimer2();
+    EXPECT_EQ(w.Timer2.Interval(), 1000);
+    EXPECT_EQ(w.TargetRAedit->Text(), "12 30 15");
+    EXPECT_DOUBLE_EQ(w.TargetRa, 15 * (12 + 30 / 60.0 + 15 / 3600.0));
+    // The rewrite raised change events that did not restart the timer.
+    EXPECT_FALSE(w.Timer2.Enabled());
+    EXPECT_TRUE(w.TargetRAedit->hasSelectedText());
+    EXPECT_EQ(w.TargetRAedit->selectedText(), w.TargetRAedit->text());
+}
+
+TEST(PlannerTarget, AcceptanceShowsInTheLabelsAndTheCheckBox)
+{
+    struct Row {
+        const char* ra;
+        const char* dec;
+        const char* raShown;   // the edit's text afterwards
+        const char* decShown;
+        bool raAccepted, decAccepted;
+    };
+    const Row rows[] = {
+        {"12.5", "-29 15 30", "12 30  0", "-29 15 30", true, true},
+        {"12 59 59.6", "-0 30 0", "13  0  0", "-0 30  0", true, true},
+        {"23 59 59.6", "88 59 59", " 0  0  0", " 88 59 59", true, true},
+        {"24 0 0", "5", "24 0 0", "  5  0  0", false, true},
+        {"12 0 0", "89 0 0", "12  0  0", "89 0 0", true, false},
+        {"12 x 0", "--5", "12 x 0", "--5", false, false},
+    };
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.ra) + " / " + row.dec);
+        planner.Type(w.TargetRAedit, row.ra);
+        planner.Type(w.TargetDecedit, row.dec);
+        planner.FireTimer2();
+        EXPECT_EQ(w.TargetRAedit->Text(), row.raShown);
+        EXPECT_EQ(w.TargetDecedit->Text(), row.decShown);
+        EXPECT_EQ(w.RAlbl->FontColor() == Qt::black, row.raAccepted);
+        EXPECT_EQ(w.RAlbl->FontColor() == Qt::red, !row.raAccepted);
+        EXPECT_EQ(w.DecLbl->FontColor() == Qt::black, row.decAccepted);
+        EXPECT_EQ(w.TargetValid, row.raAccepted && row.decAccepted);
+        EXPECT_EQ(w.PltObjChkbox->isEnabled(), row.raAccepted && row.decAccepted);
+    }
+}
+
+TEST(PlannerTarget, DateChangeProcessesAPendingEntryRightAfterTheNight)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    planner.Type(w.TargetRAedit, "6");
+    ASSERT_EQ(w.Timer2.Interval(), 1000);
+    w.ObsDaySpnEdit->stepUp();
+    EXPECT_TRUE(w.Timer2.Enabled());
+    EXPECT_EQ(w.Timer2.Interval(), 1);
+    planner.FireTimer2();
+    EXPECT_EQ(w.TargetRAedit->Text(), " 6  0  0");
+}
+
+TEST(PlannerTrack, TickingPlotObjectFillsTheFourTimesAndFollowsTheDate)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    planner.Type(w.TargetRAedit, "5 35 17");
+    planner.Type(w.TargetDecedit, "-5 23 28");
+    planner.FireTimer2();
+    ASSERT_TRUE(w.PltObjChkbox->isEnabled());
+
+    planner.Paint();
+    EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
+    EXPECT_EQ(w.ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
+    EXPECT_EQ(w.ObjRevInHourlbl->Caption(), "Reverse-In UT [h]:");
+    EXPECT_EQ(w.ObjRevOutHourlbl->Caption(), "Reverse-Out UT [h]:");
+
+    QTest::mouseClick(w.PltObjChkbox, Qt::LeftButton);
+    ASSERT_TRUE(w.PltObjChkbox->isChecked());
+    planner.Paint();
+    // In mid-May Orion sets in the evening: at least one of the four times is found, and each
+    // label either carries a time after its caption or stays bare.
+    const std::string labels[] = {w.ObjRevInHourlbl->Caption(), w.ObjRevOutHourlbl->Caption(),
+                                  w.ObjMainInHourlbl->Caption(), w.ObjMainOutHourlbl->Caption()};
+    int withTime = 0;
+    for (const std::string& label : labels)
+        withTime += label.size() > 20 && label.find('.') != std::string::npos;
+    EXPECT_GE(withTime, 1);
+
+    // The next evening's times differ by about four minutes of sidereal drift.
+    const std::string before = labels[0] + labels[1] + labels[2] + labels[3];
+    w.ObsDaySpnEdit->stepUp();
+    planner.FireTimer2();
+    planner.Paint();
+    const std::string after = w.ObjRevInHourlbl->Caption() + w.ObjRevOutHourlbl->Caption() +
+                              w.ObjMainInHourlbl->Caption() + w.ObjMainOutHourlbl->Caption();
+    EXPECT_NE(before, after);
+
+    QTest::mouseClick(w.PltObjChkbox, Qt::LeftButton);
+    planner.Paint();
+    EXPECT_EQ(w.ObjRevInHourlbl->Caption(), "Reverse-In UT [h]:");
+    EXPECT_EQ(w.ObjRevOutHourlbl->Caption(), "Reverse-Out UT [h]:");
+    EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
+    EXPECT_EQ(w.ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
+}
+
+TEST(PlotWindow, MissingRestrictionFileIsReportedAndThePlannerRunsOn)
+{
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / "orvel_window_test_empty";
+    std::filesystem::create_directories(empty);
+    Planner planner(At(2010, 5, 15, 22), Utc, empty);
+    ASSERT_EQ(planner.messages.Messages.size(), 1u);
+    EXPECT_EQ(planner.messages.Messages[0], "File not found.");
+    EXPECT_TRUE(planner.plot->MainRestrictions().empty());
+    EXPECT_TRUE(planner.plot->ReverseRestrictions().empty());
+    planner.Start();
+    EXPECT_EQ(planner.Spins(), "2010-5-15");
+    planner.Paint();
+}
+
+TEST(PlotWindow, LaysOutFromItsWidthAndReadsTheCursor)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_pointingsplot& p = *planner.plot;
+    p.resize(912 - 2 * Tw_pointingsplot::BorderWidth, 500);
+    EXPECT_EQ(p.pointingscanvas->width(), 900);
+    EXPECT_EQ(p.pointingscanvas->height(), 432);
+    EXPECT_EQ(p.Layout.HaToX(0), 450);
+    EXPECT_EQ(p.Layout.DecToY(0), 202);
+    EXPECT_EQ(p.AltitudeCircles.size(), 5u);
+
+    // A window squeezed below its minimum keeps a plot rectangle (its 16-bit width never wraps).
+    p.resize(10, 10);
+    EXPECT_GE(p.OuterWidth(), drawing::MinimumOuterWidth);
+    EXPECT_GT(p.Layout.PlotWidth, 0);
+    EXPECT_LT(p.Layout.PlotWidth, 100);
+    EXPECT_GT(p.Layout.PlotHeight, 0);
+    p.resize(912 - 2 * Tw_pointingsplot::BorderWidth, 500);
+
+    auto moveTo = [&](int x, int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y),
+                         p.pointingscanvas->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(p.pointingscanvas, &move);
+    };
+    moveTo(450, 202);
+    EXPECT_EQ(p.CursorX, 450);
+    EXPECT_EQ(p.cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(p.kursorDecLbl->Caption(), "Dec [deg] =    0.0");
+    moveTo(10, 10);
+    EXPECT_EQ(p.CursorX, -999);
+    EXPECT_EQ(p.kursorHAlbl->Caption(), "HA [deg] =");
+    EXPECT_EQ(p.cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST(PlotWindow, PaintsTheSamePictureOnAnyCanvas)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    drawing::RecordingCanvas canvas;
+    planner.plot->pointingscanvasPaint(canvas);
+    EXPECT_FALSE(canvas.Ops.empty());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "ui/qt_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include "drawing/layout.h"
+
+namespace ui {
+namespace {
+
+using namespace drawing;
+
+constexpr double LaSillaLatitude = -29.25768;
+
+QRgb Rgb(Color c) { return qRgb(c.Red, c.Green, c.Blue); }
+
+struct PixelCase {
+    const char* what;
+    int x, y;
+    Color expected;
+};
+
+void ExpectPixels(const QImage& image, std::initializer_list<PixelCase> cases)
+{
+    for (const PixelCase& c : cases) {
+        const QRgb got = image.pixel(c.x, c.y);
+        EXPECT_EQ(got, Rgb(c.expected)) << c.what << " at (" << c.x << ", " << c.y << "): expected rgb("
+                                        << int(c.expected.Red) << ", " << int(c.expected.Green) << ", "
+                                        << int(c.expected.Blue) << "), got rgb(" << qRed(got) << ", "
+                                        << qGreen(got) << ", " << qBlue(got) << ")";
+    }
+}
+
+TEST(QtCanvas, LinesLeaveOutTheirEndPixelAndTextSitsOnAnOpaqueBox)
+{
+    QImage image(24, 24, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, QFont());
+        canvas.SetPenColor(clBlack);
+        canvas.MoveTo(2, 5);
+        canvas.LineTo(8, 5);  // rightwards
+        canvas.MoveTo(12, 20);
+        canvas.LineTo(12, 14);  // upwards
+        canvas.SetBrushColor(clRed);
+        canvas.TextOut(2, 8, " ");
+        EXPECT_EQ(canvas.PenPos(), (PenPoint{2 + canvas.TextWidth(" "), 8}));
+        ASSERT_GT(canvas.TextWidth(" "), 1);
+        ASSERT_GT(canvas.TextHeight(" "), 1);
+    }
+    ExpectPixels(image, {{"line start", 2, 5, clBlack},
+                         {"line's last pixel", 7, 5, clBlack},
+                         {"line's end point", 8, 5, {255, 255, 255}},
+                         {"upward line start", 12, 20, clBlack},
+                         {"upward line's last pixel", 12, 15, clBlack},
+                         {"upward line's end point", 12, 14, {255, 255, 255}},
+                         {"text box corner", 2, 8, clRed},
+                         {"left of the text box", 1, 8, {255, 255, 255}}});
+}
+
+TEST(QtCanvas, RendersThePlotInItsColours)
+{
+    PlotLayout layout;
+    layout.SetMargins();
+    ComputeLayout(layout, 912);
+    const std::vector<AltitudeCircle> circles = ComputeAltitudeCircles(LaSillaLatitude);
+    RestrictionTableSet tables;
+    tables[MainTable] = {{-100, 70}, {100, 70}, {0, 80}, {-100, 70}};  // an edge along row 62
+    tables[ReverseTable] = {{-100, -70}, {100, -70}, {0, -80}, {-100, -70}};
+
+    PlotPicture picture;
+    picture.Layout = &layout;
+    picture.HaAxisCaption = HaAxisCaptionText;
+    picture.DecAxisCaption = DecAxisCaptionText;
+    picture.DecUnitCaption = DecUnitCaptionText;
+    picture.Circles = &circles;
+    picture.Tables = &tables;
+    const PlotImage plot = RenderPlotImage(picture, QFont());
+
+    ASSERT_EQ(plot.Image.size(), QSize(900, 432));
+    EXPECT_EQ(plot.Image.format(), QImage::Format_RGB32);
+    ExpectPixels(plot.Image, {{"background corner", 5, 5, clSilver},
+                              {"background corner", 895, 428, clSilver},
+                              {"hour-angle grid line -150", 150, 100, clMedGray},
+                              {"declination grid line 45", 300, 112, clMedGray},
+                              {"left edge", 50, 300, clBlack},
+                              {"right edge", 850, 300, clBlack},
+                              {"top edge", 400, 22, clBlack},
+                              {"main outline", 350, 62, clPurple},
+                              {"reverse outline", 350, 342, clTeal}});
+    EXPECT_EQ(plot.Captions.MainIn, "Main-In UT [h]:");
+    EXPECT_EQ(plot.Captions.ReverseOut, "Reverse-Out UT [h]:");
+}
+
+}  // namespace
+}  // namespace ui
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

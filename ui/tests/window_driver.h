@@ -1,0 +1,109 @@
+// Drives the planner's two windows as the program creates them, offscreen, with a fixed clock
+// and zone: the window tests and the command-line tool's tests (which compare against the
+// windows) share it.
+#pragma once
+
+#include <QTest>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "planning/startup.h"
+#include "ui/w_orvel_pointing.h"
+#include "ui/w_pointingsplot.h"
+
+namespace window_test {
+
+using planning::LocalTimeReading;
+using planning::TimeZoneReading;
+using planning::TimeZoneState;
+
+class FixedClock : public planning::Clock {
+public:
+    explicit FixedClock(LocalTimeReading now) : now_(now) {}
+    LocalTimeReading LocalNow() const override { return now_; }
+
+private:
+    LocalTimeReading now_;
+};
+
+class FixedZone : public planning::TimeZoneSource {
+public:
+    explicit FixedZone(TimeZoneReading zone) : zone_(zone) {}
+    TimeZoneReading Read(const LocalTimeReading&) const override { return zone_; }
+
+private:
+    TimeZoneReading zone_;
+};
+
+inline LocalTimeReading At(int year, int month, int day, int hour, int minute = 0)
+{
+    return {year, month, day, hour, minute, 0, 0};
+}
+
+inline constexpr TimeZoneReading Utc{0, 0, TimeZoneState::Standard};
+
+// Both windows as the program creates them.
+struct Planner {
+    explicit Planner(LocalTimeReading now, TimeZoneReading zone = Utc,
+                     std::filesystem::path directory = ORVEL_DATA_DIR)
+        : clock(now), timeZone(zone)
+    {
+        main = std::make_unique<Tw_orvel_pointing>(clock, timeZone, messages);
+        plot = new Tw_pointingsplot(main.get(), messages, directory, "orvel_obsplanner");
+        main->w_pointingsplot = plot;
+    }
+
+    // Shows the main window, lets the start-up timer expire and processes the target entry
+    // that every computation of the night schedules.
+    void Start()
+    {
+        main->show();
+        main->Timer1.Fire();
+        FireTimer2();
+    }
+
+    // Delivers the target timer's expiry when it is running.
+    void FireTimer2()
+    {
+        if (main->Timer2.Enabled())
+            main->Timer2.Fire();
+    }
+
+    // Replaces the edit's text by typing.
+    void Type(ui::Edit* edit, const std::string& text)
+    {
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, QString::fromStdString(text));
+    }
+
+    // Types the target, processes it and ticks "Plot Object" when asked and possible.
+    void Target(const std::string& ra, const std::string& dec, bool plotted)
+    {
+        Type(main->TargetRAedit, ra);
+        Type(main->TargetDecedit, dec);
+        FireTimer2();
+        if (plotted != main->PltObjChkbox->isChecked() && main->PltObjChkbox->isEnabled())
+            QTest::mouseClick(main->PltObjChkbox, Qt::LeftButton);
+    }
+
+    // Paints the plot as the screen would, which writes the four accessibility labels.
+    void Paint() { plot->pointingscanvas->grab(); }
+
+    std::string Spins() const
+    {
+        return std::to_string(main->ObsYearSpnEdit->Value()) + "-" +
+               std::to_string(main->ObsMonthSpnEdit->Value()) + "-" +
+               std::to_string(main->ObsDaySpnEdit->Value());
+    }
+
+    FixedClock clock;
+    FixedZone timeZone;
+    planning::RecordingMessageBoxes messages;
+    std::unique_ptr<Tw_orvel_pointing> main;
+    Tw_pointingsplot* plot;
+};
+
+}  // namespace window_test

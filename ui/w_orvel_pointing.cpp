@@ -1,0 +1,305 @@
+#include "ui/w_orvel_pointing.h"
+
+#include <QShowEvent>
+
+#include "planning/night.h"
+#include "planning/target_entry.h"
+#include "planning/tonight.h"
+#include "ui/qt_canvas.h"
+#include "ui/w_pointingsplot.h"
+
+using ui::CheckBox;
+using ui::Edit;
+using ui::Label;
+using ui::SpinEdit;
+
+namespace {
+
+// A label at its design place; it sizes itself to its caption, so the design's width and height
+// are those of the design caption.
+Label* MakeLabel(QWidget* parent, const char* caption, int left, int top, int width, int height,
+                 int fontHeight = 11)
+{
+    auto* label = new Label(parent, QString::fromLatin1(caption));
+    label->setGeometry(left, top, width, height);
+    label->setFont(ui::DesignFont(fontHeight));
+    label->adjustSize();
+    return label;
+}
+
+}  // namespace
+
+Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
+                                     const planning::TimeZoneSource& zone,
+                                     planning::MessageBoxes& messages)
+    : clock_(clock), zone_(zone), messages_(messages)
+{
+    setWindowTitle(QStringLiteral("ORVEL Observations Planner"));
+    setFont(ui::DesignFont(11));
+    setGeometry(192, 108, 1142, 656);
+    setAutoFillBackground(true);
+
+    ObservatoryLbl = MakeLabel(this, "Observatory La Silla, ORVEL", 16, 16, 166, 16, 13);
+    ObsLongLbl = MakeLabel(this, "Longitude [deg] = W", 24, 40, 97, 13);
+    ObsLatLbl = MakeLabel(this, "Latitude [deg] =", 24, 60, 74, 13);
+    Label1 = MakeLabel(this, "Observing session", 284, 16, 112, 16, 13);
+
+    ObsYearSpnEdit = new SpinEdit(this, 0, 3000, 2010);
+    ObsYearSpnEdit->setGeometry(284, 40, 49, 22);
+    ObsMonthSpnEdit = new SpinEdit(this, 0, 13, 5);
+    ObsMonthSpnEdit->setGeometry(340, 40, 41, 22);
+    ObsDaySpnEdit = new SpinEdit(this, 0, 32, 15);
+    ObsDaySpnEdit->setGeometry(388, 40, 41, 22);
+
+    Label2 = MakeLabel(this, "(evening date)", 432, 44, 68, 13);
+    Label3 = MakeLabel(this, "Local Midnight:", 284, 72, 72, 13);
+    TonightJDlbl = MakeLabel(this, "Tonight JD", 292, 92, 52, 13);
+    TonightUTClabel = MakeLabel(this, "Tonight UTC", 292, 112, 61, 13);
+    SidTimeLbl = MakeLabel(this, "Sidereal Time", 292, 132, 64, 13);
+    NightintervalLbl = MakeLabel(this, "Night interval", 284, 152, 62, 13);
+    Label4 = MakeLabel(this, "(Sun h < -12 deg)", 300, 172, 82, 13);
+    Label4->setVisible(false);
+    Label5 = MakeLabel(this, "Object/Target", 544, 16, 85, 16, 13);
+    Label5->SetFontColor(Qt::blue);
+
+    RAlbl = MakeLabel(this, "RA:", 544, 44, 18, 13);
+    TargetRAedit = new Edit(this, QStringLiteral("12 0 0"));
+    TargetRAedit->setGeometry(570, 40, 57, 21);
+    DecLbl = MakeLabel(this, "Dec:", 544, 68, 23, 13);
+    TargetDecedit = new Edit(this, QStringLiteral("-0 0 0"));
+    TargetDecedit->setGeometry(570, 64, 57, 21);
+    Label6 = MakeLabel(this, "(J2000)", 576, 88, 35, 13);
+
+    PltObjChkbox = new CheckBox(this, QStringLiteral("Plot Object"));
+    PltObjChkbox->setGeometry(560, 104, 81, 17);
+    PltObjChkbox->setEnabled(false);
+    PltObjChkbox->setChecked(false);
+
+    ObjRevInHourlbl = MakeLabel(this, "Reverse-In UT [h]", 544, 128, 85, 13);
+    ObjMainInHourlbl = MakeLabel(this, "Main-In UT [h]:", 544, 148, 71, 13);
+    ObjRevOutHourlbl = MakeLabel(this, "Reverse-Out UT [h]:", 544, 168, 96, 13);
+    ObjMainOutHourlbl = MakeLabel(this, "Main-Out UT [h]:", 544, 188, 79, 13);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
+             TonightUTClabel, SidTimeLbl, NightintervalLbl, Label4, Label5, RAlbl, DecLbl, Label6,
+             ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl})
+        w->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(ObsYearSpnEdit, ObsMonthSpnEdit);
+    setTabOrder(ObsMonthSpnEdit, ObsDaySpnEdit);
+    setTabOrder(ObsDaySpnEdit, TargetRAedit);
+    setTabOrder(TargetRAedit, TargetDecedit);
+    setTabOrder(TargetDecedit, PltObjChkbox);
+
+    ObsYearSpnEdit->OnChange = [this] { ObsYearSpnEditChange(); };
+    ObsMonthSpnEdit->OnChange = [this] { ObsMonthSpnEditChange(); };
+    ObsDaySpnEdit->OnChange = [this] { ObsDaySpnEditChange(); };
+    TargetRAedit->OnChange = [this] { TargetRAeditChange(); };
+    TargetDecedit->OnChange = [this] { TargetDeceditChange(); };
+    TargetRAedit->OnClick = [this] { TargetRAeditClick(); };
+    TargetDecedit->OnClick = [this] { TargetDeceditClick(); };
+    PltObjChkbox->OnClick = [this] { PltObjChkboxClick(); };
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+    Timer2.OnTimer = [this] { Timer2Timer(); };
+
+    FormCreate();
+}
+
+void Tw_orvel_pointing::FormCreate()
+{
+    // Numbers are always shown with a point: every label text goes through planning::Format,
+    // which formats in the C locale whatever the user's locale is.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    DateEventsEnabled = true;
+    TargetEventsEnabled = true;
+}
+
+void Tw_orvel_pointing::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous() && !shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void Tw_orvel_pointing::FormShow()
+{
+    Timer1.SetEnabled(true);
+}
+
+void Tw_orvel_pointing::Timer1Timer()
+{
+    Timer1.SetEnabled(false);
+
+    // The plot window over the lower left quarter of the main window.
+    const QRect outer = frameGeometry();
+    const int W = outer.width();
+    const int H = outer.height();
+    const int top = H / 2;
+    w_pointingsplot->PlaceOuter(0, top, W / 2, H - top - 7);
+    w_pointingsplot->show();
+
+    const planning::LocalTimeReading local = clock_.LocalNow();
+    TimeZone = zone_.Read(local);
+    const planning::EveningChoice evening = planning::ChooseEvening(local, TimeZone);
+    UtNow = evening.Ut;
+    EveningYear = evening.EveningYear;
+    EveningMonth = evening.EveningMonth;
+    EveningDay = evening.EveningDay;
+
+    DateEventsEnabled = false;
+    ObsYearSpnEdit->SetValue(EveningYear);
+    ObsMonthSpnEdit->SetValue(EveningMonth);
+    ObsDaySpnEdit->SetValue(EveningDay);
+    DateEventsEnabled = true;
+    ComputeTonight(EveningYear, EveningMonth, EveningDay);
+}
+
+void Tw_orvel_pointing::ObsYearSpnEditChange()
+{
+    if (DateEventsEnabled)
+        ComputeTonight(ObsYearSpnEdit->Value(), ObsMonthSpnEdit->Value(), ObsDaySpnEdit->Value());
+}
+
+void Tw_orvel_pointing::ObsDaySpnEditChange()
+{
+    if (DateEventsEnabled)
+        ComputeTonight(ObsYearSpnEdit->Value(), ObsMonthSpnEdit->Value(), ObsDaySpnEdit->Value());
+}
+
+void Tw_orvel_pointing::ObsMonthSpnEditChange()
+{
+    const bool remembered = DateEventsEnabled;
+    DateEventsEnabled = false;
+    int year = ObsYearSpnEdit->Value();
+    int month = ObsMonthSpnEdit->Value();
+    planning::RollOverMonth(year, month);
+    ObsMonthSpnEdit->SetValue(month);
+    ObsYearSpnEdit->SetValue(year);
+    DateEventsEnabled = remembered;
+    if (DateEventsEnabled)
+        ComputeTonight(ObsYearSpnEdit->Value(), ObsMonthSpnEdit->Value(), ObsDaySpnEdit->Value());
+}
+
+void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
+{
+    Timer2.SetEnabled(false);
+    DateEventsEnabled = false;
+
+    const std::optional<planning::TonightDates> tonight = planning::ComputeTonightDates(
+        year, month, day, w_pointingsplot->SiteLongitudeWest, messages_);
+    if (!tonight) {
+        // The year was refused (and said so). Go back to the last evening that was accepted:
+        // its labels, night and plot still stand.
+        if (acceptedEvening_) {
+            ObsYearSpnEdit->SetValue(acceptedEvening_->Year);
+            ObsMonthSpnEdit->SetValue(acceptedEvening_->Month);
+            ObsDaySpnEdit->SetValue(acceptedEvening_->Day);
+        }
+        DateEventsEnabled = true;
+        if (TargetEventsEnabled)
+            RestartTimer2(1);
+        return;
+    }
+
+    TonightJd = tonight->TonightJd;
+    TonightJDlbl->SetCaption(tonight->TonightJDlbl);
+    ObsYearSpnEdit->SetValue(tonight->EveningYear);
+    ObsMonthSpnEdit->SetValue(tonight->EveningMonth);
+    ObsDaySpnEdit->SetValue(tonight->EveningDay);
+    acceptedEvening_ =
+        EveningDate{tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
+    UtHours = tonight->UtHours;
+    TonightUTClabel->SetCaption(tonight->TonightUTClabel);
+    DateEventsEnabled = true;
+    MidnightSiderealTime = tonight->MidnightSiderealTime;
+    SidTimeLbl->SetCaption(tonight->SidTimeLbl);
+
+    const planning::NightInterval night = planning::FindNauticalNight(
+        TonightJd, w_pointingsplot->SiteLongitudeWest, w_pointingsplot->SiteLatitude);
+    NightStartJd = night.NightStartJd;
+    NightEndJd = night.NightEndJd;
+    NightintervalLbl->SetCaption(planning::NightIntervalCaption(night));
+
+    if (TargetEventsEnabled)
+        RestartTimer2(1);
+}
+
+void Tw_orvel_pointing::RestartTimer2(int interval)
+{
+    Timer2.SetEnabled(false);
+    Timer2.SetInterval(interval);
+    Timer2.SetEnabled(true);
+}
+
+void Tw_orvel_pointing::TargetRAeditChange()
+{
+    if (TargetEventsEnabled)
+        RestartTimer2(1000);
+}
+
+void Tw_orvel_pointing::TargetDeceditChange()
+{
+    if (TargetEventsEnabled)
+        RestartTimer2(1000);
+}
+
+void Tw_orvel_pointing::TargetRAeditClick()
+{
+    TargetRAedit->SelectAll();
+}
+
+void Tw_orvel_pointing::TargetDeceditClick()
+{
+    TargetDecedit->SelectAll();
+}
+
+void Tw_orvel_pointing::PltObjChkboxClick()
+{
+    w_pointingsplot->InvalidateCanvas();
+}
+
+void Tw_orvel_pointing::ShowCoordinate(const planning::CoordinateReading& reading,
+                                       ui::Label* label, ui::Edit* edit)
+{
+    // The label's colour is the record of acceptance: black first, red at a failure. An accepted
+    // entry is rewritten in its fixed layout without restarting the target timer.
+    label->SetFontColor(Qt::black);
+    if (!reading.Accepted)
+        label->SetFontColor(Qt::red);
+    if (label->FontColor() == Qt::black) {
+        TargetEventsEnabled = false;
+        edit->SetText(reading.Rewritten);
+        TargetEventsEnabled = true;
+    }
+    // Selected, so that the next keystroke replaces the text.
+    edit->SelectAll();
+}
+
+void Tw_orvel_pointing::Timer2Timer()
+{
+    if (!TargetEventsEnabled)
+        return;
+    Timer2.SetEnabled(false);
+    Timer2.SetInterval(1000);
+
+    const planning::TargetEntry entry =
+        planning::ProcessTargetEntry(TargetRAedit->Text(), TargetDecedit->Text());
+
+    ShowCoordinate(entry.Ra, RAlbl, TargetRAedit);
+    RaHours = entry.Ra.X;
+    RaMinutes = entry.Ra.Y;
+    RaSeconds = entry.Ra.Z;
+    TargetRa = entry.TargetRa;
+
+    ShowCoordinate(entry.Dec, DecLbl, TargetDecedit);
+    DecDegrees = entry.Dec.X;
+    DecMinutes = entry.Dec.Y;
+    DecSeconds = entry.Dec.Z;
+    TargetDec = entry.TargetDec;
+
+    TargetValid = RAlbl->FontColor() == Qt::black && DecLbl->FontColor() == Qt::black;
+    PltObjChkbox->setEnabled(TargetValid);
+    w_pointingsplot->InvalidateCanvas();
+}

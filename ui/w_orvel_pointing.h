@@ -1,0 +1,112 @@
+// The planner's main window: the evening date, tonight's Julian date, UT and sidereal time,
+// the nautical night, the target's coordinates and the times it is reachable.
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+#include "ui/controls.h"
+#include "planning/messages.h"
+#include "planning/startup.h"
+#include "planning/target_entry.h"
+
+class Tw_pointingsplot;
+
+class Tw_orvel_pointing : public QWidget {
+public:
+    // The clock, zone and message boxes are the program's own in production and fakes in tests.
+    Tw_orvel_pointing(const planning::Clock& clock, const planning::TimeZoneSource& zone,
+                      planning::MessageBoxes& messages);
+
+    // The plot window, reached directly as its single instance; set before the window is shown.
+    Tw_pointingsplot* w_pointingsplot = nullptr;
+
+    // Controls, under their design names.
+    ui::Label* ObservatoryLbl;
+    ui::Label* ObsLongLbl;
+    ui::Label* ObsLatLbl;
+    ui::Label* Label1;
+    ui::SpinEdit* ObsYearSpnEdit;
+    ui::SpinEdit* ObsMonthSpnEdit;
+    ui::SpinEdit* ObsDaySpnEdit;
+    ui::Label* Label2;
+    ui::Label* Label3;
+    ui::Label* TonightJDlbl;
+    ui::Label* TonightUTClabel;
+    ui::Label* SidTimeLbl;
+    ui::Label* NightintervalLbl;
+    ui::Label* Label4;
+    ui::Label* Label5;
+    ui::Label* RAlbl;
+    ui::Edit* TargetRAedit;
+    ui::Label* DecLbl;
+    ui::Edit* TargetDecedit;
+    ui::Label* Label6;
+    ui::CheckBox* PltObjChkbox;
+    ui::Label* ObjRevInHourlbl;
+    ui::Label* ObjMainInHourlbl;
+    ui::Label* ObjRevOutHourlbl;
+    ui::Label* ObjMainOutHourlbl;
+    ui::Timer Timer1{200};
+    ui::Timer Timer2{1000};
+
+    // The start-up instant and the evening chosen from it.
+    planning::LocalTimeReading UtNow;
+    planning::TimeZoneReading TimeZone;
+    int EveningYear = 0, EveningMonth = 0, EveningDay = 0;
+
+    // Tonight (JD, hours) and the nautical night (JD; -999 when not found).
+    double UtHours = 0;
+    double TonightJd = 0;
+    double MidnightSiderealTime = 0;
+    double NightStartJd = 0;
+    double NightEndJd = 0;
+
+    // The target, in degrees, and whether both coordinates were accepted.
+    double TargetRa = 0;
+    double TargetDec = 0;
+    bool TargetValid = false;
+    long double RaHours = 0, RaMinutes = 0, RaSeconds = 0;
+    long double DecDegrees = 0, DecMinutes = 0, DecSeconds = 0;
+
+    // Guards against the change events the program raises by its own sets.
+    bool DateEventsEnabled = false;
+    bool TargetEventsEnabled = false;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void Timer1Timer();
+    void Timer2Timer();
+    void ObsYearSpnEditChange();
+    void ObsMonthSpnEditChange();
+    void ObsDaySpnEditChange();
+    void TargetRAeditChange();
+    void TargetDeceditChange();
+    void TargetRAeditClick();
+    void TargetDeceditClick();
+    void PltObjChkboxClick();
+
+    // Local midnight, its sidereal time and the nautical night for an evening date (day 0 to 32).
+    void ComputeTonight(int year, int month, int day);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void RestartTimer2(int interval);
+    void ShowCoordinate(const planning::CoordinateReading& reading, ui::Label* label,
+                        ui::Edit* edit);
+
+    const planning::Clock& clock_;
+    const planning::TimeZoneSource& zone_;
+    planning::MessageBoxes& messages_;
+    bool shown_ = false;
+
+    // The last evening date whose year was accepted, to go back to after a refusal.
+    struct EveningDate {
+        int Year, Month, Day;
+    };
+    std::optional<EveningDate> acceptedEvening_;
+};

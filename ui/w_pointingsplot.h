@@ -1,0 +1,103 @@
+// The plot window: the sky in hour angle and declination with the altitude circles, the
+// restriction outlines, the target's track and the cursor readout.
+#pragma once
+
+#include <QFrame>
+#include <QWidget>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "planning/messages.h"
+#include "drawing/canvas.h"
+#include "drawing/layout.h"
+#include "drawing/paint.h"
+#include "planning/restrictions.h"
+
+class Tw_orvel_pointing;
+
+// The paint box: an opaque widget whose painting and mouse moves the window handles.
+class PaintBox : public QWidget {
+public:
+    explicit PaintBox(QWidget* parent);
+    std::function<void(QPainter&)> OnPaint;
+    std::function<void(int x, int y)> OnMouseMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+};
+
+class Tw_pointingsplot : public QWidget {
+public:
+    // Created hidden, as the second window; `directory` holds the two restriction files (the
+    // working directory in the program). Reading errors go to `messages`, captioned with
+    // `applicationTitle`.
+    Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planning::MessageBoxes& messages,
+                     std::filesystem::path directory, std::string applicationTitle);
+
+    // The main window, reached directly as its single instance.
+    Tw_orvel_pointing* w_orvel_pointing;
+
+    // The site, in degrees (longitude positive west).
+    double SiteLongitudeWest = 0;
+    double SiteLatitude = 0;
+
+    // MainRestrictions is RestrictionTables[0], ReverseRestrictions RestrictionTables[1].
+    planning::RestrictionTableSet RestrictionTables;
+    planning::RestrictionTable& MainRestrictions() { return RestrictionTables[planning::MainTable]; }
+    planning::RestrictionTable& ReverseRestrictions() { return RestrictionTables[planning::ReverseTable]; }
+
+    // Margins, scales and placement; captions; the altitude circles; the cursor pixel.
+    drawing::PlotLayout Layout;
+    std::string HaAxisCaption, DecAxisCaption, DecUnitCaption;
+    std::vector<drawing::AltitudeCircle> AltitudeCircles;
+    int CursorX = -999, CursorY = -999;
+
+    QFrame* Bevel1;
+    PaintBox* pointingscanvas;
+    ui::Label* kursorHAlbl;
+    ui::Label* kursorDecLbl;
+    ui::Label* kursorAlbl;
+    ui::Label* kursorhLbl;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void ComputeLayout();
+    void pointingscanvasMouseMove(int x, int y);
+    // Paints the picture on any canvas and writes the four accessibility labels of the main
+    // window.
+    void pointingscanvasPaint(drawing::Canvas& canvas);
+
+    // The site's transforms (degrees).
+    void EquatorialToHorizontal(double ha, double dec, double& azimuth, double& altitude) const;
+    void HorizontalToEquatorial(double azimuth, double altitude, double& ha, double& dec) const;
+
+    // What the paint draws, from this window's fields and the main window's night and target.
+    drawing::PlotPicture Picture() const;
+
+    // Requests a repaint of the paint box.
+    void InvalidateCanvas();
+
+    // Places the window by its outer (frame) rectangle, as the classic window's Left, Top,
+    // Width and Height did.
+    void PlaceOuter(int left, int top, int width, int height);
+    // The outer width the layout works from: the client width and the two 4-pixel borders of
+    // the classic sizeable window.
+    int OuterWidth() const { return width() + 2 * BorderWidth; }
+    static constexpr int BorderWidth = 4;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    planning::MessageBoxes& messages_;
+    std::filesystem::path directory_;
+    std::string applicationTitle_;
+    bool shown_ = false;
+};
