@@ -25,7 +25,7 @@ struct MoonPlace {
     double hourAngle;    // local apparent hour angle, positive west (-180, 180]
     double azimuth;      // from north through east [0, 360)
     double altitude;     // of the centre above the geometric horizon, no refraction [-90, 90]
-    double distanceKm;   // from the site to the Moon's centre, km (about 350000 to 410000)
+    double distanceKm;   // geometric, site to the Moon's centre, km (about 350000 to 410000)
 };
 
 // The Moon's topocentric place at Julian date jd, for a site at longitudeWest (degrees, positive
