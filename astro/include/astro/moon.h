@@ -51,8 +51,9 @@ double MoonSeparation(double jd, double raJ2000, double decJ2000,
                       double heightMetres = SiteHeight);
 
 // The first rise and the first set of the Moon's centre (topocentric altitude crossing 0
-// degrees upward, respectively downward; no refraction) in [jd0, jd1], as Julian dates good to
-// about a second. Either is empty when it does not happen in the span, both when jd1 <= jd0.
+// degrees upward for a rise, downward for a set; no refraction) in [jd0, jd1], as Julian dates
+// good to about a second. Either is empty when it does not happen in the span, both when
+// jd1 <= jd0.
 struct MoonRiseSet {
     std::optional<double> rise;
     std::optional<double> set;
