@@ -4,10 +4,11 @@
 // The geocentric Moon comes from ERFA's moon98 series (GCRS, i.e. J2000 axes to 0.02"). It is
 // turned to the true equator and equinox of date with the IAU 2006/2000A bias-precession-nutation
 // matrix, and the Earth is turned under it by the apparent sidereal time taken from the same
-// matrix (Earth rotation angle minus the equation of the origins), so hour angle and altitude
-// are consistent to a few milliarcseconds. The parallax uses the site's place on the WGS84
-// ellipsoid; polar motion, diurnal aberration and refraction are left out. A Julian date is
-// used unchanged as TT and as UT1, as everywhere in this library.
+// matrix (Earth rotation angle minus the equation of the origins), so the hour angle belongs to
+// the same frame as the right ascension. Matrix and equation of the origins are evaluated once
+// per quarter day (they move under 0.02" in that time). The parallax uses the site's place on
+// the WGS84 ellipsoid; polar motion, diurnal aberration and refraction are left out. A Julian
+// date is used unchanged as TT and as UT1, as everywhere in this library.
 #pragma once
 
 #include <optional>
