@@ -8,6 +8,8 @@ namespace astro {
 // degrees (negative: southern hemisphere).
 inline constexpr double SiteLongitudeWest = 70.73755;
 inline constexpr double SiteLatitude = -29.25768;
+// Height of the site above the WGS84 ellipsoid in metres; only the Moon's parallax uses it.
+inline constexpr double SiteHeight = 2400.0;
 
 // Arc cosine in degrees [0, 180]. An argument carried by rounding a few units beyond +-1 is
 // taken as +-1.
