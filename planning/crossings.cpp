@@ -1,5 +1,6 @@
 #include "planning/crossings.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "astro/caltime.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr double JdMinusMjd = 2400000.5;        // days
 constexpr double DegreesPerHour = 15.0;         // sidereal hour angle
+// Beyond this the boundary lies outside every hour angle the search compares (degrees).
+constexpr double FarBoundary = 1000.0;
 
 bool IsSet(double value) { return value > NotSetLimit; }
 
@@ -79,8 +82,20 @@ std::optional<double> ExitBoundary(const RestrictionTable& table, double dec)
     return std::nullopt;
 }
 
+double BoundaryInSearchRange(double boundaryHa, CrossingMode mode)
+{
+    if (!(std::fabs(boundaryHa) <= FarBoundary)) return boundaryHa;
+    if (mode == CrossingMode::Entry) {
+        while (boundaryHa > 0) boundaryHa -= 360;
+    } else {
+        while (boundaryHa < 0) boundaryHa += 360;
+    }
+    return boundaryHa;
+}
+
 double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night)
 {
+    boundaryHa = BoundaryInSearchRange(boundaryHa, mode);
     double prev = NotSet;
     double cross = NotSet;
     double t = night.NightStartJd - CrossingSearchStep;

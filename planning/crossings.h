@@ -38,8 +38,14 @@ std::optional<double> ExitBoundary(const RestrictionTable& table, double dec);
 
 enum class CrossingMode { Entry, Exit };
 
+// A boundary brought into the range the search reduces the hour angle to: an entry boundary
+// above 0 loses whole turns, an exit boundary below 0 gains them. Without this an entry east of
+// the meridian at a positive hour angle, or an exit at a negative one, would never be met.
+// Boundaries beyond +-1000 degrees stay as they are: the search never meets them either way.
+double BoundaryInSearchRange(double boundaryHa, CrossingMode mode);
+
 // Steps through the night from NightStartJd in 0.0001-day steps until the hour angle passes
-// boundaryHa; returns the middle of that step as a JD, or -999 when no crossing is found.
+// boundaryHa (brought into the search's range first); returns the middle of that step as a JD, or -999 when no crossing is found.
 double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night);
 
 // The four results in their order of computation, as crossing JDs (-999 when none).

@@ -69,6 +69,7 @@ NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double long
 double FastCrossingSearch(double boundaryHa, CrossingMode mode, double targetRa,
                           const NightSteps& steps)
 {
+    boundaryHa = BoundaryInSearchRange(boundaryHa, mode);
     const std::size_t n = steps.Size();
     if (n < 2 || !(std::fabs(boundaryHa) <= FarBoundary)) return NotSet;
 

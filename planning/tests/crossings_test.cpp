@@ -123,8 +123,10 @@ TEST(CrossingSearch, FindsTheStepThatPassesTheBoundary)
         {"entry after the meridian", -30, 10, -250, CrossingMode::Entry, 140},
         // The jump from 360 to 0 likewise.
         {"exit across the meridian, not reached", 300, 8, 180, CrossingMode::Exit, std::nullopt},
-        // The entry search never sees a positive hour angle.
-        {"entry boundary west of the meridian", 30, 10, 60, CrossingMode::Entry, std::nullopt},
+        // A boundary on the other side of the meridian is met a turn away: 60 as -300, and an
+        // exit boundary -60 as 300.
+        {"entry boundary west of the meridian", 30, 10, 60, CrossingMode::Entry, 30},
+        {"exit boundary east of the meridian", 270, 10, -60, CrossingMode::Exit, 30},
         {"entry boundary east, never reached", -30, 1, -10, CrossingMode::Entry, std::nullopt},
     };
     for (const SearchCase& c : cases) {
@@ -141,8 +143,9 @@ TEST(CrossingSearch, FindsTheStepThatPassesTheBoundary)
         // The crossing is the middle of the step whose ends lie on both sides of the boundary.
         const double before = Wrapped(TargetHourAngle(cross - HalfStep, night), c.mode);
         const double after = Wrapped(TargetHourAngle(cross + HalfStep, night), c.mode);
-        EXPECT_LE(before, c.boundary);
-        EXPECT_GE(after, c.boundary);
+        const double boundary = BoundaryInSearchRange(c.boundary, c.mode);
+        EXPECT_LE(before, boundary);
+        EXPECT_GE(after, boundary);
     }
 }
 
@@ -190,6 +193,28 @@ TEST(Accessibility, TargetInsideWhenTheNightBeginsHasOnlyAnOutTime)
     EXPECT_EQ(captions.ReverseIn, "Reverse-In UT [h]:");
     EXPECT_EQ(captions.ReverseOut, "Reverse-Out UT [h]:");
     EXPECT_EQ(captions.MainOut.rfind("Main-Out UT [h]:       ", 0), 0u) << captions.MainOut;
+}
+
+// The shipped reverse outline meets declination +27.5 at an entry boundary of about +5 degrees,
+// east of where an entry is usually found: the target still enters, at about 5.39 UT.
+TEST(Accessibility, FindsAnEntryBoundaryAtAPositiveHourAngle)
+{
+    RestrictionTableSet tables;
+    ASSERT_FALSE(LoadRestrictionTables(ORVEL_DATA_DIR, tables));
+    ASSERT_GT(*EntryBoundary(tables[ReverseTable], 27.5), 0);
+
+    TargetNight night;
+    night.SiteLongitudeWest = LaSillaLongitudeWest;
+    night.TargetRa = 90;  // 6 0 0
+    night.TargetDec = 27.5;
+    const NightInterval interval =  // evening 2026-12-15, local midnight JD 2461390.6965
+        FindNauticalNight(2461390.5 + LaSillaLongitudeWest / 360, LaSillaLongitudeWest, -29.25768);
+    night.NightStartJd = interval.NightStartJd;
+    night.NightEndJd = interval.NightEndJd;
+
+    const AccessibilityCaptions captions = CaptionsFor(ComputeAccessibility(tables, night));
+    EXPECT_EQ(captions.ReverseIn, "Reverse-In UT [h]:    5.39");
+    EXPECT_EQ(captions.ReverseOut, "Reverse-Out UT [h]:  6.06");
 }
 
 TEST(Accessibility, CaptionsLineUpTheirNumbers)
