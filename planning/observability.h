@@ -1,0 +1,57 @@
+// When, and for how long, the telescope can reach a target during the night: the intervals
+// inside each mount position's region, the hours they cover, the transit and the highest point.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planning/crossings.h"
+#include "planning/restrictions.h"
+
+namespace planning {
+
+// How a position's region holds the target over the night.
+enum class ReachStatus { AllNight, Never, Intervals, Undetermined };
+
+// "all night", "never", "intervals" or "undetermined".
+const char* StatusText(ReachStatus status);
+
+// Airmass at an altitude in degrees, Kasten & Young (1989); none at or below the horizon.
+std::optional<double> Airmass(double altitude);
+
+// The target's altitude in degrees at a Julian date: its J2000 right ascension and declination
+// with no precession, the track's sidereal hour angle, the site's horizontal transform.
+double TargetAltitude(const TargetNight& night, double jd, double latitude);
+
+// The target at one instant.
+struct TargetPoint {
+    double Jd = 0;                  // JD
+    double Altitude = 0;            // degrees
+    std::optional<double> Airmass;  // none below the horizon
+};
+
+// One stretch of the night inside a region; each end is the night's start or end, or a
+// crossing found to within a second.
+struct ReachInterval {
+    TargetPoint Start, End;
+};
+
+struct PositionReach {
+    ReachStatus Status = ReachStatus::Never;
+    std::vector<ReachInterval> Intervals;  // in time order, none for never and undetermined
+    double Hours = 0;                      // hours the intervals cover
+};
+
+struct Observability {
+    PositionReach Main, Reverse;
+    double EitherHours = 0;             // hours inside either region (their union)
+    std::optional<TargetPoint> Transit; // upper culmination (hour angle 0) within the night
+    TargetPoint Highest;                // the transit, or the night's end nearer to it
+};
+
+// The observability of a target over a night (night.NightStartJd to NightEndJd, both set).
+Observability ComputeObservability(const RestrictionTableSet& tables, const TargetNight& night,
+                                   double latitude);
+
+}  // namespace planning
