@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/night/json_text.h"
+#include "app/night/reach.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
 #include "planning/format.h"
@@ -19,6 +20,17 @@ std::optional<std::string> HoursText(double jd)
 {
     if (!(jd > planning::NotSetLimit)) return std::nullopt;
     return planning::Format("%.2f", planning::UtHoursOfJd(jd));
+}
+
+// The observability of a valid target over the row's night.
+std::optional<planning::Observability> ReachOf(const planning::RestrictionTableSet& tables,
+                                               const planning::NightInterval& night,
+                                               const PreparedTarget& target)
+{
+    const planning::TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
+                                            night.NightStartJd, night.NightEndJd,
+                                            astro::SiteLongitudeWest};
+    return ReachFor(tables, targetNight, target.Entry.TargetValid);
 }
 
 std::string EveningText(const SpinDate& evening)
@@ -65,6 +77,7 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
                             ? planning::ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
                             : planning::AccessibilityTimes{};
+            row.Reach = ReachOf(tables, row.Night, target);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -76,7 +89,8 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
 void WriteBatchHeader(std::ostream& out)
 {
     out << "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,"
-           "reverse_out\n";
+           "reverse_out"
+        << ReachCsvHeader() << '\n';
 }
 
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
@@ -96,13 +110,13 @@ void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
                ", \"dec\": " + JsonString(target.DecText) + ", \"valid\": " + JsonBool(valid);
         for (std::size_t i = 0; i < std::size(times); ++i)
             line += std::string(", \"") + timeKeys[i] + "\": " + times[i].value_or("null");
-        line += "}\n";
+        line += ReachJsonFields(row.Reach) + "}\n";
     } else {
         line = EveningText(row.Evening) + "," + CsvField(target.Name) + "," +
                CsvField(target.RaText) + "," + CsvField(target.DecText) + "," +
                (valid ? "true" : "false");
         for (const auto& time : times) line += "," + time.value_or("");
-        line += "\n";
+        line += ReachCsvFields(row.Reach) + "\n";
     }
     out << line;
 }
