@@ -22,7 +22,7 @@ void BM_SplitCoordinateTextPlain(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SplitCoordinateTextPlain)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)
-    ->Unit(benchmark::kMicrosecond)->Complexity();
+    ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNSquared);
 
 void BM_SplitCoordinateTextFast(benchmark::State& state)
 {
@@ -32,6 +32,17 @@ void BM_SplitCoordinateTextFast(benchmark::State& state)
 }
 BENCHMARK(BM_SplitCoordinateTextFast)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)
     ->Unit(benchmark::kMicrosecond)->Complexity();
+
+// As the readings call it, for the three numbers they read: the scan alone, without the cost of
+// storing 64k parts (which on a busy machine is mostly the allocator's page faults).
+void BM_SplitCoordinateTextFastThreeParts(benchmark::State& state)
+{
+    const std::string text = Digits(state);
+    for (auto _ : state) benchmark::DoNotOptimize(planning::SplitCoordinateTextFast(text, 3));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SplitCoordinateTextFastThreeParts)->RangeMultiplier(4)->Range(1 << 10, 1 << 17)
+    ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 // Whole entries of 128k characters as the window or the command line gets them: digits cut in
 // pairs, one number with a point, and numbers in the catalogue form.
