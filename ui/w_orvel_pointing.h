@@ -8,11 +8,14 @@
 #include <optional>
 
 #include "ui/controls.h"
+#include "ui/date_popup.h"
 #include "planning/messages.h"
 #include "planning/restrictions.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
 
+class QPushButton;
+class QToolButton;
 class Tw_pointingsplot;
 
 class Tw_orvel_pointing : public QWidget {
@@ -57,6 +60,12 @@ public:
     ui::Label* ReachReverseLbl;
     ui::Label* ReachEitherLbl;
     ui::Label* ReachHighestLbl;
+    // Beyond the design: why an entry was refused, below the edits; the date buttons below the
+    // session column and the calendar they open.
+    ui::Label* EntryReasonLbl;
+    QToolButton* CalendarBtn;
+    QPushButton* TonightBtn;
+    ui::DatePopup* DatePicker;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -96,6 +105,15 @@ public:
     void TargetRAeditClick();
     void TargetDeceditClick();
     void PltObjChkboxClick();
+    void TargetEditReturn();
+    void CalendarBtnClick();
+    void DatePickerChosen(int year, int month, int day);
+    void TonightBtnClick();
+
+    // While a typed entry waits for processing, the controls that show the previous target's
+    // times are greyed (their texts kept). Every such control joins here.
+    void SetTargetPending(bool pending);
+    bool TargetPending() const { return targetPending_; }
 
     // Fills the group "Reachable tonight" for the target and night, or hides it when the target
     // is not valid or the night was not found; the paint calls it as it writes the four labels.
@@ -112,11 +130,14 @@ private:
     void RestartTimer2(int interval);
     void ShowCoordinate(const planning::CoordinateReading& reading, ui::Label* label,
                         ui::Edit* edit);
+    void ShowRefusalReasons(const planning::TargetEntry& entry);
+    void ChooseEveningDate(int year, int month, int day);
 
     const planning::Clock& clock_;
     const planning::TimeZoneSource& zone_;
     planning::MessageBoxes& messages_;
     bool shown_ = false;
+    bool targetPending_ = false;
 
     // The last evening date whose year was accepted, to go back to after a refusal.
     struct EveningDate {

@@ -24,6 +24,7 @@ struct PreparedTarget {
     std::string Name;
     planning::TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts after processing
+    std::string Reason;           // why it was refused ("RA ...; Dec ..."), empty when valid
 };
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines);
 
@@ -44,8 +45,9 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
                const std::vector<PreparedTarget>& targets, planning::MessageBoxes& messages,
                const std::function<void(const BatchRow&)>& onRow);
 
-// "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
-// and the observability's columns (app/night/reach.h)
+// "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
+// (reason: why a refused target was refused, empty or null when it is valid) and the
+// observability's columns (app/night/reach.h)
 void WriteBatchHeader(std::ostream& out);
 // One CSV line, or with json one JSON object on a line with the same fields.
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json);

@@ -21,6 +21,7 @@ struct SingleReport {
     planning::AccessibilityCaptions Times;  // as the paint writes them
     std::string TargetRAedit, TargetDecedit;
     bool RaAccepted = false, DecAccepted = false;
+    std::string RaReason, DecReason;  // why each was refused, as the edits' tooltips; empty
 
     double TonightJd = 0, MidnightSiderealTime = 0;  // JD, hours
     double NightStartJd = 0, NightEndJd = 0;         // JD, -999 when not found

@@ -17,8 +17,11 @@ using namespace night_test;
 // What the tool's text report would be if it were read off the windows.
 std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
 {
-    const auto acceptance = [](const ui::Label* label) {
-        return label->FontColor() == Qt::black ? " (accepted)" : " (refused)";
+    // The reason is the edit's tooltip.
+    const auto acceptance = [](const ui::Label* label, const ui::Edit* edit) {
+        return label->FontColor() == Qt::black
+                   ? std::string(" (accepted)")
+                   : " (refused: " + edit->toolTip().toStdString() + ")";
     };
     std::vector<std::string> lines = {
         w.ObservatoryLbl->Caption(),
@@ -41,8 +44,8 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
         w.ObjMainInHourlbl->Caption(),
         w.ObjRevOutHourlbl->Caption(),
         w.ObjMainOutHourlbl->Caption(),
-        "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl),
-        "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl),
+        "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl, w.TargetRAedit),
+        "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl, w.TargetDecedit),
     };
     if (!w.ReachGroup->isHidden())
         lines.insert(lines.end(), {w.ReachGroup->title().toStdString(), w.ReachMainLbl->Caption(),
@@ -99,6 +102,14 @@ void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w
     EXPECT_EQ(Str(o["TargetDecedit"]), w.TargetDecedit->Text());
     EXPECT_EQ(Str(o["RAlbl"]), w.RAlbl->FontColor() == Qt::black ? "accepted" : "refused");
     EXPECT_EQ(Str(o["DecLbl"]), w.DecLbl->FontColor() == Qt::black ? "accepted" : "refused");
+    // A reason for each refused coordinate, as the edit's tooltip; null when accepted.
+    const std::pair<const char*, const ui::Edit*> reasons[] = {{"RA", w.TargetRAedit},
+                                                               {"Dec", w.TargetDecedit}};
+    for (const auto& [key, edit] : reasons) {
+        const QJsonValue reason = o["reasons"][key];
+        EXPECT_EQ(reason.isNull(), edit->toolTip().isEmpty()) << key;
+        EXPECT_EQ(reason.toString(), edit->toolTip()) << key;
+    }
     EXPECT_EQ(o["PltObjChkbox"]["enabled"].toBool(), w.PltObjChkbox->isEnabled());
     EXPECT_EQ(o["PltObjChkbox"]["checked"].toBool(), w.PltObjChkbox->isChecked());
     // The values read back to the very doubles the window holds.
@@ -151,6 +162,8 @@ TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
          true},
         {"refused RA", At(2010, 5, 15, 22), "24 0 0", "-30", true},
         {"refused Dec", At(2010, 5, 15, 22), "6", "89 0 0", false},
+        {"both refused", At(2010, 5, 15, 22), "x", "5 61", true},
+        {"catalogue forms", At(2010, 5, 15, 22), "05:35:17", "-5\u00b023\u203228\u2033", true},
         {"wrap of 23 59 59.6", At(2030, 7, 1, 2), "23 59 59.6", "-0 30 0", true},
     };
     for (const Row& row : rows) {
