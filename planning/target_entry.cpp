@@ -212,4 +212,9 @@ TargetEntry ProcessTargetEntry(const std::string& raText, const std::string& dec
     return entry;
 }
 
+std::string EditTextAfter(const CoordinateReading& reading, const std::string& typed)
+{
+    return reading.Accepted ? reading.Rewritten : typed;
+}
+
 }  // namespace planning

@@ -44,4 +44,7 @@ struct TargetEntry {
 // Both edits processed as one entry.
 TargetEntry ProcessTargetEntry(const std::string& raText, const std::string& decText);
 
+// The edit's text after processing: the rewritten layout when accepted, else as typed.
+std::string EditTextAfter(const CoordinateReading& reading, const std::string& typed);
+
 }  // namespace planning

@@ -1,10 +1,14 @@
 #include "app/night/report.h"
 
-#include "app/night/json_text.h"
 #include "astro/horizon.h"
 #include "drawing/layout.h"
+#include "planning/json_text.h"
 
 namespace night {
+
+using planning::JsonBool;
+using planning::JsonNumber;
+using planning::JsonString;
 
 namespace {
 

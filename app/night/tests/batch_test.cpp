@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "app/night/targets_csv.h"
+#include "planning/target_list.h"
 #include "app/night/tests/test_support.h"
 #include "planning/format.h"
 
@@ -76,7 +76,7 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                                targets[t].dec, "--plot", "--dir", ORVEL_DATA_DIR})
                           .Out);
             ASSERT_EQ(report.size(), 18u);
-            const auto fields = night::SplitCsvLine(row);
+            const auto fields = planning::SplitCsvLine(row);
             ASSERT_TRUE(fields);
             ASSERT_EQ(fields->size(), 11u);
             EXPECT_EQ((*fields)[0], evenings[e]);
@@ -205,11 +205,11 @@ TEST(CsvLine, FieldsQuotesAndBlanks)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(night::SplitCsvLine(row.line), row.fields);
+        EXPECT_EQ(planning::SplitCsvLine(row.line), row.fields);
     }
-    EXPECT_EQ(night::CsvField("Eta \"Car\", the star"), "\"Eta \"\"Car\"\", the star\"");
-    EXPECT_EQ(night::CsvField(" 5 35 17"), "\" 5 35 17\"");  // read back with its blank
-    EXPECT_EQ(night::CsvField("12 30  0"), "12 30  0");
+    EXPECT_EQ(planning::CsvField("Eta \"Car\", the star"), "\"Eta \"\"Car\"\", the star\"");
+    EXPECT_EQ(planning::CsvField(" 5 35 17"), "\" 5 35 17\"");  // read back with its blank
+    EXPECT_EQ(planning::CsvField("12 30  0"), "12 30  0");
 }
 
 }  // namespace

@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "app/night/options.h"
-#include "app/night/targets_csv.h"
 #include "planning/messages.h"
+#include "planning/target_list.h"
+#include "planning/tonight.h"
 #include "planning/night.h"
 #include "planning/target_entry.h"
 #include "planning/restrictions.h"
 #include "planning/crossings.h"
 
-namespace night {
+namespace planning {
 
 // A target of the list with its entry processed as the target timer processes the edits.
 struct PreparedTarget {
     std::string Name;
-    planning::TargetEntry Entry;
+    TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts after processing
 };
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines);
@@ -28,8 +28,8 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 struct BatchRow {
     SpinDate Evening;  // normalised
     const PreparedTarget* Target = nullptr;
-    planning::NightInterval Night;    // JD, -999 when not found
-    planning::AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
+    NightInterval Night;    // JD, -999 when not found
+    AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
@@ -37,8 +37,8 @@ struct BatchRow {
 // plotted. Rows go to onRow evening by evening, in the order of the targets. Returns false
 // when an evening's year was refused (its message went to `messages`); no later evening is
 // planned then.
-bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTableSet& tables,
-               const std::vector<PreparedTarget>& targets, planning::MessageBoxes& messages,
+bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
+               const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
                const std::function<void(const BatchRow&)>& onRow);
 
 // "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
@@ -46,4 +46,4 @@ void WriteBatchHeader(std::ostream& out);
 // One CSV line, or with json one JSON object on a line with the same fields.
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json);
 
-}  // namespace night
+}  // namespace planning

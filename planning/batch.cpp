@@ -1,24 +1,23 @@
-#include "app/night/batch.h"
+#include "planning/batch.h"
 
 #include <optional>
 
-#include "app/night/json_text.h"
-#include "app/night/session.h"
 #include "astro/horizon.h"
 #include "planning/format.h"
 #include "planning/night.h"
 #include "planning/tonight.h"
 #include "planning/crossings_fast.h"
+#include "planning/json_text.h"
 
-namespace night {
+namespace planning {
 
 namespace {
 
 // The labels' number of a crossing: UT hours with two decimals, or nothing when not found.
 std::optional<std::string> HoursText(double jd)
 {
-    if (!(jd > planning::NotSetLimit)) return std::nullopt;
-    return planning::Format("%.2f", planning::UtHoursOfJd(jd));
+    if (!(jd > NotSetLimit)) return std::nullopt;
+    return Format("%.2f", UtHoursOfJd(jd));
 }
 
 std::string EveningText(const SpinDate& evening)
@@ -36,7 +35,7 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
     for (const TargetLine& line : lines) {
         PreparedTarget target;
         target.Name = line.Name;
-        target.Entry = planning::ProcessTargetEntry(line.Ra, line.Dec);
+        target.Entry = ProcessTargetEntry(line.Ra, line.Dec);
         target.RaText = EditTextAfter(target.Entry.Ra, line.Ra);
         target.DecText = EditTextAfter(target.Entry.Dec, line.Dec);
         targets.push_back(std::move(target));
@@ -44,27 +43,27 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
     return targets;
 }
 
-bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTableSet& tables,
-               const std::vector<PreparedTarget>& targets, planning::MessageBoxes& messages,
+bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
+               const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
                const std::function<void(const BatchRow&)>& onRow)
 {
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
-        const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
+        const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
                                                           astro::SiteLongitudeWest, messages);
         if (!tonight) return false;
         BatchRow row;
         row.Evening = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
-        row.Night = planning::FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
+        row.Night = FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
                                                astro::SiteLatitude);
-        const planning::NightSteps steps = planning::ComputeNightSteps(
+        const NightSteps steps = ComputeNightSteps(
             row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
         for (const PreparedTarget& target : targets) {
             row.Target = &target;
             row.Times = target.Entry.TargetValid
-                            ? planning::ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
+                            ? ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
-                            : planning::AccessibilityTimes{};
+                            : AccessibilityTimes{};
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -107,4 +106,4 @@ void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
     out << line;
 }
 
-}  // namespace night
+}  // namespace planning
