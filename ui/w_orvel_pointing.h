@@ -12,6 +12,9 @@
 #include "planning/target_entry.h"
 
 class Tw_pointingsplot;
+namespace ui {
+class TargetPanel;
+}
 
 class Tw_orvel_pointing : public QWidget {
 public:
@@ -48,6 +51,8 @@ public:
     ui::Label* ObjMainInHourlbl;
     ui::Label* ObjRevOutHourlbl;
     ui::Label* ObjMainOutHourlbl;
+    // Tonight's targets, in the upper right area.
+    ui::TargetPanel* TargetTablePanel;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -87,6 +92,9 @@ public:
     void TargetRAeditClick();
     void TargetDeceditClick();
     void PltObjChkboxClick();
+    // A row of the target list chosen: its texts go into the edits and are processed at once
+    // as a typed entry is when the target timer expires, and "Plot Object" is ticked.
+    void TargetTableChoose(const std::string& ra, const std::string& dec);
 
     // Local midnight, its sidereal time and the nautical night for an evening date (day 0 to 32).
     void ComputeTonight(int year, int month, int day);
