@@ -113,10 +113,7 @@ std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
     targetNight.NightStartJd = night.Night.NightStartJd;
     targetNight.NightEndJd = night.Night.NightEndJd;
     targetNight.SiteLongitudeWest = night.SiteLongitudeWest;
-    if (!target.Entry.TargetValid || !(night.Night.NightStartJd > NotSetLimit) ||
-        !(night.Night.NightEndJd > NotSetLimit))
-        return std::nullopt;
-    return ComputeObservability(tables, targetNight, night.SiteLatitude);
+    return ObservabilityFor(tables, targetNight, night.SiteLatitude, target.Entry.TargetValid);
 }
 
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,

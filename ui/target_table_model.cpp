@@ -32,15 +32,10 @@ QString Status(const planning::PositionReach& reach)
     return QString::fromLatin1(planning::StatusText(reach.Status));
 }
 
-// "22.88-2.90; 5.10-6.00" in UT hours.
+// "22.88–2.90, 5.10–6.00" in UT hours, as the window's group writes them.
 QString Intervals(const planning::PositionReach& reach)
 {
-    QString text;
-    for (const planning::ReachInterval& interval : reach.Intervals) {
-        if (!text.isEmpty()) text += QStringLiteral("; ");
-        text += UtOf(interval.Start.Jd) + QLatin1Char('-') + UtOf(interval.End.Jd);
-    }
-    return text;
+    return QString::fromStdString(planning::IntervalsUtText(reach, "\u2013", ", "));
 }
 
 QVariant FirstStart(const planning::PositionReach& reach)

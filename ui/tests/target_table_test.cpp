@@ -178,10 +178,10 @@ TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
 
         typed.Target(row.ra, row.dec, true);
         EXPECT_EQ(chosen.Seen(), typed.Seen());
+        if (row.ra[0] == '5') EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.47");
     }
     EXPECT_TRUE(chosen.Seen().PlotChecked);
     EXPECT_EQ(chosen.Seen().RaColour, "#ff0000");
-    EXPECT_NE(typed.main->ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
 }
 
 TEST(TargetTable, UpAndDownKeysMoveThroughTheList)
@@ -282,6 +282,10 @@ TEST(TargetTable, DroppingAFileLoadsIt)
     TablePlanner planner;
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Write("drop.csv", Fixture)))});
+    QDragEnterEvent enter(QPoint(1000, 100), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(planner.main.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(1000, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(planner.main.get(), &drop);
     EXPECT_EQ(planner.panel->Proxy->rowCount(), 7);
@@ -293,7 +297,7 @@ TEST(TargetTable, ExportWritesTheBatchRowsOfTheNightShown)
     ui::TargetPanel& panel = *planner.panel;
     panel.LoadFile(Write("export.csv", Fixture));
     planner.main->ObsDaySpnEdit->stepUp();
-    QTest::keyClicks(panel.FilterEdit, "a");  // Eta Carinae, Sgr A*, Alpha Cen
+    QTest::keyClicks(panel.FilterEdit, "T");  // Eta Carinae and the refused typo
     panel.TableView->sortByColumn(Model::NameColumn, Qt::AscendingOrder);
     const std::string out = (Scratch() / "out.csv").string();
     panel.ChooseExportFile = [&] { return out; };
@@ -304,7 +308,7 @@ TEST(TargetTable, ExportWritesTheBatchRowsOfTheNightShown)
     std::ostringstream batch;
     planning::WriteBatchHeader(batch);
     std::vector<planning::TargetLine> lines;
-    for (const char* name : {"Alpha Cen", "Eta Carinae", "Sgr A*"}) {
+    for (const char* name : {"Eta Carinae", "typo"}) {
         const std::string text = std::string(Fixture);
         const std::size_t at = text.find(std::string("\n") + name + ",") + 1;
         lines.push_back(planning::ReadTargets(text.substr(at, text.find('\n', at) - at), "x")
