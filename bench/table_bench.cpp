@@ -11,6 +11,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "astro/horizon.h"
 #include "planning/batch.h"
@@ -21,22 +22,35 @@
 
 namespace {
 
-// A targets file of n lines "name,h m s,d m s" spread over the sky the site sees, written once.
-std::string TargetsFile(int n)
+// A targets file of n lines "name,h m s,d m s" spread over the sky the site sees; it is removed
+// when the benchmark ends.
+struct TargetsFile {
+    explicit TargetsFile(int n)
+        : Path(std::filesystem::temp_directory_path() /
+               ("orvel_table_bench_" + std::to_string(::getpid()) + "_" + std::to_string(n) +
+                ".csv"))
+    {
+        std::mt19937 random(n);
+        std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
+        std::ofstream out(Path);
+        out << "name,ra,dec\n";
+        for (int i = 0; i < n; ++i)
+            out << "target " << i << ',' << hours(random) << ' ' << sixty(random) << ' '
+                << sixty(random) << ',' << degrees(random) << ' ' << sixty(random) << ' '
+                << sixty(random) << '\n';
+        if (!out.flush()) std::abort();
+    }
+    ~TargetsFile() { std::filesystem::remove(Path); }
+    std::string Name() const { return Path.string(); }
+    std::filesystem::path Path;
+};
+
+// The file's targets, processed as the list loads them.
+std::vector<planning::PreparedTarget> Prepared(const std::string& file)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("orvel_table_bench_" + std::to_string(::getpid()) + "_" +
-                                        std::to_string(n) + ".csv");
-    if (std::filesystem::exists(path)) return path.string();
-    std::mt19937 random(n);
-    std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
-    std::ofstream out(path);
-    out << "name,ra,dec\n";
-    for (int i = 0; i < n; ++i)
-        out << "target " << i << ',' << hours(random) << ' ' << sixty(random) << ' '
-            << sixty(random) << ',' << degrees(random) << ' ' << sixty(random) << ' '
-            << sixty(random) << '\n';
-    return path.string();
+    const planning::TargetFileReading reading = planning::ReadTargetFile(file);
+    if (!reading.List) std::abort();
+    return planning::PrepareTargets(reading.List->Targets);
 }
 
 planning::RestrictionTableSet ShippedTables()
@@ -70,13 +84,12 @@ void ComputeAll(const planning::TargetTable& table)
 // worked out for the night already shown.
 void BM_TargetTableLoad1000(benchmark::State& state)
 {
-    const std::string file = TargetsFile(1000);
+    const TargetsFile file(1000);
     const planning::RestrictionTableSet tables = ShippedTables();
     const planning::TableNight night = Night({2010, 5, 15});
     for (auto _ : state) {
-        const planning::TargetFileReading reading = planning::ReadTargetFile(file);
         planning::TargetTable table;
-        table.SetTargets(planning::PrepareTargets(reading.List->Targets));
+        table.SetTargets(Prepared(file.Name()));
         table.SetNight(tables, night);
         ComputeAll(table);
     }
@@ -87,10 +100,10 @@ BENCHMARK(BM_TargetTableLoad1000)->Unit(benchmark::kMillisecond);
 // row worked out again.
 void BM_TargetTableDateChange1000(benchmark::State& state)
 {
-    const std::string file = TargetsFile(1000);
+    const TargetsFile file(1000);
     const planning::RestrictionTableSet tables = ShippedTables();
     planning::TargetTable table;
-    table.SetTargets(planning::PrepareTargets(planning::ReadTargetFile(file).List->Targets));
+    table.SetTargets(Prepared(file.Name()));
     int day = 15;
     for (auto _ : state) {
         table.SetNight(tables, Night({2010, 5, day}));
@@ -103,13 +116,12 @@ BENCHMARK(BM_TargetTableDateChange1000)->Unit(benchmark::kMillisecond);
 // 100,000 targets loaded and the first screen (30 rows) shown.
 void BM_TargetTable100000Load(benchmark::State& state)
 {
-    const std::string file = TargetsFile(100000);
+    const TargetsFile file(100000);
     const planning::RestrictionTableSet tables = ShippedTables();
     const planning::TableNight night = Night({2010, 5, 15});
     for (auto _ : state) {
-        const planning::TargetFileReading reading = planning::ReadTargetFile(file);
         planning::TargetTable table;
-        table.SetTargets(planning::PrepareTargets(reading.List->Targets));
+        table.SetTargets(Prepared(file.Name()));
         table.SetNight(tables, night);
         for (std::size_t i = 0; i < 30; ++i) benchmark::DoNotOptimize(table.Row(i));
     }
@@ -119,10 +131,10 @@ BENCHMARK(BM_TargetTable100000Load)->Unit(benchmark::kMillisecond);
 // 100,000 targets with every row worked out: a sort on a column of the night.
 void BM_TargetTable100000AllRows(benchmark::State& state)
 {
-    const std::string file = TargetsFile(100000);
+    const TargetsFile file(100000);
     const planning::RestrictionTableSet tables = ShippedTables();
     planning::TargetTable table;
-    table.SetTargets(planning::PrepareTargets(planning::ReadTargetFile(file).List->Targets));
+    table.SetTargets(Prepared(file.Name()));
     const planning::TableNight night = Night({2010, 5, 15});
     for (auto _ : state) {
         table.SetNight(tables, night);

@@ -14,13 +14,39 @@ const char* const Usage =
     "  --dir DIR       folder of the two restriction files (default: the working folder)\n"
     "  -h, --help      print this text and exit\n";
 
+// The arguments without those that Qt's application object takes (-platform offscreen,
+// -style=fusion, -reverse, ...), so that the command line can be read before it is created: a
+// command line that cannot be read ends the program even where no display can be opened.
+QStringList WithoutQtOptions(const QStringList& arguments)
+{
+    static const QStringList withValue = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
+        "qmljsdebugger"};
+    static const QStringList flags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (i == 0 || !argument.startsWith(QLatin1Char('-')) || argument.startsWith("--")) {
+            kept << argument;
+            continue;
+        }
+        const QString name = argument.mid(1).section(QLatin1Char('='), 0, 0);
+        if (withValue.contains(name)) {
+            if (!argument.contains(QLatin1Char('='))) ++i;  // its value follows
+        } else if (!flags.contains(name)) {
+            kept << argument;
+        }
+    }
+    return kept;
+}
+
 }  // namespace
 
 PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments,
                                           const std::string& workingDir)
 {
     QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Print the usage."));
     const QCommandLineOption targets(QStringLiteral("targets"), QStringLiteral("Targets file."),
@@ -35,7 +61,7 @@ PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments,
         result.ExitCode = PlannerExitUsage;
         return result;
     };
-    if (!parser.parse(arguments)) return fail(parser.errorText());
+    if (!parser.parse(WithoutQtOptions(arguments))) return fail(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("unexpected argument '%1'")
                         .arg(parser.positionalArguments().constFirst()));

@@ -23,8 +23,8 @@ struct PlannerCommandLine {
 
 inline constexpr int PlannerExitUsage = 2;
 
-// Reads the arguments (the program's name first, Qt's own options already taken out);
-// `workingDir` is --dir's default.
+// Reads the arguments as main receives them (the program's name first; Qt's own single-dash
+// options, such as -platform offscreen, are passed over); `workingDir` is --dir's default.
 PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments,
                                           const std::string& workingDir);
 

@@ -19,16 +19,19 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    const QString title = QStringLiteral("orvel_obsplanner");
-    QApplication::setApplicationName(title);
-
+    // Read before the application object, which needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const ui::PlannerCommandLine commandLine =
-        ui::ReadPlannerCommandLine(QApplication::arguments(), QDir::currentPath().toStdString());
+        ui::ReadPlannerCommandLine(arguments, QDir::currentPath().toStdString());
     if (!commandLine.Options) {
         std::fputs(commandLine.Text.c_str(), commandLine.ExitCode == 0 ? stdout : stderr);
         return commandLine.ExitCode;
     }
+
+    QApplication application(argc, argv);
+    const QString title = QStringLiteral("orvel_obsplanner");
+    QApplication::setApplicationName(title);
 
     planning::SystemClock clock;
     planning::SystemTimeZone zone;

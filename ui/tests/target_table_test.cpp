@@ -339,6 +339,8 @@ TEST(PlannerCommandLine, ReadsTargetsDirAndHelpAndRefusesTheRest)
         {{"p"}, 0, nullptr, "/work", ""},
         {{"p", "--targets", "t.csv", "--dir", "/data"}, 0, "t.csv", "/data", ""},
         {{"p", "--targets=t.csv"}, 0, "t.csv", "/work", ""},
+        {{"p", "-platform", "offscreen", "--targets", "t.csv", "-style=fusion", "-reverse"}, 0,
+         "t.csv", "/work", ""},
         {{"p", "--help"}, 0, nullptr, nullptr, "Usage: orvel_obsplanner"},
         {{"p", "--nights", "2"}, 2, nullptr, nullptr, "orvel_obsplanner: Unknown option 'nights'"},
         {{"p", "--targets"}, 2, nullptr, nullptr, "orvel_obsplanner: Missing value after"},
