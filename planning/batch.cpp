@@ -8,6 +8,7 @@
 #include "planning/tonight.h"
 #include "planning/crossings_fast.h"
 #include "planning/json_text.h"
+#include "planning/reach.h"
 
 namespace planning {
 
@@ -18,6 +19,15 @@ std::optional<std::string> HoursText(double jd)
 {
     if (!(jd > NotSetLimit)) return std::nullopt;
     return Format("%.2f", UtHoursOfJd(jd));
+}
+
+// The observability of a valid target over the row's night.
+std::optional<Observability> ReachOf(const RestrictionTableSet& tables, const NightInterval& night,
+                                     const PreparedTarget& target)
+{
+    const TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
+                                  night.NightStartJd, night.NightEndJd, astro::SiteLongitudeWest};
+    return ReachFor(tables, targetNight, target.Entry.TargetValid);
 }
 
 std::string EveningText(const SpinDate& evening)
@@ -64,6 +74,7 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                             ? ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
                             : AccessibilityTimes{};
+            row.Reach = ReachOf(tables, row.Night, target);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -75,7 +86,8 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
 void WriteBatchHeader(std::ostream& out)
 {
     out << "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,"
-           "reverse_out\n";
+           "reverse_out"
+        << ReachCsvHeader() << '\n';
 }
 
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
@@ -95,13 +107,13 @@ void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
                ", \"dec\": " + JsonString(target.DecText) + ", \"valid\": " + JsonBool(valid);
         for (std::size_t i = 0; i < std::size(times); ++i)
             line += std::string(", \"") + timeKeys[i] + "\": " + times[i].value_or("null");
-        line += "}\n";
+        line += ReachJsonFields(row.Reach) + "}\n";
     } else {
         line = EveningText(row.Evening) + "," + CsvField(target.Name) + "," +
                CsvField(target.RaText) + "," + CsvField(target.DecText) + "," +
                (valid ? "true" : "false");
         for (const auto& time : times) line += "," + time.value_or("");
-        line += "\n";
+        line += ReachCsvFields(row.Reach) + "\n";
     }
     out << line;
 }

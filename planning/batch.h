@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "planning/target_entry.h"
 #include "planning/restrictions.h"
 #include "planning/crossings.h"
+#include "planning/observability.h"
 
 namespace planning {
 
@@ -30,6 +32,7 @@ struct BatchRow {
     const PreparedTarget* Target = nullptr;
     NightInterval Night;    // JD, -999 when not found
     AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
+    std::optional<Observability> Reach;  // none for an invalid target
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
@@ -42,6 +45,7 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                const std::function<void(const BatchRow&)>& onRow);
 
 // "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
+// and the observability's columns (planning/reach.h)
 void WriteBatchHeader(std::ostream& out);
 // One CSV line, or with json one JSON object on a line with the same fields.
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json);

@@ -159,6 +159,7 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
         batchRow.Target = &targets_[i];
         batchRow.Night = night_.Night;
         batchRow.Times = Row(i).Times;
+        batchRow.Reach = Row(i).Reach;
         WriteBatchRow(out, batchRow, false);
     }
 }

@@ -3,12 +3,15 @@
 #include "astro/horizon.h"
 #include "drawing/layout.h"
 #include "planning/json_text.h"
+#include "planning/reach.h"
 
 namespace night {
 
 using planning::JsonBool;
 using planning::JsonNumber;
 using planning::JsonString;
+using planning::ReachJson;
+using planning::WriteReachText;
 
 namespace {
 
@@ -80,6 +83,7 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainOut << '\n'
         << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
         << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
+    WriteReachText(out, r.Reach);
 }
 
 void WriteJson(std::ostream& out, const SingleReport& r)
@@ -116,6 +120,7 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"TargetRa\": " << JsonNumber(r.TargetRa)
         << ", \"TargetDec\": " << JsonNumber(r.TargetDec)
         << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
+        << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
         << "  \"messages\": [" << messages << "]\n"
         << "}\n";
 }

@@ -6,12 +6,14 @@
 #include "app/night/session.h"
 #include "planning/batch.h"
 #include "planning/messages.h"
+#include "planning/reach.h"
 #include "planning/target_list.h"
 
 namespace night {
 
 using planning::BatchRow;
 using planning::PreparedTarget;
+using planning::ReachFor;
 using planning::ReadTargets;
 using planning::ReadWholeFile;
 using planning::TargetList;
@@ -54,7 +56,8 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
         }
     }
 
-    const SingleReport report = MakeReport(*state, captions, messages.Messages);
+    SingleReport report = MakeReport(*state, captions, messages.Messages);
+    report.Reach = ReachFor(tables, TargetNightOf(*state), state->Entry.TargetValid);
     if (options.Json)
         WriteJson(out, report);
     else
