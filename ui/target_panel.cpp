@@ -76,7 +76,7 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
     TableView->horizontalHeader()->setHighlightSections(false);
     TableView->horizontalHeader()->setDefaultSectionSize(66);
     TableView->setColumnWidth(TargetTableModel::NameColumn, 120);
-    TableView->setColumnWidth(TargetTableModel::ValidColumn, 50);
+    TableView->setColumnWidth(TargetTableModel::ValidColumn, 90);
     TableView->setColumnWidth(TargetTableModel::MainIntervalsColumn, 110);
     TableView->setColumnWidth(TargetTableModel::ReverseIntervalsColumn, 110);
 

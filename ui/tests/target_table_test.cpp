@@ -88,7 +88,8 @@ struct TablePlanner : Planner {
     // The window's target as the observer reads it.
     struct Shown {
         std::string Ra, Dec, RaColour, DecColour, ReverseIn, MainIn, ReverseOut, MainOut;
-        bool PlotEnabled, PlotChecked;
+        bool PlotEnabled, PlotChecked, ReachShown;
+        std::string ReachMain, ReachReverse, ReachEither, ReachHighest;
         bool operator==(const Shown&) const = default;
     };
     Shown Seen()
@@ -100,7 +101,10 @@ struct TablePlanner : Planner {
                 w.DecLbl->FontColor().name().toStdString(),
                 w.ObjRevInHourlbl->Caption(),    w.ObjMainInHourlbl->Caption(),
                 w.ObjRevOutHourlbl->Caption(),   w.ObjMainOutHourlbl->Caption(),
-                w.PltObjChkbox->isEnabled(),     w.PltObjChkbox->isChecked()};
+                w.PltObjChkbox->isEnabled(),     w.PltObjChkbox->isChecked(),
+                w.ReachGroup->isVisible(),       w.ReachMainLbl->Caption(),
+                w.ReachReverseLbl->Caption(),    w.ReachEitherLbl->Caption(),
+                w.ReachHighestLbl->Caption()};
     }
 
     ui::TargetPanel* panel;
@@ -178,7 +182,10 @@ TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
 
         typed.Target(row.ra, row.dec, true);
         EXPECT_EQ(chosen.Seen(), typed.Seen());
-        if (row.ra[0] == '5') EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.47");
+        if (row.ra[0] == '5') {
+            EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.47");
+            EXPECT_TRUE(chosen.Seen().ReachShown);
+        }
     }
     EXPECT_TRUE(chosen.Seen().PlotChecked);
     EXPECT_EQ(chosen.Seen().RaColour, "#ff0000");
