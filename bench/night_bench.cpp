@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/night/batch.h"
+#include "planning/batch.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
 #include "planning/crossings.h"
@@ -19,11 +19,11 @@
 namespace {
 
 // 1,000 targets typed as "h m s" and "d m s", spread over the sky the site sees.
-std::vector<night::TargetLine> ThousandTargets()
+std::vector<planning::TargetLine> ThousandTargets()
 {
     std::mt19937 random(1000);
     std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
-    std::vector<night::TargetLine> lines;
+    std::vector<planning::TargetLine> lines;
     for (int i = 0; i < 1000; ++i) {
         const std::string ra = std::to_string(hours(random)) + " " + std::to_string(sixty(random)) +
                                " " + std::to_string(sixty(random));
@@ -77,12 +77,12 @@ BENCHMARK(BM_OneNightOneTarget)->Unit(benchmark::kMillisecond);
 void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
 {
     const planning::RestrictionTableSet tables = ShippedTables();
-    const std::vector<night::PreparedTarget> targets = night::PrepareTargets(ThousandTargets());
+    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(ThousandTargets());
     planning::RecordingMessageBoxes messages;
     for (auto _ : state) {
         std::size_t crossings = 0;
-        night::PlanBatch({2010, 5, 15}, 30, tables, targets, messages,
-                         [&](const night::BatchRow& row) { crossings += row.Times.MainIn > -900; });
+        planning::PlanBatch({2010, 5, 15}, 30, tables, targets, messages,
+                         [&](const planning::BatchRow& row) { crossings += row.Times.MainIn > -900; });
         benchmark::DoNotOptimize(crossings);
     }
 }
@@ -95,7 +95,7 @@ void BM_ThousandTargetsOneNight(benchmark::State& state)
 {
     const bool fast = state.range(0) == 1;
     const planning::RestrictionTableSet tables = ShippedTables();
-    const std::vector<night::PreparedTarget> targets = night::PrepareTargets(ThousandTargets());
+    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(ThousandTargets());
     planning::RecordingMessageBoxes messages;
     const auto planned = night::PlanEvening({2010, 5, 15}, "", "", false, messages);
     const planning::NightInterval nightInterval = planned->Night;
@@ -105,7 +105,7 @@ void BM_ThousandTargetsOneNight(benchmark::State& state)
             fast ? planning::ComputeNightSteps(nightInterval.NightStartJd, nightInterval.NightEndJd,
                                            astro::SiteLongitudeWest)
                  : planning::NightSteps{};
-        for (const night::PreparedTarget& target : targets) {
+        for (const planning::PreparedTarget& target : targets) {
             if (!target.Entry.TargetValid) continue;
             const planning::TargetNight night{target.Entry.TargetRa, target.Entry.TargetDec,
                                           nightInterval.NightStartJd, nightInterval.NightEndJd,

@@ -325,4 +325,16 @@ TargetEntry ProcessTargetEntry(const std::string& raText, const std::string& dec
     return entry;
 }
 
+std::string EditTextAfter(const CoordinateReading& reading, const std::string& typed)
+{
+    return reading.Accepted ? reading.Rewritten : typed;
+}
+
+std::string EntryRefusalText(const TargetEntry& entry)
+{
+    const std::string& ra = entry.Ra.Reason;
+    const std::string& dec = entry.Dec.Reason;
+    return ra.empty() || dec.empty() ? ra + dec : ra + "; " + dec;
+}
+
 }  // namespace planning

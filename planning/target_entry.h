@@ -66,4 +66,10 @@ struct TargetEntry {
 // Both edits processed as one entry.
 TargetEntry ProcessTargetEntry(const std::string& raText, const std::string& decText);
 
+// Why an entry was refused: the RA's reason, then the Dec's, joined by "; "; empty when valid.
+std::string EntryRefusalText(const TargetEntry& entry);
+
+// The edit's text after processing: the rewritten layout when accepted, else as typed.
+std::string EditTextAfter(const CoordinateReading& reading, const std::string& typed);
+
 }  // namespace planning

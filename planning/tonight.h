@@ -24,6 +24,11 @@ struct TonightDates {
     std::string SidTimeLbl;            // "Sidereal Time [h] = %5.2f"
 };
 
+// The three date values as the spin edits hold them: year 0 to 3000, month 0 to 13, day 0 to 32.
+struct SpinDate {
+    int Year = 0, Month = 0, Day = 0;
+};
+
 // The first half of the night's computation for an evening date that may be out of the calendar
 // (day 0 to 32, month 1 to 12). Empty when JulianDate refused the year; its message has then
 // gone to `messages`.

@@ -10,6 +10,7 @@
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
 #include "ui/qt_canvas.h"
+#include "ui/target_panel.h"
 #include "ui/w_pointingsplot.h"
 
 using ui::CheckBox;
@@ -144,6 +145,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     QObject::connect(CalendarBtn, &QToolButton::clicked, this, [this] { CalendarBtnClick(); });
     QObject::connect(TonightBtn, &QPushButton::clicked, this, [this] { TonightBtnClick(); });
     DatePicker->OnChosen = [this](int y, int m, int d) { DatePickerChosen(y, m, d); };
+    TargetTablePanel = new ui::TargetPanel(this, messages_);
+    TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
+        TargetTableChoose(ra, dec);
+    };
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
 
@@ -266,6 +271,11 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
     NightStartJd = night.NightStartJd;
     NightEndJd = night.NightEndJd;
     NightintervalLbl->SetCaption(planning::NightIntervalCaption(night));
+    TargetTablePanel->SetNight(
+        w_pointingsplot->RestrictionTables,
+        planning::MakeTableNight({tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay},
+                                 TonightJd, night, w_pointingsplot->SiteLongitudeWest,
+                                 w_pointingsplot->SiteLatitude));
 
     if (TargetEventsEnabled)
         RestartTimer2(1);
@@ -371,6 +381,17 @@ void Tw_orvel_pointing::TargetDeceditClick()
 void Tw_orvel_pointing::PltObjChkboxClick()
 {
     w_pointingsplot->InvalidateCanvas();
+}
+
+void Tw_orvel_pointing::TargetTableChoose(const std::string& ra, const std::string& dec)
+{
+    TargetRAedit->SetText(ra);
+    TargetDecedit->SetText(dec);
+    Timer2Timer();
+    if (PltObjChkbox->isEnabled() && !PltObjChkbox->isChecked()) {
+        PltObjChkbox->setChecked(true);
+        PltObjChkboxClick();
+    }
 }
 
 void Tw_orvel_pointing::ShowCoordinate(const planning::CoordinateReading& reading,

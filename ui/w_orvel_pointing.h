@@ -17,6 +17,9 @@
 class QPushButton;
 class QToolButton;
 class Tw_pointingsplot;
+namespace ui {
+class TargetPanel;
+}
 
 class Tw_orvel_pointing : public QWidget {
 public:
@@ -66,6 +69,8 @@ public:
     QToolButton* CalendarBtn;
     QPushButton* TonightBtn;
     ui::DatePopup* DatePicker;
+    // Tonight's targets, in the upper right area.
+    ui::TargetPanel* TargetTablePanel;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -114,6 +119,9 @@ public:
     // times are greyed (their texts kept). Every such control joins here.
     void SetTargetPending(bool pending);
     bool TargetPending() const { return targetPending_; }
+    // A row of the target list chosen: its texts go into the edits and are processed at once
+    // as a typed entry is when the target timer expires, and "Plot Object" is ticked.
+    void TargetTableChoose(const std::string& ra, const std::string& dec);
 
     // Fills the group "Reachable tonight" for the target and night, or hides it when the target
     // is not valid or the night was not found; the paint calls it as it writes the four labels.

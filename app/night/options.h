@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "planning/startup.h"
+#include "planning/tonight.h"
 
 namespace night {
 
-// The three date values as the spin edits hold them: year 0 to 3000, month 0 to 13, day 0 to 32.
-struct SpinDate {
-    int Year = 0, Month = 0, Day = 0;
-};
+using planning::SpinDate;
 
 inline constexpr int DefaultOuterWidth = 912;    // pixels, the plot window's usual outer width
 inline constexpr int MaximumOuterWidth = 10000;  // pixels

@@ -1,11 +1,17 @@
 #include "app/night/report.h"
 
-#include "app/night/json_text.h"
-#include "app/night/reach.h"
 #include "astro/horizon.h"
 #include "drawing/layout.h"
+#include "planning/json_text.h"
+#include "planning/reach.h"
 
 namespace night {
+
+using planning::JsonBool;
+using planning::JsonNumber;
+using planning::JsonString;
+using planning::ReachJson;
+using planning::WriteReachText;
 
 namespace {
 

@@ -1,15 +1,23 @@
 #include "app/night/run.h"
 
-#include "app/night/batch.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
-#include "app/night/reach.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
-#include "app/night/targets_csv.h"
+#include "planning/batch.h"
 #include "planning/messages.h"
+#include "planning/reach.h"
+#include "planning/target_list.h"
 
 namespace night {
+
+using planning::BatchRow;
+using planning::PreparedTarget;
+using planning::ReachFor;
+using planning::ReadTargets;
+using planning::ReadWholeFile;
+using planning::TargetList;
+using planning::WriteBatchHeader;
 
 namespace {
 

@@ -73,11 +73,6 @@ std::optional<PlannerState> PlanEvening(const SpinDate& evening, const std::stri
     return state;
 }
 
-std::string EditTextAfter(const planning::CoordinateReading& reading, const std::string& typed)
-{
-    return reading.Accepted ? reading.Rewritten : typed;
-}
-
 planning::TargetNight TargetNightOf(const PlannerState& state)
 {
     planning::TargetNight night;

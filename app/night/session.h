@@ -49,8 +49,7 @@ std::optional<PlannerState> PlanEvening(const SpinDate& evening, const std::stri
                                         const std::string& decText, bool plotChecked,
                                         planning::MessageBoxes& messages);
 
-// The edit's text after processing: the rewritten layout when accepted, else as typed.
-std::string EditTextAfter(const planning::CoordinateReading& reading, const std::string& typed);
+using planning::EditTextAfter;
 
 // The target and night as the paint reads them.
 planning::TargetNight TargetNightOf(const PlannerState& state);

@@ -1,19 +1,34 @@
 // orvel_obsplanner: the observing-night planner for the telescope at La Silla.
 //
-// Start-up order: the main window first, then the plot window (hidden; it reads the two
-// restriction files from the working directory), then the message loop. The main window
-// shows the plot window 200 ms after it is itself shown.
+// Start-up order: the command line (an unknown option ends the program before any window
+// opens), the main window, then the plot window (hidden; it reads the two restriction files
+// from --dir or the working directory), the targets file of --targets, then the message loop.
+// The main window shows the plot window 200 ms after it is itself shown.
 
 #include <QApplication>
 #include <QDir>
 
-#include "ui/controls.h"
+#include <cstdio>
+
 #include "planning/startup.h"
+#include "ui/controls.h"
+#include "ui/planner_options.h"
+#include "ui/target_panel.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/w_pointingsplot.h"
 
 int main(int argc, char* argv[])
 {
+    // Read before the application object, which needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const ui::PlannerCommandLine commandLine =
+        ui::ReadPlannerCommandLine(arguments, QDir::currentPath().toStdString());
+    if (!commandLine.Options) {
+        std::fputs(commandLine.Text.c_str(), commandLine.ExitCode == 0 ? stdout : stderr);
+        return commandLine.ExitCode;
+    }
+
     QApplication application(argc, argv);
     const QString title = QStringLiteral("orvel_obsplanner");
     QApplication::setApplicationName(title);
@@ -25,10 +40,11 @@ int main(int argc, char* argv[])
     Tw_orvel_pointing w_orvel_pointing(clock, zone, messages);
     // A child window of the main window: closing the main window ends the program.
     auto* w_pointingsplot = new Tw_pointingsplot(&w_orvel_pointing, messages,
-                                                 QDir::currentPath().toStdString(),
-                                                 title.toStdString());
+                                                 commandLine.Options->Dir, title.toStdString());
     w_orvel_pointing.w_pointingsplot = w_pointingsplot;
 
     w_orvel_pointing.show();
+    if (commandLine.Options->TargetsFile)
+        w_orvel_pointing.TargetTablePanel->LoadFile(*commandLine.Options->TargetsFile);
     return QApplication::exec();
 }

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/night/targets_csv.h"
+#include "planning/target_list.h"
 #include "app/night/tests/test_support.h"
 #include "planning/format.h"
 
@@ -103,7 +103,7 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                 Lines(RunTool({"--evening", evenings[e], "--ra", targets[t].ra, "--dec",
                                targets[t].dec, "--plot", "--dir", ORVEL_DATA_DIR})
                           .Out);
-            const auto fields = night::SplitCsvLine(row);
+            const auto fields = planning::SplitCsvLine(row);
             ASSERT_TRUE(fields);
             ASSERT_EQ(fields->size(), 24u);
             // A valid target's report ends with the group "Reachable tonight".
@@ -258,7 +258,7 @@ TEST(Batch, OverlongFieldsAreRefusedAndTheRestIsPlanned)
                              "\"" + std::string(1001, 'n') + "\",1,2\n" +
                              "at the limit," + std::string(999, '1') + " ,-5d23m28s\n" +
                              "last,5h35m17s,-05:23:28\n";
-    const night::TargetList list = night::ReadTargets(text, "t.csv");
+    const planning::TargetList list = planning::ReadTargets(text, "t.csv");
     EXPECT_EQ(list.Errors,
               (std::vector<std::string>{
                   "t.csv:2: the ra field has 1048576 characters, more than 1000; line skipped",
@@ -296,11 +296,11 @@ TEST(CsvLine, FieldsQuotesAndBlanks)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(night::SplitCsvLine(row.line), row.fields);
+        EXPECT_EQ(planning::SplitCsvLine(row.line), row.fields);
     }
-    EXPECT_EQ(night::CsvField("Eta \"Car\", the star"), "\"Eta \"\"Car\"\", the star\"");
-    EXPECT_EQ(night::CsvField(" 5 35 17"), "\" 5 35 17\"");  // read back with its blank
-    EXPECT_EQ(night::CsvField("12 30  0"), "12 30  0");
+    EXPECT_EQ(planning::CsvField("Eta \"Car\", the star"), "\"Eta \"\"Car\"\", the star\"");
+    EXPECT_EQ(planning::CsvField(" 5 35 17"), "\" 5 35 17\"");  // read back with its blank
+    EXPECT_EQ(planning::CsvField("12 30  0"), "12 30  0");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace night {
+namespace planning {
 
 // The text as a quoted JSON string. Quotes, backslashes and control characters are escaped;
 // valid UTF-8 passes through and every byte that is not part of valid UTF-8 becomes U+FFFD.
@@ -18,4 +18,4 @@ inline const char* JsonBool(bool value)
     return value ? "true" : "false";
 }
 
-}  // namespace night
+}  // namespace planning

@@ -1,22 +1,18 @@
-#include "app/night/reach.h"
+#include "planning/reach.h"
 
 #include <cstddef>
 #include <iterator>
 #include <vector>
 
-#include "app/night/json_text.h"
-#include "app/night/targets_csv.h"
+#include "planning/json_text.h"
+#include "planning/target_list.h"
 #include "astro/horizon.h"
 #include "planning/format.h"
 #include "planning/night.h"
 
-namespace night {
+namespace planning {
 
 namespace {
-
-using planning::Observability;
-using planning::PositionReach;
-using planning::TargetPoint;
 
 // The appended columns, in their order.
 constexpr const char* ColumnNames[] = {
@@ -160,4 +156,4 @@ std::string ReachJsonFields(const std::optional<Observability>& reach)
     return text;
 }
 
-}  // namespace night
+}  // namespace planning

@@ -10,7 +10,7 @@
 #include "planning/observability.h"
 #include "planning/restrictions.h"
 
-namespace night {
+namespace planning {
 
 // The observability of a target and night at the site; none when the target is not valid or
 // the night was not found.
@@ -33,4 +33,4 @@ std::string ReachCsvFields(const std::optional<planning::Observability>& reach);
 // The same fields for a JSON line (", \"main_status\": ..."), with numbers, arrays and null.
 std::string ReachJsonFields(const std::optional<planning::Observability>& reach);
 
-}  // namespace night
+}  // namespace planning

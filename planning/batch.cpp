@@ -1,44 +1,33 @@
-#include "app/night/batch.h"
+#include "planning/batch.h"
 
 #include <optional>
 
-#include "app/night/json_text.h"
-#include "app/night/reach.h"
-#include "app/night/session.h"
 #include "astro/horizon.h"
 #include "planning/format.h"
 #include "planning/night.h"
 #include "planning/tonight.h"
 #include "planning/crossings_fast.h"
+#include "planning/json_text.h"
+#include "planning/reach.h"
 
-namespace night {
+namespace planning {
 
 namespace {
 
 // The labels' number of a crossing: UT hours with two decimals, or nothing when not found.
 std::optional<std::string> HoursText(double jd)
 {
-    if (!(jd > planning::NotSetLimit)) return std::nullopt;
-    return planning::Format("%.2f", planning::UtHoursOfJd(jd));
+    if (!(jd > NotSetLimit)) return std::nullopt;
+    return Format("%.2f", UtHoursOfJd(jd));
 }
 
 // The observability of a valid target over the row's night.
-std::optional<planning::Observability> ReachOf(const planning::RestrictionTableSet& tables,
-                                               const planning::NightInterval& night,
-                                               const PreparedTarget& target)
+std::optional<Observability> ReachOf(const RestrictionTableSet& tables, const NightInterval& night,
+                                     const PreparedTarget& target)
 {
-    const planning::TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
-                                            night.NightStartJd, night.NightEndJd,
-                                            astro::SiteLongitudeWest};
+    const TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
+                                  night.NightStartJd, night.NightEndJd, astro::SiteLongitudeWest};
     return ReachFor(tables, targetNight, target.Entry.TargetValid);
-}
-
-// Why the target was refused: the reasons of its refused coordinates, RA first; empty when valid.
-std::string ReasonText(const planning::TargetEntry& entry)
-{
-    const std::string& ra = entry.Ra.Reason;
-    const std::string& dec = entry.Dec.Reason;
-    return ra.empty() || dec.empty() ? ra + dec : ra + "; " + dec;
 }
 
 std::string EveningText(const SpinDate& evening)
@@ -56,36 +45,36 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
     for (const TargetLine& line : lines) {
         PreparedTarget target;
         target.Name = line.Name;
-        target.Entry = planning::ProcessTargetEntry(line.Ra, line.Dec);
+        target.Entry = ProcessTargetEntry(line.Ra, line.Dec);
         target.RaText = EditTextAfter(target.Entry.Ra, line.Ra);
         target.DecText = EditTextAfter(target.Entry.Dec, line.Dec);
-        target.Reason = ReasonText(target.Entry);
+        target.Reason = EntryRefusalText(target.Entry);
         targets.push_back(std::move(target));
     }
     return targets;
 }
 
-bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTableSet& tables,
-               const std::vector<PreparedTarget>& targets, planning::MessageBoxes& messages,
+bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
+               const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
                const std::function<void(const BatchRow&)>& onRow)
 {
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
-        const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
+        const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
                                                           astro::SiteLongitudeWest, messages);
         if (!tonight) return false;
         BatchRow row;
         row.Evening = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
-        row.Night = planning::FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
+        row.Night = FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
                                                astro::SiteLatitude);
-        const planning::NightSteps steps = planning::ComputeNightSteps(
+        const NightSteps steps = ComputeNightSteps(
             row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
         for (const PreparedTarget& target : targets) {
             row.Target = &target;
             row.Times = target.Entry.TargetValid
-                            ? planning::ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
+                            ? ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
-                            : planning::AccessibilityTimes{};
+                            : AccessibilityTimes{};
             row.Reach = ReachOf(tables, row.Night, target);
             onRow(row);
         }
@@ -132,4 +121,4 @@ void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
     out << line;
 }
 
-}  // namespace night
+}  // namespace planning

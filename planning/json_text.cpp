@@ -1,11 +1,11 @@
-#include "app/night/json_text.h"
+#include "planning/json_text.h"
 
 #include <cmath>
 #include <cstddef>
 
 #include "planning/format.h"
 
-namespace night {
+namespace planning {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::string JsonNumber(double value)
     return planning::Format("%.17g", value);
 }
 
-}  // namespace night
+}  // namespace planning

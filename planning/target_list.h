@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace night {
+namespace planning {
 
 struct TargetLine {
     std::string Name, Ra, Dec;   // Ra and Dec as typed into the edits
@@ -39,4 +39,4 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName);
 // or ends with a blank.
 std::string CsvField(std::string_view text);
 
-}  // namespace night
+}  // namespace planning

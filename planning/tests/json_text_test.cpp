@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "app/night/json_text.h"
+#include "planning/json_text.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST(JsonText, EscapesEveryByteSafely)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
-        EXPECT_EQ(night::JsonString(row.text), row.json);
+        EXPECT_EQ(planning::JsonString(row.text), row.json);
     }
 }
 
@@ -38,11 +38,11 @@ TEST(JsonText, NumbersReadBackToTheSameDouble)
 {
     for (double value :
          {2455332.6964931944, 83.82083333333334, -999.0, 0.1, 1e-300, -5.391111111111111}) {
-        const std::string text = night::JsonNumber(value);
+        const std::string text = planning::JsonNumber(value);
         EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
     }
-    EXPECT_EQ(night::JsonNumber(std::numeric_limits<double>::infinity()), "null");
-    EXPECT_EQ(night::JsonNumber(std::nan("")), "null");
+    EXPECT_EQ(planning::JsonNumber(std::numeric_limits<double>::infinity()), "null");
+    EXPECT_EQ(planning::JsonNumber(std::nan("")), "null");
 }
 
 }  // namespace

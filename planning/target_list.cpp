@@ -1,4 +1,4 @@
-#include "app/night/targets_csv.h"
+#include "planning/target_list.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace night {
+namespace planning {
 
 namespace {
 
@@ -151,4 +151,4 @@ std::string CsvField(std::string_view text)
     return quoted + '"';
 }
 
-}  // namespace night
+}  // namespace planning

@@ -1,0 +1,146 @@
+// Speed of the main window's list of tonight's targets: loading a targets file and working out
+// every row for the night, a date change that works them all out again, and a list of 100,000
+// targets loaded with the first screen of rows shown (its memory is read from the process, e.g.
+// /usr/bin/time -v build/bench/orvel_bench --benchmark_filter=TargetTable100000).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "astro/horizon.h"
+#include "planning/batch.h"
+#include "planning/messages.h"
+#include "planning/night.h"
+#include "planning/target_table.h"
+#include "planning/tonight.h"
+
+namespace {
+
+// A targets file of n lines "name,h m s,d m s" spread over the sky the site sees; it is removed
+// when the benchmark ends.
+struct TargetsFile {
+    explicit TargetsFile(int n)
+        : Path(std::filesystem::temp_directory_path() /
+               ("orvel_table_bench_" + std::to_string(::getpid()) + "_" + std::to_string(n) +
+                ".csv"))
+    {
+        std::mt19937 random(n);
+        std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
+        std::ofstream out(Path);
+        out << "name,ra,dec\n";
+        for (int i = 0; i < n; ++i)
+            out << "target " << i << ',' << hours(random) << ' ' << sixty(random) << ' '
+                << sixty(random) << ',' << degrees(random) << ' ' << sixty(random) << ' '
+                << sixty(random) << '\n';
+        if (!out.flush()) std::abort();
+    }
+    ~TargetsFile() { std::filesystem::remove(Path); }
+    std::string Name() const { return Path.string(); }
+    std::filesystem::path Path;
+};
+
+// The file's targets, processed as the list loads them.
+std::vector<planning::PreparedTarget> Prepared(const std::string& file)
+{
+    const planning::TargetFileReading reading = planning::ReadTargetFile(file);
+    if (!reading.List) std::abort();
+    return planning::PrepareTargets(reading.List->Targets);
+}
+
+planning::RestrictionTableSet ShippedTables()
+{
+    planning::RestrictionTableSet tables;
+    const std::filesystem::path data =
+        std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+    if (planning::LoadRestrictionTables(data, tables)) std::abort();
+    return tables;
+}
+
+// The night's computation of a date change, and the list's night made from it.
+planning::TableNight Night(const planning::SpinDate& evening)
+{
+    planning::RecordingMessageBoxes messages;
+    const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
+                                                       astro::SiteLongitudeWest, messages);
+    const planning::NightInterval night = planning::FindNauticalNight(
+        tonight->TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
+    return planning::MakeTableNight(
+        {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay}, tonight->TonightJd,
+        night, astro::SiteLongitudeWest, astro::SiteLatitude);
+}
+
+void ComputeAll(const planning::TargetTable& table)
+{
+    for (std::size_t i = 0; i < table.Size(); ++i) benchmark::DoNotOptimize(table.Row(i));
+}
+
+// "Targets…" with 1,000 targets: the file read and split, each entry processed, and every row
+// worked out for the night already shown.
+void BM_TargetTableLoad1000(benchmark::State& state)
+{
+    const TargetsFile file(1000);
+    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::TableNight night = Night({2010, 5, 15});
+    for (auto _ : state) {
+        planning::TargetTable table;
+        table.SetTargets(Prepared(file.Name()));
+        table.SetNight(tables, night);
+        ComputeAll(table);
+    }
+}
+BENCHMARK(BM_TargetTableLoad1000)->Unit(benchmark::kMillisecond);
+
+// A click on the day spin edit with 1,000 targets listed: the night's computation and every
+// row worked out again.
+void BM_TargetTableDateChange1000(benchmark::State& state)
+{
+    const TargetsFile file(1000);
+    const planning::RestrictionTableSet tables = ShippedTables();
+    planning::TargetTable table;
+    table.SetTargets(Prepared(file.Name()));
+    int day = 15;
+    for (auto _ : state) {
+        table.SetNight(tables, Night({2010, 5, day}));
+        ComputeAll(table);
+        day = day == 28 ? 1 : day + 1;
+    }
+}
+BENCHMARK(BM_TargetTableDateChange1000)->Unit(benchmark::kMillisecond);
+
+// 100,000 targets loaded and the first screen (30 rows) shown.
+void BM_TargetTable100000Load(benchmark::State& state)
+{
+    const TargetsFile file(100000);
+    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::TableNight night = Night({2010, 5, 15});
+    for (auto _ : state) {
+        planning::TargetTable table;
+        table.SetTargets(Prepared(file.Name()));
+        table.SetNight(tables, night);
+        for (std::size_t i = 0; i < 30; ++i) benchmark::DoNotOptimize(table.Row(i));
+    }
+}
+BENCHMARK(BM_TargetTable100000Load)->Unit(benchmark::kMillisecond);
+
+// 100,000 targets with every row worked out: a sort on a column of the night.
+void BM_TargetTable100000AllRows(benchmark::State& state)
+{
+    const TargetsFile file(100000);
+    const planning::RestrictionTableSet tables = ShippedTables();
+    planning::TargetTable table;
+    table.SetTargets(Prepared(file.Name()));
+    const planning::TableNight night = Night({2010, 5, 15});
+    for (auto _ : state) {
+        table.SetNight(tables, night);
+        ComputeAll(table);
+    }
+}
+BENCHMARK(BM_TargetTable100000AllRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

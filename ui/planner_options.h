@@ -1,0 +1,31 @@
+// The planner's command line: --targets FILE, --dir DIR and --help, read with Qt's parser.
+#pragma once
+
+#include <QStringList>
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+struct PlannerOptions {
+    std::optional<std::string> TargetsFile;  // --targets: a list to load at start
+    std::string Dir;                         // --dir: folder of the restriction files
+};
+
+// What to do: run with Options, or print Text (to standard output for --help, else to standard
+// error) and end with ExitCode (0 for --help, 2 for a command line that cannot be read).
+struct PlannerCommandLine {
+    std::optional<PlannerOptions> Options;
+    std::string Text;
+    int ExitCode = 0;
+};
+
+inline constexpr int PlannerExitUsage = 2;
+
+// Reads the arguments as main receives them (the program's name first; Qt's own single-dash
+// options, such as -platform offscreen, are passed over); `workingDir` is --dir's default.
+PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments,
+                                          const std::string& workingDir);
+
+}  // namespace ui

@@ -1,0 +1,372 @@
+// The main window's list of tonight's targets, driven offscreen: loading (button, drop, bad
+// files), sorting and filtering, choosing a row by mouse and keys, the date, the export, and
+// the program's command line.
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "astro/moon.h"
+#include "planning/batch.h"
+#include "planning/format.h"
+#include "ui/planner_options.h"
+#include "ui/target_panel.h"
+#include "ui/tests/window_driver.h"
+
+namespace {
+
+using window_test::At;
+using window_test::Planner;
+using Model = ui::TargetTableModel;
+
+const char* const Fixture =
+    "# tonight's list\n"
+    "name,ra,dec\n"
+    "Orion nebula,5 35 17,-5 23 28\n"
+    "Eta Carinae,10 45 3.6,-59 41 4\n"
+    "\n"
+    "Sgr A*,174540,-29 0 28\n"
+    "typo,24 0 0,-30\n"
+    "M 4,16 23 35,-26 31 32\n"
+    "Alpha Cen,14 39 36,-60 50 2\n"
+    "nine,9 0 0,-40\n";
+
+// A scratch folder of this process, so that parallel test runs keep apart.
+std::filesystem::path Scratch()
+{
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("orvel_table_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string Write(const std::string& name, const std::string& text)
+{
+    const std::filesystem::path path = Scratch() / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The planner on the evening of 2010-05-15, in a window of the size of a 1920 x 1080 screen.
+struct TablePlanner : Planner {
+    TablePlanner() : Planner(At(2010, 5, 15, 22))
+    {
+        Start();
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(1920, 1040);
+        panel = main->TargetTablePanel;
+    }
+
+    // The column's texts in the order the view shows them.
+    std::vector<std::string> Column(int column) const
+    {
+        std::vector<std::string> texts;
+        for (int r = 0; r < panel->Proxy->rowCount(); ++r)
+            texts.push_back(panel->Proxy->index(r, column).data().toString().toStdString());
+        return texts;
+    }
+
+    // The window's target as the observer reads it.
+    struct Shown {
+        std::string Ra, Dec, RaColour, DecColour, ReverseIn, MainIn, ReverseOut, MainOut;
+        bool PlotEnabled, PlotChecked, ReachShown;
+        std::string ReachMain, ReachReverse, ReachEither, ReachHighest;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown Seen()
+    {
+        Paint();
+        const Tw_orvel_pointing& w = *main;
+        return {w.TargetRAedit->Text(),          w.TargetDecedit->Text(),
+                w.RAlbl->FontColor().name().toStdString(),
+                w.DecLbl->FontColor().name().toStdString(),
+                w.ObjRevInHourlbl->Caption(),    w.ObjMainInHourlbl->Caption(),
+                w.ObjRevOutHourlbl->Caption(),   w.ObjMainOutHourlbl->Caption(),
+                w.PltObjChkbox->isEnabled(),     w.PltObjChkbox->isChecked(),
+                w.ReachGroup->isVisible(),       w.ReachMainLbl->Caption(),
+                w.ReachReverseLbl->Caption(),    w.ReachEitherLbl->Caption(),
+                w.ReachHighestLbl->Caption()};
+    }
+
+    ui::TargetPanel* panel;
+};
+
+TEST(TargetTable, LoadsAFileThenSortsAndFilters)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    // The panel fills the area right of the target column, above the night chart.
+    EXPECT_EQ(panel.geometry(), QRect(872, 8, 1920 - 8 - 872, 1040 / 2 - 16));
+
+    const std::string file = Write("tonight.csv", Fixture);
+    panel.ChooseTargetsFile = [&] { return file; };
+    QTest::mouseClick(panel.TargetsBtn, Qt::LeftButton);
+    EXPECT_TRUE(planner.messages.Messages.empty());
+    EXPECT_EQ(planner.Column(Model::NameColumn),
+              (std::vector<std::string>{"Orion nebula", "Eta Carinae", "Sgr A*", "typo", "M 4",
+                                        "Alpha Cen", "nine"}));
+    // The edits' normalised texts, and the refused line kept, greyed, with its reason.
+    EXPECT_EQ(planner.Column(Model::DecColumn)[0], " -5 23 28");
+    EXPECT_EQ(planner.Column(Model::RaColumn)[2], "17 45 40");
+    EXPECT_EQ(planner.Column(Model::ValidColumn)[3], "no: RA must be 0 to 23 59 59.9, e.g. 5 35 17");
+    EXPECT_EQ(panel.Proxy->index(3, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+    EXPECT_EQ(planner.Column(Model::MoonColumn)[3], "");
+    EXPECT_NE(planner.Column(Model::MoonColumn)[0], "");
+
+    // Declinations sort as numbers (as text " -5 23 28" would come first); the refused row,
+    // with no value, comes first.
+    panel.TableView->sortByColumn(Model::DecColumn, Qt::AscendingOrder);
+    EXPECT_EQ(planner.Column(Model::NameColumn),
+              (std::vector<std::string>{"typo", "Alpha Cen", "Eta Carinae", "nine", "Sgr A*",
+                                        "M 4", "Orion nebula"}));
+    // Names without regard to case; the Moon's distance as a number, descending.
+    panel.TableView->sortByColumn(Model::NameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(planner.Column(Model::NameColumn).front(), "Alpha Cen");
+    EXPECT_EQ(planner.Column(Model::NameColumn).back(), "typo");
+    panel.TableView->sortByColumn(Model::MoonColumn, Qt::DescendingOrder);
+    const std::vector<std::string> moon = planner.Column(Model::MoonColumn);
+    for (std::size_t i = 1; i + 1 < moon.size(); ++i)
+        EXPECT_GE(std::stod(moon[i - 1]), std::stod(moon[i])) << i;
+    EXPECT_EQ(moon.back(), "");
+
+    QTest::keyClicks(panel.FilterEdit, "NE");
+    panel.TableView->sortByColumn(Model::NameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(planner.Column(Model::NameColumn),
+              (std::vector<std::string>{"nine", "Orion nebula"}));
+    panel.FilterEdit->clear();
+    EXPECT_EQ(panel.Proxy->rowCount(), 7);
+}
+
+TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
+{
+    TablePlanner chosen;
+    chosen.panel->LoadFile(Write("choose.csv", Fixture));
+    chosen.panel->TableView->sortByColumn(Model::DecColumn, Qt::DescendingOrder);
+    TablePlanner typed;
+    // Orion (first by declination, descending), Sgr A* typed as "174540", and the refused line.
+    const struct {
+        const char* name;
+        const char* ra;
+        const char* dec;
+    } rows[] = {{"Orion nebula", "5 35 17", "-5 23 28"},
+                {"Sgr A*", "174540", "-29 0 28"},
+                {"typo", "24 0 0", "-30"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QModelIndexList found = chosen.panel->Proxy->match(
+            chosen.panel->Proxy->index(0, 0), Qt::DisplayRole, row.name, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTableView* view = chosen.panel->TableView;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found[0]).center());
+        // Processed at once: no target timer left to wait for.
+        EXPECT_FALSE(chosen.main->Timer2.Enabled());
+
+        typed.Target(row.ra, row.dec, true);
+        EXPECT_EQ(chosen.Seen(), typed.Seen());
+        if (row.ra[0] == '5') {
+            EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.47");
+            EXPECT_TRUE(chosen.Seen().ReachShown);
+        }
+    }
+    EXPECT_TRUE(chosen.Seen().PlotChecked);
+    EXPECT_EQ(chosen.Seen().RaColour, "#ff0000");
+}
+
+TEST(TargetTable, UpAndDownKeysMoveThroughTheList)
+{
+    TablePlanner planner;
+    planner.panel->LoadFile(Write("keys.csv", Fixture));
+    QTableView* view = planner.panel->TableView;
+    view->setFocus();
+    view->setCurrentIndex(planner.panel->Proxy->index(0, 0));
+    EXPECT_EQ(planner.main->TargetRAedit->Text(), " 5 35 17");
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(planner.main->TargetRAedit->Text(), "10 45  4");
+    EXPECT_EQ(planner.main->TargetDecedit->Text(), "-59 41  4");
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Up);
+    EXPECT_EQ(planner.main->TargetRAedit->Text(), "10 45  4");
+    EXPECT_TRUE(planner.main->PltObjChkbox->isChecked());
+}
+
+TEST(TargetTable, ADateChangeRecomputesEveryRow)
+{
+    TablePlanner planner;
+    planner.panel->LoadFile(Write("date.csv", Fixture));
+    const std::vector<std::string> before = planner.Column(Model::MoonColumn);
+    planner.main->ObsDaySpnEdit->stepUp();
+    ASSERT_EQ(planner.Spins(), "2010-5-16");
+    const std::vector<std::string> after = planner.Column(Model::MoonColumn);
+    EXPECT_NE(after, before);
+
+    // Every row is the new night's, as the window and the plain crossing search see it.
+    const planning::TargetTable& table = planner.panel->Model->Table();
+    const Tw_orvel_pointing& w = *planner.main;
+    EXPECT_EQ(table.Night().TonightJd, w.TonightJd);
+    for (std::size_t i = 0; i < table.Size(); ++i) {
+        const planning::TargetEntry& entry = table.Target(i).Entry;
+        if (!entry.TargetValid) continue;
+        SCOPED_TRACE(table.Target(i).Name);
+        const planning::TargetNight night{entry.TargetRa, entry.TargetDec, w.NightStartJd,
+                                          w.NightEndJd, planner.plot->SiteLongitudeWest};
+        const planning::AccessibilityTimes plain =
+            planning::ComputeAccessibility(planner.plot->RestrictionTables, night);
+        const planning::AccessibilityTimes& row = table.Row(i).Times;
+        EXPECT_EQ(row.MainIn, plain.MainIn);
+        EXPECT_EQ(row.MainOut, plain.MainOut);
+        EXPECT_EQ(row.ReverseIn, plain.ReverseIn);
+        EXPECT_EQ(row.ReverseOut, plain.ReverseOut);
+        EXPECT_EQ(after[i], planning::Format("%.1f", astro::MoonSeparation(w.TonightJd,
+                                                                          entry.TargetRa,
+                                                                          entry.TargetDec)));
+    }
+}
+
+TEST(TargetTable, BadFilesAreRefusedAndTheListStays)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    ASSERT_TRUE(panel.LoadFile(Write("good.csv", Fixture)));
+
+    const std::filesystem::path fifo = Scratch() / "fifo.csv";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = Write("huge.csv", "");
+    std::filesystem::resize_file(huge, planning::MaxTargetFileSize + 1);  // sparse
+    const struct {
+        std::string file, reason;
+    } cases[] = {
+        {(Scratch() / "missing.csv").string(), "No such file or directory"},
+        {Scratch().string(), "not a regular file (a folder)"},
+        {fifo.string(), "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a device)"},
+        {huge, "larger than 64 MiB"},
+        {Write("binary.csv", std::string("a,1 0 0,2\n\0\x01\x02", 13)),
+         "a binary file (it holds NUL bytes), not a CSV text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        planner.messages.Messages.clear();
+        EXPECT_FALSE(panel.LoadFile(c.file));
+        EXPECT_EQ(planner.messages.Messages,
+                  std::vector<std::string>{c.file + ": " + c.reason + ". The list shown stays."});
+        EXPECT_EQ(panel.Proxy->rowCount(), 7);
+    }
+
+    // Lines that are not name,ra,dec are skipped, and said once with where they are.
+    planner.messages.Messages.clear();
+    const std::string partly = Write("partly.csv", "A,1 0 0,-20\nB,2 0 0\n\"C,3 0 0,-20\nD,4 0 0,-20,x\n");
+    EXPECT_TRUE(panel.LoadFile(partly));
+    EXPECT_EQ(planner.Column(Model::NameColumn), (std::vector<std::string>{"A"}));
+    ASSERT_EQ(planner.messages.Messages.size(), 1u);
+    const std::string& message = planner.messages.Messages[0];
+    EXPECT_EQ(message.rfind("3 lines were skipped", 0), 0u) << message;
+    for (const char* line : {":2: ", ":3: ", ":4: "})
+        EXPECT_NE(message.find(partly + line), std::string::npos) << line;
+}
+
+TEST(TargetTable, DroppingAFileLoadsIt)
+{
+    TablePlanner planner;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(Write("drop.csv", Fixture)))});
+    QDragEnterEvent enter(QPoint(1000, 100), Qt::CopyAction, &mime, Qt::LeftButton,
+                          Qt::NoModifier);
+    QApplication::sendEvent(planner.main.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(1000, 100), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(planner.main.get(), &drop);
+    EXPECT_EQ(planner.panel->Proxy->rowCount(), 7);
+}
+
+TEST(TargetTable, ExportWritesTheBatchRowsOfTheNightShown)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    panel.LoadFile(Write("export.csv", Fixture));
+    planner.main->ObsDaySpnEdit->stepUp();
+    QTest::keyClicks(panel.FilterEdit, "T");  // Eta Carinae and the refused typo
+    panel.TableView->sortByColumn(Model::NameColumn, Qt::AscendingOrder);
+    const std::string out = (Scratch() / "out.csv").string();
+    panel.ChooseExportFile = [&] { return out; };
+    QTest::mouseClick(panel.ExportBtn, Qt::LeftButton);
+    EXPECT_TRUE(planner.messages.Messages.empty());
+
+    // What orvel_night's batch writes for the same targets on the same evening.
+    std::ostringstream batch;
+    planning::WriteBatchHeader(batch);
+    std::vector<planning::TargetLine> lines;
+    for (const char* name : {"Eta Carinae", "typo"}) {
+        const std::string text = std::string(Fixture);
+        const std::size_t at = text.find(std::string("\n") + name + ",") + 1;
+        lines.push_back(planning::ReadTargets(text.substr(at, text.find('\n', at) - at), "x")
+                            .Targets.front());
+    }
+    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(lines);
+    ASSERT_TRUE(planning::PlanBatch({2010, 5, 16}, 1, planner.plot->RestrictionTables, targets,
+                                    planner.messages, [&](const planning::BatchRow& row) {
+                                        planning::WriteBatchRow(batch, row, false);
+                                    }));
+    EXPECT_EQ(ReadAll(out), batch.str());
+
+    EXPECT_FALSE(panel.ExportFile((Scratch() / "no" / "such.csv").string()));
+    ASSERT_EQ(planner.messages.Messages.size(), 1u);
+    EXPECT_NE(planner.messages.Messages[0].find("such.csv: cannot be written: No such file"),
+              std::string::npos);
+}
+
+TEST(PlannerCommandLine, ReadsTargetsDirAndHelpAndRefusesTheRest)
+{
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* targets;  // nullptr: none, or not run
+        const char* dir;
+        const char* textStart;
+    } rows[] = {
+        {{"p"}, 0, nullptr, "/work", ""},
+        {{"p", "--targets", "t.csv", "--dir", "/data"}, 0, "t.csv", "/data", ""},
+        {{"p", "--targets=t.csv"}, 0, "t.csv", "/work", ""},
+        {{"p", "-platform", "offscreen", "--targets", "t.csv", "-style=fusion", "-reverse"}, 0,
+         "t.csv", "/work", ""},
+        {{"p", "--help"}, 0, nullptr, nullptr, "Usage: orvel_obsplanner"},
+        {{"p", "--nights", "2"}, 2, nullptr, nullptr, "orvel_obsplanner: Unknown option 'nights'"},
+        {{"p", "--targets"}, 2, nullptr, nullptr, "orvel_obsplanner: Missing value after"},
+        {{"p", "extra"}, 2, nullptr, nullptr, "orvel_obsplanner: unexpected argument 'extra'"},
+        {{"p", "--dir", "a", "--dir", "b"}, 2, nullptr, nullptr,
+         "orvel_obsplanner: --dir given more than once"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        const ui::PlannerCommandLine read = ui::ReadPlannerCommandLine(row.args, "/work");
+        EXPECT_EQ(read.ExitCode, row.exitCode);
+        EXPECT_EQ(read.Text.rfind(row.textStart, 0), 0u) << read.Text;
+        if (row.exitCode != 0) EXPECT_NE(read.Text.find("Usage: orvel_obsplanner"), std::string::npos);
+        ASSERT_EQ(read.Options.has_value(), row.dir != nullptr);
+        if (!read.Options) continue;
+        EXPECT_EQ(read.Options->Dir, row.dir);
+        EXPECT_EQ(read.Options->TargetsFile.has_value(), row.targets != nullptr);
+        if (row.targets) EXPECT_EQ(*read.Options->TargetsFile, row.targets);
+    }
+}
+
+}  // namespace
