@@ -19,6 +19,7 @@
 #include "planning/crossings.h"
 #include "planning/crossings_fast.h"
 #include "planning/night.h"
+#include "planning/observability.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void BM_FindNauticalNight(benchmark::State& state)
 BENCHMARK(BM_FindNauticalNight)->Unit(benchmark::kMillisecond);
 
 // One click on a date as the window handles it: tonight's dates, the nautical night, the target
-// entry and the four crossing searches of the paint, for Orion in mid-May.
+// entry, the four crossing searches of the paint and the observability, for Orion in mid-May.
 void BM_DateClick(benchmark::State& state)
 {
     const planning::RestrictionTableSet tables = ShippedTables();
@@ -73,9 +74,12 @@ void BM_DateClick(benchmark::State& state)
     for (auto _ : state) {
         const auto planned =
             night::PlanEvening({2010, 5, 15}, "5 35 17", "-5 23 28", true, messages);
-        const planning::AccessibilityTimes times =
-            planning::ComputeAccessibility(tables, night::TargetNightOf(*planned));
+        const planning::TargetNight target = night::TargetNightOf(*planned);
+        const planning::AccessibilityTimes times = planning::ComputeAccessibility(tables, target);
+        const planning::Observability reach =
+            planning::ComputeObservability(tables, target, astro::SiteLatitude);
         benchmark::DoNotOptimize(times);
+        benchmark::DoNotOptimize(reach);
     }
 }
 BENCHMARK(BM_DateClick)->Unit(benchmark::kMillisecond);

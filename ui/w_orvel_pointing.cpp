@@ -1,8 +1,10 @@
 #include "ui/w_orvel_pointing.h"
 
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "planning/night.h"
+#include "planning/observability.h"
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
 #include "ui/qt_canvas.h"
@@ -80,10 +82,25 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     ObjRevOutHourlbl = MakeLabel(this, "Reverse-Out UT [h]:", 544, 168, 96, 13);
     ObjMainOutHourlbl = MakeLabel(this, "Main-Out UT [h]:", 544, 188, 79, 13);
 
+    // Below the four time labels, in the target column.
+    ReachGroup = new QGroupBox(QStringLiteral("Reachable tonight"), this);
+    ReachGroup->setGeometry(544, 212, 316, 90);
+    // A layout puts the lines inside the frame wherever the style draws the title.
+    auto* reachLayout = new QVBoxLayout(ReachGroup);
+    reachLayout->setContentsMargins(8, 2, 8, 4);
+    reachLayout->setSpacing(2);
+    for (ui::Label** line : {&ReachMainLbl, &ReachReverseLbl, &ReachEitherLbl, &ReachHighestLbl}) {
+        *line = new Label(ReachGroup, QString());
+        (*line)->setFont(ui::DesignFont(11));
+        reachLayout->addWidget(*line);
+    }
+    ReachGroup->setVisible(false);
+
     for (QWidget* w : std::initializer_list<QWidget*>{
              ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
              TonightUTClabel, SidTimeLbl, NightintervalLbl, Label4, Label5, RAlbl, DecLbl, Label6,
-             ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl})
+             ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl, ReachGroup,
+             ReachMainLbl, ReachReverseLbl, ReachEitherLbl, ReachHighestLbl})
         w->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ObsYearSpnEdit, ObsMonthSpnEdit);
     setTabOrder(ObsMonthSpnEdit, ObsDaySpnEdit);
@@ -224,6 +241,23 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
 
     if (TargetEventsEnabled)
         RestartTimer2(1);
+}
+
+void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
+                                  double longitudeWest, double latitude)
+{
+    const planning::TargetNight night{TargetRa, TargetDec, NightStartJd, NightEndJd,
+                                      longitudeWest};
+    const std::optional<planning::Observability> reach =
+        planning::ObservabilityFor(tables, night, latitude, TargetValid);
+    ReachGroup->setVisible(reach.has_value());
+    if (!reach)
+        return;
+    const planning::ReachLines lines = planning::ReachLinesFor(*reach);
+    ReachMainLbl->SetCaption(lines.Main);
+    ReachReverseLbl->SetCaption(lines.Reverse);
+    ReachEitherLbl->SetCaption(lines.Either);
+    ReachHighestLbl->SetCaption(lines.Highest);
 }
 
 void Tw_orvel_pointing::RestartTimer2(int interval)

@@ -2,12 +2,14 @@
 // the nautical night, the target's coordinates and the times it is reachable.
 #pragma once
 
+#include <QGroupBox>
 #include <QWidget>
 
 #include <optional>
 
 #include "ui/controls.h"
 #include "planning/messages.h"
+#include "planning/restrictions.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
 
@@ -48,6 +50,13 @@ public:
     ui::Label* ObjMainInHourlbl;
     ui::Label* ObjRevOutHourlbl;
     ui::Label* ObjMainOutHourlbl;
+    // "Reachable tonight": when, and for how long, each position reaches the target, the hours
+    // inside either and the highest point; shown while the target is valid.
+    QGroupBox* ReachGroup;
+    ui::Label* ReachMainLbl;
+    ui::Label* ReachReverseLbl;
+    ui::Label* ReachEitherLbl;
+    ui::Label* ReachHighestLbl;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -87,6 +96,11 @@ public:
     void TargetRAeditClick();
     void TargetDeceditClick();
     void PltObjChkboxClick();
+
+    // Fills the group "Reachable tonight" for the target and night, or hides it when the target
+    // is not valid or the night was not found; the paint calls it as it writes the four labels.
+    void ShowReach(const planning::RestrictionTableSet& tables, double longitudeWest,
+                   double latitude);
 
     // Local midnight, its sidereal time and the nautical night for an evening date (day 0 to 32).
     void ComputeTonight(int year, int month, int day);

@@ -1,7 +1,9 @@
 #include "app/night/batch.h"
 
+#include <optional>
 
 #include "app/night/json_text.h"
+#include "app/night/reach.h"
 #include "app/night/targets_csv.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
@@ -12,6 +14,20 @@
 
 namespace night {
 
+namespace {
+
+// The observability of a valid target over the row's night.
+std::optional<planning::Observability> ReachOf(const planning::RestrictionTableSet& tables,
+                                               const planning::NightInterval& night,
+                                               const PreparedTarget& target)
+{
+    const planning::TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
+                                            night.NightStartJd, night.NightEndJd,
+                                            astro::SiteLongitudeWest};
+    return ReachFor(tables, targetNight, target.Entry.TargetValid);
+}
+
+}  // namespace
 
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 {
@@ -49,6 +65,7 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
                             ? planning::ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
                             : planning::AccessibilityTimes{};
+            row.Reach = ReachOf(tables, row.Night, target);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -60,7 +77,8 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
 void WriteBatchHeader(std::ostream& out)
 {
     out << "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,"
-           "reverse_out\n";
+           "reverse_out"
+        << ReachCsvHeader() << '\n';
 }
 
 void BatchRowWriter::Key(const char* key)
@@ -120,6 +138,7 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("main_out", row.Times.MainOut);
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
+    Line_ += Json_ ? ReachJsonFields(row.Reach) : ReachCsvFields(row.Reach);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "planning/target_entry.h"
 #include "planning/restrictions.h"
 #include "planning/crossings.h"
+#include "planning/observability.h"
 
 namespace night {
 
@@ -31,6 +33,7 @@ struct BatchRow {
     const PreparedTarget* Target = nullptr;
     planning::NightInterval Night;    // JD, -999 when not found
     planning::AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
+    std::optional<planning::Observability> Reach;  // none for an invalid target
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
@@ -43,6 +46,7 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
                const std::function<void(const BatchRow&)>& onRow);
 
 // "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
+// and the observability's columns (app/night/reach.h)
 void WriteBatchHeader(std::ostream& out);
 // Writes rows as CSV lines, or with json as JSON objects one to a line with the same fields,
 // through one line buffer kept from row to row. Write lists the fields in the header's order;

@@ -1,6 +1,7 @@
 #include "app/night/report.h"
 
 #include "app/night/json_text.h"
+#include "app/night/reach.h"
 #include "astro/horizon.h"
 #include "drawing/layout.h"
 
@@ -76,6 +77,7 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainOut << '\n'
         << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
         << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
+    WriteReachText(out, r.Reach);
 }
 
 void WriteJson(std::ostream& out, const SingleReport& r)
@@ -112,6 +114,7 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"TargetRa\": " << JsonNumber(r.TargetRa)
         << ", \"TargetDec\": " << JsonNumber(r.TargetDec)
         << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
+        << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
         << "  \"messages\": [" << messages << "]\n"
         << "}\n";
 }

@@ -2,12 +2,14 @@
 // one JSON object keyed by the controls' names.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/night/session.h"
 #include "planning/crossings.h"
+#include "planning/observability.h"
 
 namespace night {
 
@@ -26,6 +28,7 @@ struct SingleReport {
     bool TargetValid = false;
 
     std::vector<std::string> Messages;  // texts of the message and error boxes, in order
+    std::optional<planning::Observability> Reach;  // none when the target is not valid
 };
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/tests/window_driver.h"
 #include "planning/tonight.h"
@@ -296,6 +297,46 @@ TEST(PlannerTrack, TickingPlotObjectFillsTheFourTimesAndFollowsTheDate)
     EXPECT_EQ(w.ObjRevOutHourlbl->Caption(), "Reverse-Out UT [h]:");
     EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
     EXPECT_EQ(w.ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
+}
+
+// On the evening 2026-12-15 the Orion nebula and M31 leave the four labels equally bare; the
+// group tells them apart: one is reachable all night, the other never.
+TEST(PlannerReach, GroupTellsAllNightFromNeverAndHidesForAnInvalidTarget)
+{
+    Planner planner(At(2026, 12, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    auto lines = [&w] {
+        return std::vector<std::string>{w.ReachMainLbl->Caption(), w.ReachReverseLbl->Caption(),
+                                        w.ReachEitherLbl->Caption(),
+                                        w.ReachHighestLbl->Caption()};
+    };
+
+    planner.Target("5 35 17", "-5 23 28", true);
+    planner.Paint();
+    EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
+    EXPECT_EQ(w.ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
+    ASSERT_FALSE(w.ReachGroup->isHidden());
+    EXPECT_EQ(w.ReachGroup->title().toStdString(), "Reachable tonight");
+    EXPECT_EQ(w.ReachGroup->geometry(), QRect(544, 212, 316, 90));
+    // Transit at 4.65 UT, 90 - |-29.26 + 5.39| degrees up.
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Main: all night (7.99 h)", "Reverse: all night (7.99 h)",
+                           "Either: 7.99 h", "Highest: 4.65 UT, h 66.1\u00b0, airmass 1.09"}));
+
+    // Shown whenever the target is valid, with "Plot Object" ticked or not.
+    planner.Target("0 42 44", "41 16 9", false);
+    planner.Paint();
+    EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
+    ASSERT_FALSE(w.ReachGroup->isHidden());
+    // M31 culminated before the night began: highest at its start, low in the north.
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Main: never", "Reverse: never", "Either: 0.00 h",
+                           "Highest: 0.64 UT, h 18.5\u00b0, airmass 3.13"}));
+
+    planner.Target("24 0 0", "41 16 9", false);
+    planner.Paint();
+    EXPECT_TRUE(w.ReachGroup->isHidden());
 }
 
 TEST(PlotWindow, MissingRestrictionFileIsReportedAndThePlannerRunsOn)

@@ -6,6 +6,7 @@
 
 #include "app/night/batch.h"
 #include "app/night/json_text.h"
+#include "app/night/reach.h"
 #include "app/night/tests/test_support.h"
 #include "astro/horizon.h"
 #include "planning/format.h"
@@ -25,7 +26,8 @@ std::string PlainBatch(int year, int month, int day, int nights,
         return planning::Format("%.2f", planning::UtHoursOfJd(jd));
     };
     std::string text = json ? "" : "evening,name,ra,dec,valid,night_start,night_end,main_in,"
-                                   "main_out,reverse_in,reverse_out\n";
+                                   "main_out,reverse_in,reverse_out" +
+                                       night::ReachCsvHeader() + "\n";
     planning::RecordingMessageBoxes messages;
     for (int n = 0; n < nights; ++n) {
         const auto tonight = planning::ComputeTonightDates(year, month, day,
@@ -36,12 +38,14 @@ std::string PlainBatch(int year, int month, int day, int nights,
             "%d-%d-%d", tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay);
         for (const night::PreparedTarget& target : targets) {
             const bool valid = target.Entry.TargetValid;
+            const planning::TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
+                                                    night.NightStartJd, night.NightEndJd,
+                                                    astro::SiteLongitudeWest};
             const planning::AccessibilityTimes times =
-                valid ? planning::ComputeAccessibilityPlain(
-                            tables, {target.Entry.TargetRa, target.Entry.TargetDec,
-                                     night.NightStartJd, night.NightEndJd,
-                                     astro::SiteLongitudeWest})
+                valid ? planning::ComputeAccessibilityPlain(tables, targetNight)
                       : planning::AccessibilityTimes{};
+            // The observability's columns, as the observability writes them.
+            const auto reach = night::ReachFor(tables, targetNight, valid);
             const std::string numbers[] = {hours(night.NightStartJd), hours(night.NightEndJd),
                                            hours(times.MainIn),       hours(times.MainOut),
                                            hours(times.ReverseIn),    hours(times.ReverseOut)};
@@ -54,13 +58,13 @@ std::string PlainBatch(int year, int month, int day, int nights,
                         ", \"dec\": " + night::JsonString(target.DecText) +
                         ", \"valid\": " + (valid ? "true" : "false");
                 for (int i = 0; i < 6; ++i) text += std::string(", \"") + keys[i] + "\": " + numbers[i];
-                text += "}\n";
+                text += night::ReachJsonFields(reach) + "}\n";
             } else {
                 text += evening + "," + night::CsvField(target.Name) + "," +
                         night::CsvField(target.RaText) + "," + night::CsvField(target.DecText) +
                         "," + (valid ? "true" : "false");
                 for (const std::string& number : numbers) text += "," + number;
-                text += "\n";
+                text += night::ReachCsvFields(reach) + "\n";
             }
         }
         year = tonight->EveningYear;

@@ -4,7 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QJsonArray>
+
 #include <fstream>
+#include <vector>
 
 #include "app/night/targets_csv.h"
 #include "app/night/tests/test_support.h"
@@ -31,6 +34,27 @@ std::filesystem::path WriteList(const std::string& name, const std::string& text
     return file;
 }
 
+// The group's line for a position from its three batch fields (status, hours, intervals) from
+// index `first` of the row.
+std::string GroupLine(const std::string& name, const std::vector<std::string>& fields,
+                      std::size_t first)
+{
+    const std::string& status = fields[first];
+    const std::string& hours = fields[first + 1];
+    if (status == "all night") return name + ": all night (" + hours + " h)";
+    if (status != "intervals") return name + ": " + status;
+    std::string intervals;
+    for (const char c : fields[first + 2]) {
+        if (c == '-')
+            intervals += "\u2013";
+        else if (c == ';')
+            intervals += ", ";
+        else
+            intervals += c;
+    }
+    return name + ": " + intervals + " UT (" + hours + " h)";
+}
+
 // The four times' numbers as the single report's labels show them (bare caption: empty).
 std::string LabelNumber(const std::string& caption)
 {
@@ -52,8 +76,10 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
     ASSERT_EQ(lines.size(), 1u + 2 * 4);
     EXPECT_EQ(
         lines[0],
-        "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out");
-    EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,22.88,10.43,,,,");
+        "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out,"
+        "main_status,main_hours,main_intervals,reverse_status,reverse_hours,reverse_intervals,"
+        "either_hours,transit_ut,transit_alt,highest_ut,highest_alt,highest_airmass");
+    EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,22.88,10.43,,,,,,,,,,,,,,,,");
     EXPECT_TRUE(
         lines[2].starts_with("2010-5-15,\"Eta \"\"Car\"\", the star\",10 45  3,-59 41  4,true,"))
         << lines[2];
@@ -75,10 +101,11 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                 Lines(RunTool({"--evening", evenings[e], "--ra", targets[t].ra, "--dec",
                                targets[t].dec, "--plot", "--dir", ORVEL_DATA_DIR})
                           .Out);
-            ASSERT_EQ(report.size(), 18u);
             const auto fields = night::SplitCsvLine(row);
             ASSERT_TRUE(fields);
-            ASSERT_EQ(fields->size(), 11u);
+            ASSERT_EQ(fields->size(), 23u);
+            // A valid target's report ends with the group "Reachable tonight".
+            ASSERT_EQ(report.size(), (*fields)[4] == "true" ? 23u : 18u);
             EXPECT_EQ((*fields)[0], evenings[e]);
             EXPECT_TRUE(report[16].starts_with("RA: " + (*fields)[2] + " (")) << report[16];
             EXPECT_TRUE(report[17].starts_with("Dec: " + (*fields)[3] + " (")) << report[17];
@@ -90,6 +117,14 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
             EXPECT_EQ((*fields)[8], LabelNumber(report[15]));   // Main-Out
             EXPECT_EQ((*fields)[9], LabelNumber(report[12]));   // Reverse-In
             EXPECT_EQ((*fields)[10], LabelNumber(report[14]));  // Reverse-Out
+            if (report.size() == 23) {
+                EXPECT_EQ(report[19], GroupLine("Main", *fields, 11));
+                EXPECT_EQ(report[20], GroupLine("Reverse", *fields, 14));
+                EXPECT_EQ(report[21], "Either: " + (*fields)[17] + " h");
+                EXPECT_TRUE(report[22].starts_with("Highest: " + (*fields)[20] + " UT, h "))
+                    << report[22];
+                EXPECT_EQ(report[22].ends_with("below the horizon"), (*fields)[22].empty());
+            }
         }
     }
 
@@ -104,6 +139,17 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
     EXPECT_FALSE(refused["valid"].toBool());
     EXPECT_TRUE(refused["main_in"].isNull());
     EXPECT_EQ(refused["night_start"].toDouble(), 22.88);
+    EXPECT_TRUE(refused["main_status"].isNull());
+    EXPECT_TRUE(refused["highest_airmass"].isNull());
+    // Orion sets in the evening: inside both regions from the night's start, no transit.
+    const QJsonObject orion =
+        QJsonDocument::fromJson(QByteArray::fromStdString(objects[0])).object();
+    EXPECT_EQ(orion["main_status"].toString(), "intervals");
+    EXPECT_EQ(orion["main_intervals"].toArray().size(), 1);
+    EXPECT_EQ(orion["main_intervals"][0][0].toDouble(), 22.88);
+    EXPECT_EQ(orion["main_intervals"][0][1].toDouble(), orion["main_out"].toDouble());
+    EXPECT_TRUE(orion["transit_ut"].isNull());
+    EXPECT_GT(orion["either_hours"].toDouble(), orion["main_hours"].toDouble());
     const QJsonObject eta = QJsonDocument::fromJson(QByteArray::fromStdString(objects[1])).object();
     EXPECT_EQ(eta["name"].toString(), "Eta \"Car\", the star");
     EXPECT_EQ(eta["dec"].toString(), "-59 41  4");
@@ -163,7 +209,8 @@ TEST(Batch, MissingFilesAndOddLines)
     EXPECT_EQ(noTables.Status, 1);
     EXPECT_EQ(noTables.Err, "File not found.\n");
     EXPECT_EQ(Lines(noTables.Out).back(),
-              "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,22.88,10.43,,,,");
+              "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,22.88,10.43,,,,,never,0.00,,never,"
+              "0.00,,0.00,,,22.88,26.81,2.21");
 
     // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
     std::string odd = "bin\x01\xff,\x80";

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/night/tests/test_support.h"
+#include "planning/format.h"
+#include "planning/night.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
     const auto acceptance = [](const ui::Label* label) {
         return label->FontColor() == Qt::black ? " (accepted)" : " (refused)";
     };
-    return {
+    std::vector<std::string> lines = {
         w.ObservatoryLbl->Caption(),
         w.ObsLongLbl->Caption(),
         w.ObsLatLbl->Caption(),
@@ -42,11 +44,32 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
         "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl),
         "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl),
     };
+    if (!w.ReachGroup->isHidden())
+        lines.insert(lines.end(), {w.ReachGroup->title().toStdString(), w.ReachMainLbl->Caption(),
+                                   w.ReachReverseLbl->Caption(), w.ReachEitherLbl->Caption(),
+                                   w.ReachHighestLbl->Caption()});
+    return lines;
 }
 
 std::string Str(const QJsonValue& value)
 {
     return value.toString().toStdString();
+}
+
+// A line of the group "Reachable tonight" made from a position of the JSON "observability".
+std::string ReachLineFromJson(const char* name, const QJsonObject& position)
+{
+    const std::string status = Str(position["status"]);
+    const double hours = position["hours"].toDouble();
+    if (status == "all night") return planning::Format("%s: all night (%.2f h)", name, hours);
+    if (status != "intervals") return std::string(name) + ": " + status;
+    std::string intervals;
+    for (const QJsonValue& i : position["intervals"].toArray())
+        intervals += (intervals.empty() ? "" : ", ") +
+                     planning::Format("%.2f\u2013%.2f",
+                                      planning::UtHoursOfJd(i["start"].toDouble()),
+                                      planning::UtHoursOfJd(i["end"].toDouble()));
+    return planning::Format("%s: %s UT (%.2f h)", name, intervals.c_str(), hours);
 }
 
 // Every captioned field of the JSON report against the window's control of that name.
@@ -87,6 +110,25 @@ void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w
     EXPECT_EQ(values["TargetRa"].toDouble(), w.TargetRa);
     EXPECT_EQ(values["TargetDec"].toDouble(), w.TargetDec);
     EXPECT_EQ(values["TargetValid"].toBool(), w.TargetValid);
+    // The observability's numbers round to the group's lines; null when the group is hidden.
+    const QJsonValue reach = o["observability"];
+    ASSERT_EQ(reach.isNull(), w.ReachGroup->isHidden());
+    if (reach.isNull()) return;
+    EXPECT_EQ(ReachLineFromJson("Main", reach["main"].toObject()), w.ReachMainLbl->Caption());
+    EXPECT_EQ(ReachLineFromJson("Reverse", reach["reverse"].toObject()),
+              w.ReachReverseLbl->Caption());
+    EXPECT_EQ(planning::Format("Either: %.2f h", reach["either_hours"].toDouble()),
+              w.ReachEitherLbl->Caption());
+    const QJsonObject highest = reach["highest"].toObject();
+    EXPECT_TRUE(w.ReachHighestLbl->Caption().starts_with(
+        planning::Format("Highest: %.2f UT, h %.1f\u00b0, ",
+                         planning::UtHoursOfJd(highest["jd"].toDouble()),
+                         highest["altitude"].toDouble())))
+        << w.ReachHighestLbl->Caption();
+    EXPECT_EQ(highest["airmass"].isNull(), highest["altitude"].toDouble() <= 0);
+    if (!reach["transit"].isNull()) {
+        EXPECT_EQ(reach["transit"]["jd"].toDouble(), highest["jd"].toDouble());
+    }
 }
 
 TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
