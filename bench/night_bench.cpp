@@ -1,30 +1,35 @@
-// Speed of orvel_night: one evening with one target as the window computes it, and a batch of
-// 1,000 targets over 30 evenings with the shared-step crossing search. The crossing searches of
-// one evening are also timed both ways, step by step as the window's paint does and shared.
+// Speed of the planner's own computations: the night search, one date click's compute as the
+// window runs it, one evening with one target as orvel_night computes it, the batch of
+// orvel_night in-process (1,000 targets over 30 evenings, 10,000 over one), and the crossing
+// searches of one evening for 1,000 targets, one target at a time and over shared steps.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "planning/batch.h"
+#include "app/night/run.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
 #include "planning/crossings.h"
 #include "planning/crossings_fast.h"
 #include "planning/night.h"
+#include "planning/observability.h"
 
 namespace {
 
-// 1,000 targets typed as "h m s" and "d m s", spread over the sky the site sees.
-std::vector<planning::TargetLine> ThousandTargets()
+// Targets typed as "h m s" and "d m s", spread over the sky the site sees.
+std::vector<planning::TargetLine> RandomTargets(int count)
 {
     std::mt19937 random(1000);
     std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
     std::vector<planning::TargetLine> lines;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const std::string ra = std::to_string(hours(random)) + " " + std::to_string(sixty(random)) +
                                " " + std::to_string(sixty(random));
         const std::string dec = std::to_string(degrees(random)) + " " +
@@ -34,13 +39,16 @@ std::vector<planning::TargetLine> ThousandTargets()
     return lines;
 }
 
+std::vector<planning::TargetLine> ThousandTargets() { return RandomTargets(1000); }
+
+// The repository's data folder with the shipped restriction files.
+std::filesystem::path DataFolder() { return ORVEL_DATA_DIR; }
+
 // The shipped outlines, from the repository's data folder beside this one.
 planning::RestrictionTableSet ShippedTables()
 {
     planning::RestrictionTableSet tables;
-    const std::filesystem::path data =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    if (planning::LoadRestrictionTables(data, tables)) std::abort();
+    if (planning::LoadRestrictionTables(DataFolder(), tables)) std::abort();
     return tables;
 }
 
@@ -57,7 +65,27 @@ void BM_FindNauticalNight(benchmark::State& state)
 }
 BENCHMARK(BM_FindNauticalNight)->Unit(benchmark::kMillisecond);
 
-// The night's computation, the entry and the paint's four searches for Orion in mid-May.
+// One click on a date as the window handles it: tonight's dates, the nautical night, the target
+// entry, the four crossing searches of the paint and the observability, for Orion in mid-May.
+void BM_DateClick(benchmark::State& state)
+{
+    const planning::RestrictionTableSet tables = ShippedTables();
+    planning::RecordingMessageBoxes messages;
+    for (auto _ : state) {
+        const auto planned =
+            night::PlanEvening({2010, 5, 15}, "5 35 17", "-5 23 28", true, messages);
+        const planning::TargetNight target = night::TargetNightOf(*planned);
+        const planning::AccessibilityTimes times = planning::ComputeAccessibility(tables, target);
+        const planning::Observability reach =
+            planning::ComputeObservability(tables, target, astro::SiteLatitude);
+        benchmark::DoNotOptimize(times);
+        benchmark::DoNotOptimize(reach);
+    }
+}
+BENCHMARK(BM_DateClick)->Unit(benchmark::kMillisecond);
+
+// The night's computation, the entry and the paint's four searches for Orion in mid-May, with
+// the plot's layout and captions.
 void BM_OneNightOneTarget(benchmark::State& state)
 {
     const planning::RestrictionTableSet tables = ShippedTables();
@@ -88,6 +116,32 @@ void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
 }
 // At least two seconds of runs, so that the median stands on many of them.
 BENCHMARK(BM_Batch1000TargetsThirtyNights)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// orvel_night --targets FILE --nights N as the program runs it, in-process: reading and
+// preparing the targets, planning, and writing the CSV to memory. Args: targets, nights.
+void BM_BatchRun(benchmark::State& state)
+{
+    const int targetCount = static_cast<int>(state.range(0));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("orvel_bench_targets_" + std::to_string(targetCount) + ".csv");
+    {
+        std::ofstream out(file);
+        out << "name,ra,dec\n";
+        for (const planning::TargetLine& line : RandomTargets(targetCount))
+            out << line.Name << "," << line.Ra << "," << line.Dec << "\n";
+    }
+    const std::vector<std::string> args = {"--targets", file.string(), "--evening", "2010-5-15",
+                                           "--nights", std::to_string(state.range(1)),
+                                           "--dir", DataFolder().string()};
+    for (auto _ : state) {
+        std::ostringstream out, err;
+        if (night::RunNight(args, out, err) != 0) state.SkipWithError("the batch failed");
+        benchmark::DoNotOptimize(out.str().size());
+    }
+    std::filesystem::remove(file);
+}
+// At least two seconds of runs, so that the median stands on many of them.
+BENCHMARK(BM_BatchRun)->Args({1000, 30})->Args({10000, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The crossing searches alone for 1,000 targets on one evening: step by step (Arg 0) and over
 // the shared steps (Arg 1).

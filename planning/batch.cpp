@@ -14,13 +14,6 @@ namespace planning {
 
 namespace {
 
-// The labels' number of a crossing: UT hours with two decimals, or nothing when not found.
-std::optional<std::string> HoursText(double jd)
-{
-    if (!(jd > NotSetLimit)) return std::nullopt;
-    return Format("%.2f", UtHoursOfJd(jd));
-}
-
 // The observability of a valid target over the row's night.
 std::optional<Observability> ReachOf(const RestrictionTableSet& tables, const NightInterval& night,
                                      const PreparedTarget& target)
@@ -28,12 +21,6 @@ std::optional<Observability> ReachOf(const RestrictionTableSet& tables, const Ni
     const TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
                                   night.NightStartJd, night.NightEndJd, astro::SiteLongitudeWest};
     return ReachFor(tables, targetNight, target.Entry.TargetValid);
-}
-
-std::string EveningText(const SpinDate& evening)
-{
-    return std::to_string(evening.Year) + "-" + std::to_string(evening.Month) + "-" +
-           std::to_string(evening.Day);
 }
 
 }  // namespace
@@ -91,34 +78,82 @@ void WriteBatchHeader(std::ostream& out)
         << ReachCsvHeader() << '\n';
 }
 
-void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
+void BatchRowWriter::Key(const char* key)
+{
+    const bool first = Line_.empty();
+    if (Json_) {
+        Line_ += first ? "{\"" : ", \"";
+        Line_ += key;
+        Line_ += "\": ";
+    } else if (!first) {
+        Line_ += ',';
+    }
+}
+
+void BatchRowWriter::Text(const char* key, std::string_view text)
+{
+    Key(key);
+    if (Json_)
+        AppendJsonString(Line_, text);
+    else
+        AppendCsvField(Line_, text);
+}
+
+void BatchRowWriter::OptionalText(const char* key, std::string_view text)
+{
+    if (Json_ && text.empty()) {
+        Key(key);
+        Line_ += "null";
+    } else {
+        Text(key, text);
+    }
+}
+
+void BatchRowWriter::Bool(const char* key, bool value)
+{
+    Key(key);
+    Line_ += JsonBool(value);
+}
+
+void BatchRowWriter::Hours(const char* key, double jd)
+{
+    Key(key);
+    if (jd > planning::NotSetLimit)
+        planning::AppendFixed(Line_, planning::UtHoursOfJd(jd), 2);
+    else if (Json_)
+        Line_ += "null";
+}
+
+void BatchRowWriter::Write(const BatchRow& row)
 {
     const PreparedTarget& target = *row.Target;
-    const bool valid = target.Entry.TargetValid;
-    const std::string& reason = target.Reason;
-    const std::optional<std::string> times[] = {
-        HoursText(row.Night.NightStartJd), HoursText(row.Night.NightEndJd),
-        HoursText(row.Times.MainIn),       HoursText(row.Times.MainOut),
-        HoursText(row.Times.ReverseIn),    HoursText(row.Times.ReverseOut)};
-    std::string line;
-    if (json) {
-        static constexpr const char* timeKeys[] = {"night_start", "night_end",  "main_in",
-                                                   "main_out",    "reverse_in", "reverse_out"};
-        line = "{\"evening\": " + JsonString(EveningText(row.Evening)) +
-               ", \"name\": " + JsonString(target.Name) + ", \"ra\": " + JsonString(target.RaText) +
-               ", \"dec\": " + JsonString(target.DecText) + ", \"valid\": " + JsonBool(valid) +
-               ", \"reason\": " + (reason.empty() ? "null" : JsonString(reason));
-        for (std::size_t i = 0; i < std::size(times); ++i)
-            line += std::string(", \"") + timeKeys[i] + "\": " + times[i].value_or("null");
-        line += ReachJsonFields(row.Reach) + "}\n";
-    } else {
-        line = EveningText(row.Evening) + "," + CsvField(target.Name) + "," +
-               CsvField(target.RaText) + "," + CsvField(target.DecText) + "," +
-               (valid ? "true" : "false") + "," + CsvField(reason);
-        for (const auto& time : times) line += "," + time.value_or("");
-        line += ReachCsvFields(row.Reach) + "\n";
-    }
-    out << line;
+    Line_.clear();
+    Scratch_.clear();
+    planning::AppendInt(Scratch_, row.Evening.Year);
+    Scratch_ += '-';
+    planning::AppendInt(Scratch_, row.Evening.Month);
+    Scratch_ += '-';
+    planning::AppendInt(Scratch_, row.Evening.Day);
+    Text("evening", Scratch_);
+    Text("name", target.Name);
+    Text("ra", target.RaText);
+    Text("dec", target.DecText);
+    Bool("valid", target.Entry.TargetValid);
+    OptionalText("reason", target.Reason);
+    Hours("night_start", row.Night.NightStartJd);
+    Hours("night_end", row.Night.NightEndJd);
+    Hours("main_in", row.Times.MainIn);
+    Hours("main_out", row.Times.MainOut);
+    Hours("reverse_in", row.Times.ReverseIn);
+    Hours("reverse_out", row.Times.ReverseOut);
+    Line_ += Json_ ? ReachJsonFields(row.Reach) : ReachCsvFields(row.Reach);
+    Line_ += Json_ ? "}\n" : "\n";
+    Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
+}
+
+void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
+{
+    BatchRowWriter(out, json).Write(row);
 }
 
 }  // namespace planning

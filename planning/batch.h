@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "planning/messages.h"
@@ -49,7 +50,28 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
 // (reason: why a refused target was refused, empty or null when it is valid) and the
 // observability's columns (planning/reach.h)
 void WriteBatchHeader(std::ostream& out);
-// One CSV line, or with json one JSON object on a line with the same fields.
+// Writes rows as CSV lines, or with json as JSON objects one to a line with the same fields,
+// through one line buffer kept from row to row. Write lists the fields in the header's order;
+// a new column is one more field call there and one more name in WriteBatchHeader.
+class BatchRowWriter {
+public:
+    BatchRowWriter(std::ostream& out, bool json) : Out_(out), Json_(json) {}
+    void Write(const BatchRow& row);
+
+private:
+    void Key(const char* key);                      // the separator, and the key in JSON
+    void Text(const char* key, std::string_view text);  // a CSV field or a JSON string
+    void OptionalText(const char* key, std::string_view text);  // empty: an empty field or null
+    void Bool(const char* key, bool value);
+    void Hours(const char* key, double jd);  // UT hours, 2 decimals; empty or null when not set
+
+    std::ostream& Out_;
+    bool Json_;
+    std::string Line_;
+    std::string Scratch_;
+};
+
+// One row through a writer of its own.
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json);
 
 }  // namespace planning

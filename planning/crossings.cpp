@@ -6,6 +6,7 @@
 #include "astro/caltime.h"
 #include "planning/format.h"
 #include "planning/night.h"
+#include "planning/step_clock.h"
 
 namespace planning {
 
@@ -48,6 +49,27 @@ AscendingScan ScanAscending(const RestrictionTable& table, double dec)
         if (Brackets(table, k, dec)) return {k, true};
         if (k + 1 == last || table[k + 2].Dec < table[k + 1].Dec) return {k, false};
     }
+}
+
+// The hour angle reduced as the search compares it: (-360, 0] for an entry, [0, 360) for an exit.
+double ReducedHourAngle(double h, CrossingMode mode)
+{
+    if (mode == CrossingMode::Entry) {
+        while (h > 0) h -= 360;
+    } else {
+        while (h < 0) h += 360;
+    }
+    return h;
+}
+
+// The search's test between the previous step's reduced hour angle and this one's: the boundary
+// lies between them, or on one of them. A jump by a full turn at the edge of the reduced range
+// is not a crossing.
+bool CrossesBetween(double prev, double h, double boundaryHa)
+{
+    if (prev - h > 180) prev -= 360;
+    if (prev - h < -180) prev += 360;
+    return (prev - boundaryHa) * (h - boundaryHa) <= 0;
 }
 
 }  // namespace
@@ -93,7 +115,7 @@ double BoundaryInSearchRange(double boundaryHa, CrossingMode mode)
     return boundaryHa;
 }
 
-double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night)
+double CrossingSearchPlain(double boundaryHa, CrossingMode mode, const TargetNight& night)
 {
     boundaryHa = BoundaryInSearchRange(boundaryHa, mode);
     double prev = NotSet;
@@ -101,37 +123,135 @@ double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& n
     double t = night.NightStartJd - CrossingSearchStep;
     for (;;) {
         t += CrossingSearchStep;
-        double h = TargetHourAngle(t, night);
-        if (mode == CrossingMode::Entry) {
-            while (h > 0) h -= 360;
-        } else {
-            while (h < 0) h += 360;
-        }
-        if (IsSet(prev)) {
-            // A jump by a full turn at the edge of h's range is not a crossing.
-            if (prev - h > 180) prev -= 360;
-            if (prev - h < -180) prev += 360;
-            if ((prev - boundaryHa) * (h - boundaryHa) <= 0) cross = t - CrossingHalfStep;
-        }
+        const double h = ReducedHourAngle(TargetHourAngle(t, night), mode);
+        if (IsSet(prev) && CrossesBetween(prev, h, boundaryHa)) cross = t - CrossingHalfStep;
         prev = h;
         if (t > night.NightEndJd || IsSet(cross)) break;
     }
     return cross;
 }
 
-AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables, const TargetNight& night)
+namespace {
+
+// The plain search's steps looked at out of order: step i (from 0) is its i-th time.
+class CrossingSteps {
+public:
+    CrossingSteps(const TargetNight& night)
+        : Clock_(night.NightStartJd - CrossingSearchStep, CrossingSearchStep),
+          LongitudeWest_(night.SiteLongitudeWest),
+          Base0_(SiderealHourAngle(Clock_.At(1), night.SiteLongitudeWest))
+    {
+        // The plain loop ends after the first step past NightEndJd.
+        const double guess = std::floor((night.NightEndJd - night.NightStartJd) / CrossingSearchStep);
+        if (guess >= MaxSteps) {
+            // A crossing that can happen at all happens within the first day.
+            Last = static_cast<std::size_t>(MaxSteps);
+            return;
+        }
+        Last = guess > 2 ? static_cast<std::size_t>(guess) - 2 : 0;
+        while (Last > 0 && Time(Last - 1) > night.NightEndJd) --Last;
+        while (!(Time(Last) > night.NightEndJd) && Last < MaxSteps) ++Last;
+    }
+
+    double Time(std::size_t i) const { return Clock_.At(i + 1); }
+
+    // 15 x the sidereal time at step i, the hour angle of right ascension 0, in [0, 360].
+    double Base(std::size_t i) const { return SiderealHourAngle(Time(i), LongitudeWest_); }
+
+    // Base(i) plus the whole turns made since step 0: rises by about 0.036 degrees a step.
+    double Unwrapped(std::size_t i) const
+    {
+        const double base = Base(i);
+        const double predicted = Base0_ + SiderealDegreesPerDay * (Time(i) - Time(0));
+        return base + 360 * std::nearbyint((predicted - base) / 360);
+    }
+
+    // The first step from 1 whose unwrapped hour angle reaches `value`; Last + 1 when none does.
+    std::size_t FirstReaching(double value) const
+    {
+        const double guess = (value - Base0_) / StepDegrees;
+        std::size_t i = guess < 1 ? 1 : guess > double(Last) ? Last : std::size_t(guess);
+        while (i > 1 && Unwrapped(i - 1) >= value) --i;
+        while (i <= Last && Unwrapped(i) < value) ++i;
+        return i;
+    }
+
+    std::size_t Last = 0;
+
+private:
+    static constexpr double MaxSteps = 1e6;  // a hundred days
+    // The mean sidereal rate of the sidereal time's formula, in degrees a UT day and a step.
+    static constexpr double SiderealDegreesPerDay = 360 * 1.0027379093;
+    static constexpr double StepDegrees = SiderealDegreesPerDay * CrossingSearchStep;
+
+    StepClock Clock_;
+    double LongitudeWest_;
+    double Base0_;
+};
+
+// The plain test compares the boundary with two hour angles that are the unwrapped ones less
+// the right ascension, up to whole turns and a few units in the last place. A step can cross
+// only where boundary + right ascension + whole turns lies between its unwrapped hour angle and
+// the previous step's, widened by this.
+constexpr double CandidateMargin = 1e-6;  // degrees
+
+}  // namespace
+
+double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night)
 {
-    auto search = [&night](std::optional<double> boundary, CrossingMode mode) {
-        return boundary ? CrossingSearch(*boundary, mode, night) : NotSet;
+    boundaryHa = BoundaryInSearchRange(boundaryHa, mode);
+    // The plain test's hour angles stay within (-720, 360]: a boundary beyond is never met.
+    if (!(std::fabs(boundaryHa) <= FarBoundary)) return NotSet;
+    if (!std::isfinite(night.NightStartJd) || !std::isfinite(night.NightEndJd) ||
+        !std::isfinite(night.TargetRa))
+        return CrossingSearchPlain(boundaryHa, mode, night);
+
+    const CrossingSteps steps(night);
+    if (steps.Last == 0) return NotSet;
+    const double offset = boundaryHa + night.TargetRa;
+    const double firstUnwrapped = steps.Unwrapped(0);
+    // The boundary's places among the unwrapped hour angles, in order of time.
+    for (double turn = std::floor((firstUnwrapped - offset) / 360) - 1;; ++turn) {
+        const double place = offset + 360 * turn;
+        std::size_t i = steps.FirstReaching(place - CandidateMargin);
+        if (i > steps.Last) return NotSet;
+        for (; i <= steps.Last && steps.Unwrapped(i - 1) <= place + CandidateMargin; ++i) {
+            const double prev = ReducedHourAngle(steps.Base(i - 1) - night.TargetRa, mode);
+            const double h = ReducedHourAngle(steps.Base(i) - night.TargetRa, mode);
+            if (CrossesBetween(prev, h, boundaryHa)) return steps.Time(i) - CrossingHalfStep;
+        }
+    }
+}
+
+namespace {
+
+AccessibilityTimes AccessibilityWith(double (*search)(double, CrossingMode, const TargetNight&),
+                                     const RestrictionTableSet& tables, const TargetNight& night)
+{
+    auto find = [&](std::optional<double> boundary, CrossingMode mode) {
+        return boundary ? search(*boundary, mode, night) : NotSet;
     };
     const RestrictionTable& reverse = tables[ReverseTable];
     const RestrictionTable& main = tables[MainTable];
     AccessibilityTimes times;
-    times.ReverseIn = search(EntryBoundary(reverse, night.TargetDec), CrossingMode::Entry);
-    times.ReverseOut = search(ExitBoundary(reverse, night.TargetDec), CrossingMode::Exit);
-    times.MainIn = search(EntryBoundary(main, night.TargetDec), CrossingMode::Entry);
-    times.MainOut = search(ExitBoundary(main, night.TargetDec), CrossingMode::Exit);
+    times.ReverseIn = find(EntryBoundary(reverse, night.TargetDec), CrossingMode::Entry);
+    times.ReverseOut = find(ExitBoundary(reverse, night.TargetDec), CrossingMode::Exit);
+    times.MainIn = find(EntryBoundary(main, night.TargetDec), CrossingMode::Entry);
+    times.MainOut = find(ExitBoundary(main, night.TargetDec), CrossingMode::Exit);
     return times;
+}
+
+}  // namespace
+
+AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables, const TargetNight& night)
+{
+    return AccessibilityWith(CrossingSearch, tables, night);
+}
+
+AccessibilityTimes ComputeAccessibilityPlain(const RestrictionTableSet& tables,
+                                             const TargetNight& night)
+{
+    return AccessibilityWith(CrossingSearchPlain, tables, night);
 }
 
 AccessibilityCaptions CaptionsFor(const AccessibilityTimes& times)

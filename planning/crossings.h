@@ -44,8 +44,15 @@ enum class CrossingMode { Entry, Exit };
 // Boundaries beyond +-1000 degrees stay as they are: the search never meets them either way.
 double BoundaryInSearchRange(double boundaryHa, CrossingMode mode);
 
-// Steps through the night from NightStartJd in 0.0001-day steps until the hour angle passes
-// boundaryHa (brought into the search's range first); returns the middle of that step as a JD, or -999 when no crossing is found.
+// The definition of the crossing search: steps through the night from NightStartJd in
+// 0.0001-day steps of a running sum until the hour angle passes boundaryHa (brought into the
+// search's range first); returns the middle of that step as a JD, or -999 when no crossing is
+// found.
+double CrossingSearchPlain(double boundaryHa, CrossingMode mode, const TargetNight& night);
+
+// CrossingSearchPlain, bit for bit, from a few sidereal times instead of one per step: only the
+// steps at which the hour angle is within a hair of the boundary (modulo a turn) can cross, and
+// they are found from the sidereal rate and checked with the plain test.
 double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& night);
 
 // The four results in their order of computation, as crossing JDs (-999 when none).
@@ -54,6 +61,9 @@ struct AccessibilityTimes {
 };
 AccessibilityTimes ComputeAccessibility(const RestrictionTableSet& tables,
                                         const TargetNight& night);
+// The same four with CrossingSearchPlain: the definition the fast searches are compared with.
+AccessibilityTimes ComputeAccessibilityPlain(const RestrictionTableSet& tables,
+                                             const TargetNight& night);
 
 // The four labels' captions, with the UT hours of a crossing or bare.
 struct AccessibilityCaptions {

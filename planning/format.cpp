@@ -1,5 +1,6 @@
 #include "planning/format.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -39,6 +40,26 @@ std::string Format(const char* pattern, ...)
 
     uselocale(previous);
     return text;
+}
+
+void AppendFixed(std::string& text, double value, int decimals)
+{
+    // Both round the exact binary value to the nearest decimal, ties to even: to_chars in its
+    // own code, printf in the C library's; the tests compare them over ties and random values.
+    char buffer[400];  // the longest finite double in fixed notation, with room for decimals
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error == std::errc())
+        text.append(buffer, end);
+    else
+        text += Format("%.*f", decimals, value);
+}
+
+void AppendInt(std::string& text, int value)
+{
+    char buffer[16];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, end);
 }
 
 }  // namespace planning

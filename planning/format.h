@@ -9,4 +9,11 @@ namespace planning {
 // The platform's Format: a printf pattern ("%12.4f", "%2d", ...) applied in the C locale.
 std::string Format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 
+// Appends the same text as Format("%.*f", decimals, value) for a finite value, without the
+// locale switch and the formatting of a pattern: for output written many times over.
+void AppendFixed(std::string& text, double value, int decimals);
+
+// Appends the same text as Format("%d", value).
+void AppendInt(std::string& text, int value);
+
 }  // namespace planning

@@ -41,7 +41,14 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i)
 
 std::string JsonString(std::string_view text)
 {
-    std::string json = "\"";
+    std::string json;
+    AppendJsonString(json, text);
+    return json;
+}
+
+void AppendJsonString(std::string& json, std::string_view text)
+{
+    json += '"';
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
@@ -72,7 +79,6 @@ std::string JsonString(std::string_view text)
         ++i;
     }
     json += '"';
-    return json;
 }
 
 std::string JsonNumber(double value)

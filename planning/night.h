@@ -17,9 +17,24 @@ struct NightInterval {
     double NightEndJd = NotSet;    // morning crossing, JD; NotSet when not found
 };
 
-// Steps through the day centred on tonightJd (local noon to local noon) and takes the first two
-// crossings of SunAltitudeLimit, each at the middle of its step.
-NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double latitude);
+// The definition of the night: steps through the day centred on tonightJd (local noon to local
+// noon) in NightSearchStep steps of a running sum and takes the first two crossings of
+// SunAltitudeLimit, each at the middle of its step. Inclusive: an altitude exactly on the limit
+// ends the evening, and the step after it is taken as the morning.
+NightInterval FindNauticalNightPlain(double tonightJd, double longitudeWest, double latitude);
+
+// What a fast night search did: the Sun places it worked out, and the brackets it had to step
+// through because the altitude might not be monotone inside them.
+struct NightSearchWork {
+    int SunPlaces = 0;
+    int SteppedBrackets = 0;
+};
+
+// FindNauticalNightPlain, bit for bit, from about forty Sun places instead of ten thousand: the
+// steps are taken in coarse brackets on the same step grid, a bracket that holds a crossing is
+// bisected, and a bracket in which the altitude might turn is stepped through.
+NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double latitude,
+                                NightSearchWork* work = nullptr);
 
 // UT hours [0, 24) of a Julian date, within its own UT day: the number the labels show.
 double UtHoursOfJd(double jd);

@@ -174,7 +174,9 @@ double SharedHours(const std::vector<ReachInterval>& x, const std::vector<ReachI
 
 std::string UtText(double jd)
 {
-    return Format("%.2f", UtHoursOfJd(jd));
+    std::string text;
+    AppendFixed(text, UtHoursOfJd(jd), 2);  // the text of "%.2f", without printf's cost
+    return text;
 }
 
 std::string PositionLine(const char* name, const PositionReach& reach)

@@ -22,7 +22,9 @@ constexpr const char* ColumnNames[] = {
 
 std::string TwoDecimals(double value)
 {
-    return planning::Format("%.2f", value);
+    std::string text;
+    planning::AppendFixed(text, value, 2);  // the text of "%.2f", without printf's cost
+    return text;
 }
 
 std::string UtHours(double jd)

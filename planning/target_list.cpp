@@ -139,16 +139,25 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
 
 std::string CsvField(std::string_view text)
 {
+    std::string field;
+    AppendCsvField(field, text);
+    return field;
+}
+
+void AppendCsvField(std::string& line, std::string_view text)
+{
     // Blanks at either end are quoted too: an unquoted field is read without them.
     const bool blankEnd = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
-    if (!blankEnd && text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (char c : text) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+    if (!blankEnd && text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        line.append(text);
+        return;
     }
-    return quoted + '"';
+    line += '"';
+    for (char c : text) {
+        if (c == '"') line += '"';
+        line += c;
+    }
+    line += '"';
 }
 
 }  // namespace planning

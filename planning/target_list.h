@@ -38,5 +38,7 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName);
 // A field for a CSV output line, quoted when it holds a comma, a quote or a line end, or starts
 // or ends with a blank.
 std::string CsvField(std::string_view text);
+// The same field appended to `line`.
+void AppendCsvField(std::string& line, std::string_view text);
 
 }  // namespace planning

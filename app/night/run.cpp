@@ -90,10 +90,11 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
         if (!headerWritten) WriteBatchHeader(out);
         headerWritten = true;
     };
+    planning::BatchRowWriter writer(out, options.Json);
     const bool planned = PlanBatch(FirstEvening(options, clock, zone), options.Nights, tables,
                                    targets, messages, [&](const BatchRow& row) {
                                        writeHeader();
-                                       WriteBatchRow(out, row, options.Json);
+                                       writer.Write(row);
                                    });
     if (planned) writeHeader();
     WriteMessages(err, messages.Messages);

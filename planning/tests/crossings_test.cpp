@@ -113,6 +113,13 @@ struct SearchCase {
     std::optional<double> degreesToCrossing;  // hour angle travelled until the crossing
 };
 
+// The definition and the fast search the programs use: both must behave so.
+struct Search {
+    const char* name;
+    double (*find)(double boundaryHa, CrossingMode mode, const TargetNight& night);
+};
+const Search Searches[] = {{"plain", CrossingSearchPlain}, {"fast", CrossingSearch}};
+
 TEST(CrossingSearch, FindsTheStepThatPassesTheBoundary)
 {
     const SearchCase cases[] = {
@@ -129,23 +136,26 @@ TEST(CrossingSearch, FindsTheStepThatPassesTheBoundary)
         {"exit boundary east of the meridian", 270, 10, -60, CrossingMode::Exit, 30},
         {"entry boundary east, never reached", -30, 1, -10, CrossingMode::Entry, std::nullopt},
     };
-    for (const SearchCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << ": start " << c.haAtStart << ", boundary "
-                                        << c.boundary << ", " << c.hours << " h");
-        const TargetNight night = NightFrom(c.haAtStart, c.hours);
-        const double cross = CrossingSearch(c.boundary, c.mode, night);
-        if (!c.degreesToCrossing) {
-            EXPECT_EQ(cross, -999);
-            continue;
+    for (const auto& [searchName, search] : Searches) {
+        for (const SearchCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << searchName << ", " << c.name << ": start "
+                                            << c.haAtStart << ", boundary " << c.boundary << ", "
+                                            << c.hours << " h");
+            const TargetNight night = NightFrom(c.haAtStart, c.hours);
+            const double cross = search(c.boundary, c.mode, night);
+            if (!c.degreesToCrossing) {
+                EXPECT_EQ(cross, -999);
+                continue;
+            }
+            ASSERT_GT(cross, -900);
+            EXPECT_NEAR(cross, JdAfter(*c.degreesToCrossing), Step);
+            // The crossing is the middle of the step whose ends lie on both sides of the boundary.
+            const double before = Wrapped(TargetHourAngle(cross - HalfStep, night), c.mode);
+            const double after = Wrapped(TargetHourAngle(cross + HalfStep, night), c.mode);
+            const double boundary = BoundaryInSearchRange(c.boundary, c.mode);
+            EXPECT_LE(before, boundary);
+            EXPECT_GE(after, boundary);
         }
-        ASSERT_GT(cross, -900);
-        EXPECT_NEAR(cross, JdAfter(*c.degreesToCrossing), Step);
-        // The crossing is the middle of the step whose ends lie on both sides of the boundary.
-        const double before = Wrapped(TargetHourAngle(cross - HalfStep, night), c.mode);
-        const double after = Wrapped(TargetHourAngle(cross + HalfStep, night), c.mode);
-        const double boundary = BoundaryInSearchRange(c.boundary, c.mode);
-        EXPECT_LE(before, boundary);
-        EXPECT_GE(after, boundary);
     }
 }
 
@@ -155,13 +165,16 @@ TEST(CrossingSearch, ReportsACrossingInTheStepPastTheNightsEnd)
     // The boundary lies in the middle of step 100 after the start.
     const double boundary = Wrapped(TargetHourAngle(NightStart + 99.5 * Step, night), CrossingMode::Entry);
 
-    night.NightEndJd = NightStart + 99.25 * Step;
-    const double cross = CrossingSearch(boundary, CrossingMode::Entry, night);
-    EXPECT_GT(cross, night.NightEndJd);
-    EXPECT_LE(cross - night.NightEndJd, HalfStep);
+    for (const auto& [searchName, search] : Searches) {
+        SCOPED_TRACE(searchName);
+        night.NightEndJd = NightStart + 99.25 * Step;
+        const double cross = search(boundary, CrossingMode::Entry, night);
+        EXPECT_GT(cross, night.NightEndJd);
+        EXPECT_LE(cross - night.NightEndJd, HalfStep);
 
-    night.NightEndJd = NightStart + 98.25 * Step;
-    EXPECT_EQ(CrossingSearch(boundary, CrossingMode::Entry, night), -999);
+        night.NightEndJd = NightStart + 98.25 * Step;
+        EXPECT_EQ(search(boundary, CrossingMode::Entry, night), -999);
+    }
 }
 
 TEST(Accessibility, ComputesEachResultFromItsTable)

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <locale.h>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,30 @@ TEST(Format, AppliesPrintfPatterns)
     EXPECT_EQ(Format("UT %4d-%2d-%7.4f", 2010, 5, 16.19649), "UT 2010- 5-16.1965");
     EXPECT_EQ(Format("%5.2f", 3.14159), " 3.14");
     EXPECT_EQ(Format("%s", ""), "");
+}
+
+TEST(AppendFixed, SameTextAsPrintf)
+{
+    std::vector<double> values = {0.0, -0.0, 0.005, 0.015, 0.125, 0.375, 2.675, 23.995, 23.999999,
+                                  -1.005, 1e-320, 1e22, 9.999999999e15, 2455332.6965};
+    // Exact ties at every number of decimals below: multiples of 1/1024 and 1/8.
+    for (int k = -3000; k <= 3000; k += 7) values.push_back(k / 1024.0);
+    std::mt19937_64 random(42);
+    std::uniform_real_distribution<double> hours(0, 24), anything(-1e6, 1e6);
+    for (int i = 0; i < 20000; ++i) values.push_back(i % 2 ? hours(random) : anything(random));
+    for (double value : values) {
+        for (int decimals : {0, 1, 2, 4, 7}) {
+            std::string text = "x";
+            AppendFixed(text, value, decimals);
+            ASSERT_EQ(text, "x" + Format("%.*f", decimals, value))
+                << "value " << value << ", " << decimals << " decimals";
+        }
+    }
+    for (int value : {0, 1, -1, 2010, 2147483647, -2147483647 - 1}) {
+        std::string text;
+        AppendInt(text, value);
+        EXPECT_EQ(text, Format("%d", value));
+    }
 }
 
 TEST(Format, KeepsLongTextWhole)

@@ -23,6 +23,15 @@ double TonightJd(int year, int month, int day)
     return astro::JulianDate(year, month, day + 1 + Longitude / 360, messages);
 }
 
+// The definition and the fast search the programs use: both must behave so.
+struct Search {
+    const char* name;
+    NightInterval (*find)(double tonightJd, double longitudeWest, double latitude);
+};
+const Search Searches[] = {
+    {"plain", FindNauticalNightPlain},
+    {"fast", [](double t, double lon, double lat) { return FindNauticalNight(t, lon, lat); }}};
+
 double UtHoursOf(double jd)
 {
     int day = 0, month = 0, year = 0;
@@ -49,16 +58,18 @@ TEST(FindNauticalNight, LaSillaNights)
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "evening " << r.year << "-" << r.month << "-" << r.day);
         const double tonightJd = TonightJd(r.year, r.month, r.day);
-        const NightInterval night = FindNauticalNight(tonightJd, Longitude, Latitude);
-        ASSERT_GT(night.NightStartJd, NotSetLimit);
-        ASSERT_GT(night.NightEndJd, NotSetLimit);
-        EXPECT_GT(night.NightStartJd, tonightJd - 0.5);
-        EXPECT_LT(night.NightStartJd, tonightJd);
-        EXPECT_GT(night.NightEndJd, tonightJd);
-        EXPECT_NEAR(UtHoursOf(night.NightStartJd), r.startUtHours, OneMinute);
-        EXPECT_NEAR(UtHoursOf(night.NightEndJd), r.endUtHours, OneMinute);
-        EXPECT_EQ(NightIntervalCaption(night), r.caption);
-
+        for (const Search& search : Searches) {
+            SCOPED_TRACE(search.name);
+            const NightInterval night = search.find(tonightJd, Longitude, Latitude);
+            ASSERT_GT(night.NightStartJd, NotSetLimit);
+            ASSERT_GT(night.NightEndJd, NotSetLimit);
+            EXPECT_GT(night.NightStartJd, tonightJd - 0.5);
+            EXPECT_LT(night.NightStartJd, tonightJd);
+            EXPECT_GT(night.NightEndJd, tonightJd);
+            EXPECT_NEAR(UtHoursOf(night.NightStartJd), r.startUtHours, OneMinute);
+            EXPECT_NEAR(UtHoursOf(night.NightEndJd), r.endUtHours, OneMinute);
+            EXPECT_EQ(NightIntervalCaption(night), r.caption);
+        }
     }
 }
 
@@ -72,11 +83,13 @@ TEST(FindNauticalNight, NoCrossingWhenTheSunStaysOnOneSideOfTheLimit)
     const Row rows[] = {{"polar day", 80}, {"polar night", -80}};
     const double tonightJd = TonightJd(2010, 6, 20);
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.name);
-        const NightInterval night = FindNauticalNight(tonightJd, Longitude, r.latitude);
-        EXPECT_EQ(night.NightStartJd, NotSet);
-        EXPECT_EQ(night.NightEndJd, NotSet);
-        EXPECT_EQ(NightIntervalCaption(night), "Nautical night UT [h]:    -- -   --");
+        for (const Search& search : Searches) {
+            SCOPED_TRACE(testing::Message() << r.name << ", " << search.name);
+            const NightInterval night = search.find(tonightJd, Longitude, r.latitude);
+            EXPECT_EQ(night.NightStartJd, NotSet);
+            EXPECT_EQ(night.NightEndJd, NotSet);
+            EXPECT_EQ(NightIntervalCaption(night), "Nautical night UT [h]:    -- -   --");
+        }
     }
 }
 
@@ -120,9 +133,12 @@ TEST(FindNauticalNight, AltitudeExactlyOnTheLimitCountsTwice)
 
     // The step on the limit ends the evening; the next one, whose previous altitude is on the
     // limit, is taken as the morning and ends the search.
-    const NightInterval night = FindNauticalNight(tonightJd, Longitude, latitude);
-    EXPECT_EQ(night.NightStartJd, stepJd - NightSearchStep / 2);
-    EXPECT_EQ(night.NightEndJd, nextStepJd - NightSearchStep / 2);
+    for (const Search& search : Searches) {
+        SCOPED_TRACE(search.name);
+        const NightInterval night = search.find(tonightJd, Longitude, latitude);
+        EXPECT_EQ(night.NightStartJd, stepJd - NightSearchStep / 2);
+        EXPECT_EQ(night.NightEndJd, nextStepJd - NightSearchStep / 2);
+    }
 }
 
 TEST(NightIntervalCaption, FieldsOfFiveCharacters)
