@@ -28,8 +28,9 @@ struct PenPoint {
 
 // A canvas keeps a pen position as the classic window canvas did: MoveTo sets it, LineTo draws
 // from it to the point (the end pixel itself is not painted) and makes the point current, and
-// TextOut leaves it at the end of the text (x + TextWidth, y). Text is written on an opaque box
-// of the brush colour. Derived canvases only draw.
+// TextOut leaves it at the end of the text (x + TextWidth, y). Text is written in the font
+// colour (black unless set) on an opaque box of the brush colour, or on nothing while the text
+// background is set clear. Derived canvases only draw.
 class Canvas {
 public:
     virtual ~Canvas() = default;
@@ -47,6 +48,13 @@ public:
     }
     PenPoint PenPos() const { return pen_; }
 
+    // The colour of the texts written from now on; the plot's own steps leave it black.
+    void SetFontColor(Color color) { fontColor_ = color; }
+    Color FontColor() const { return fontColor_; }
+    // Whether texts written from now on get their opaque box; the plot's own steps leave it so.
+    void SetTextBoxOpaque(bool opaque) { textBoxOpaque_ = opaque; }
+    bool TextBoxOpaque() const { return textBoxOpaque_; }
+
     virtual void SetPenWidth(int width) = 0;
     virtual void SetPenColor(Color color) = 0;
     virtual void SetBrushColor(Color color) = 0;
@@ -61,6 +69,8 @@ protected:
 
 private:
     PenPoint pen_;
+    Color fontColor_ = clBlack;
+    bool textBoxOpaque_ = true;
 };
 
 }  // namespace drawing

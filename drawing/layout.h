@@ -52,8 +52,12 @@ struct PlotLayout {
 // height from the 400 : 180 aspect of the axes).
 void ComputeLayout(PlotLayout& layout, int outerWidth);
 
-// The smallest outer width whose plot rectangle is still a few pixels wide and high.
-inline constexpr int MinimumOuterWidth = 152;
+// The smallest outer width at which none of the plot's axis labels and captions covers another
+// in the design font (Liberation Sans of 11 pixels), nor at any wider width: below it the
+// declination label "-15" runs into the caption's second line "  [deg]", and further down the
+// declination labels into their neighbours. A ui test derives it from
+// the font (drawing/label_boxes.h).
+inline constexpr int MinimumOuterWidth = 618;
 
 // Row k is the circle of altitude 20 k degrees, point i at azimuth i from the south through the
 // west (361 points, the last repeating the first direction).

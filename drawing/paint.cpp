@@ -157,6 +157,8 @@ AccessibilityCaptions PaintPlot(Canvas& canvas, const PlotPicture& picture)
         PaintOutline(canvas, layout, (*picture.Tables)[MainTable], clPurple, "main");
         PaintOutline(canvas, layout, (*picture.Tables)[ReverseTable], clTeal, "reverse");
     }
+
+    if (picture.TargetPlotted && picture.TrackTimes) DrawTrackTimes(canvas, layout, picture.Target);
     return captions;
 }
 

@@ -22,10 +22,13 @@ struct PlotPicture {
     const RestrictionTableSet* Tables = nullptr;
     bool TargetPlotted = false;  // check box enabled and ticked, and the target valid
     TargetNight Target;
+    // The plotted track's whole UT hours and its arrowhead, drawn after everything else; off,
+    // the picture is the design's alone.
+    bool TrackTimes = false;
 };
 
 // Paints background, grid, frame, captions, altitude circles, the target's track (when plotted)
-// and the restriction outlines; returns the four accessibility captions (bare when not plotted).
+// and the restriction outlines, then the track's times when asked; returns the four accessibility captions (bare when not plotted).
 AccessibilityCaptions PaintPlot(Canvas& canvas, const PlotPicture& picture);
 
 }  // namespace drawing

@@ -58,6 +58,8 @@ void RecordingCanvas::DrawLine(PenPoint from, PenPoint to)
 void RecordingCanvas::DrawText(int x, int y, const std::string& text)
 {
     CanvasOp op = Op(OpKind::Text, brush_, {x, y});
+    op.FontRgb = FontColor();
+    op.Opaque = TextBoxOpaque();
     op.Text = text;
     Ops.push_back(op);
 }

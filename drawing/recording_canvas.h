@@ -15,10 +15,13 @@ enum class OpKind { PenWidth, PenColor, BrushColor, FillRect, Line, Text };
 //   PenWidth: Width.  PenColor, BrushColor: Rgb.
 //   FillRect: From = (left, top), To = (right, bottom), Rgb = brush colour.
 //   Line: From, To, Rgb = pen colour, Width = pen width at the time of drawing.
-//   Text: From = (x, y) of the top-left corner, Text, Rgb = brush colour of its box.
+//   Text: From = (x, y) of the top-left corner, Text, Rgb = brush colour of its box,
+//         FontRgb = the text's own colour, Opaque = whether the box is painted.
 struct CanvasOp {
     OpKind Kind = OpKind::Line;
     Color Rgb;
+    Color FontRgb;
+    bool Opaque = true;
     int Width = 0;
     PenPoint From, To;
     std::string Text;

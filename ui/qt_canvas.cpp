@@ -6,12 +6,13 @@
 #include <QRect>
 #include <QString>
 
+#include "drawing/title.h"
+
 namespace ui {
 
 using drawing::Color;
 using drawing::PenPoint;
 using drawing::PlotPicture;
-using drawing::clBlack;
 using drawing::clSilver;
 
 namespace {
@@ -73,9 +74,10 @@ void QtCanvas::DrawLine(PenPoint from, PenPoint to)
 void QtCanvas::DrawText(int x, int y, const std::string& text)
 {
     const QString s = ToQString(text);
-    painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(s), metrics_.height()),
-                      ToQColor(brush_));
-    painter_.setPen(ToQColor(clBlack));
+    if (TextBoxOpaque())
+        painter_.fillRect(QRect(x, y, metrics_.horizontalAdvance(s), metrics_.height()),
+                          ToQColor(brush_));
+    painter_.setPen(ToQColor(FontColor()));
     painter_.drawText(QPoint(x, y + metrics_.ascent()), s);
 }
 
@@ -87,19 +89,42 @@ QFont DesignFont(int pixelHeight)
     return font;
 }
 
-PlotImage RenderPlotImage(const PlotPicture& picture, QFont font)
+int TitleBandHeight(const QFont& font, const std::optional<std::string>& title)
+{
+    if (!title) return 0;
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter painter(&probe);
+    QtCanvas canvas(painter, font);
+    return drawing::TitleBandHeight(canvas, *title);
+}
+
+planning::AccessibilityCaptions PaintTitledPlot(QPainter& painter, const QFont& font,
+                                                const PlotPicture& picture,
+                                                const std::optional<std::string>& title)
+{
+    QtCanvas canvas(painter, font);
+    if (title && picture.Layout) {
+        drawing::PaintTitleBand(canvas, picture.Layout->PaintBoxWidth, *title);
+        // The picture keeps its own coordinates, under the band.
+        painter.translate(0, drawing::TitleBandHeight(canvas, *title));
+    }
+    return PaintPlot(canvas, picture);
+}
+
+PlotImage RenderPlotImage(const PlotPicture& picture, QFont font,
+                          const std::optional<std::string>& title)
 {
     PlotImage result;
+    font.setStyleStrategy(QFont::NoAntialias);
     const int width = picture.Layout ? picture.Layout->PaintBoxWidth : 0;
-    const int height = picture.Layout ? picture.Layout->PaintBoxHeight : 0;
+    const int height =
+        picture.Layout ? picture.Layout->PaintBoxHeight + TitleBandHeight(font, title) : 0;
     result.Image = QImage(width, height, QImage::Format_RGB32);
     result.Image.fill(ToQColor(clSilver));
     if (result.Image.isNull()) return result;
 
-    font.setStyleStrategy(QFont::NoAntialias);
     QPainter painter(&result.Image);
-    QtCanvas canvas(painter, font);
-    result.Captions = PaintPlot(canvas, picture);
+    result.Captions = PaintTitledPlot(painter, font, picture, title);
     return result;
 }
 

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <optional>
+#include <string>
+
 #include "drawing/canvas.h"
 #include "drawing/paint.h"
 
@@ -42,11 +45,22 @@ private:
 QFont DesignFont(int pixelHeight = 11);
 
 // The picture painted into an image of the paint box's size, with the four captions the paint
-// worked out.
+// worked out. With a title, a title line is painted above the picture and the image is taller
+// by its band (drawing/title.h).
 struct PlotImage {
     QImage Image;
     planning::AccessibilityCaptions Captions;
 };
-PlotImage RenderPlotImage(const drawing::PlotPicture& picture, QFont font);
+PlotImage RenderPlotImage(const drawing::PlotPicture& picture, QFont font,
+                          const std::optional<std::string>& title = std::nullopt);
+
+// Paints the title band (when there is a title) and then the picture under it, through one
+// canvas on the painter; returns the captions the paint worked out.
+planning::AccessibilityCaptions PaintTitledPlot(QPainter& painter, const QFont& font,
+                                                const drawing::PlotPicture& picture,
+                                                const std::optional<std::string>& title);
+
+// The title band's height for the font, 0 without a title.
+int TitleBandHeight(const QFont& font, const std::optional<std::string>& title);
 
 }  // namespace ui

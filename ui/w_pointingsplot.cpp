@@ -1,15 +1,43 @@
 #include "ui/w_pointingsplot.h"
 
+#include <QColor>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QResizeEvent>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <utility>
 
 #include "astro/horizon.h"
+#include "drawing/readout.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/qt_canvas.h"
+
+namespace {
+
+// The additions to the readout stand in a third column, at the design's column pitch.
+constexpr int ReadoutColumnPitch = 100;
+// Legend: square colour swatches, the gap to their names, the inset from the paint box's right.
+constexpr int SwatchSize = 10;
+constexpr int SwatchGap = 4;
+constexpr int LegendRightInset = 2;
+// Pixels kept free under the readout's second row.
+constexpr int ReadoutBottomGap = 4;
+
+QFrame* MakeSwatch(QWidget* parent, drawing::Color color)
+{
+    auto* swatch = new QFrame(parent);
+    swatch->setFixedSize(SwatchSize, SwatchSize);
+    swatch->setAutoFillBackground(true);
+    QPalette palette = swatch->palette();
+    palette.setColor(QPalette::Window, QColor(color.Red, color.Green, color.Blue));
+    swatch->setPalette(palette);
+    return swatch;
+}
+
+}  // namespace
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
 {
@@ -23,6 +51,13 @@ void PaintBox::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     OnPaint(painter);
+}
+
+void PaintBox::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (OnMouseLeave)
+        OnMouseLeave();
 }
 
 void PaintBox::mouseMoveEvent(QMouseEvent* event)
@@ -43,7 +78,8 @@ Tw_pointingsplot::Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planning::Mess
 {
     setWindowTitle(QStringLiteral("ORVEL Pointings"));
     setFont(ui::DesignFont(11));
-    // Narrower windows would leave no plot rectangle (its 16-bit width would wrap).
+    // Narrower windows would crowd the axis labels into each other (and, narrower still, leave
+    // no plot rectangle, its 16-bit width wrapping).
     setMinimumWidth(drawing::MinimumOuterWidth - 2 * BorderWidth);
 
     Bevel1 = new QFrame(this);
@@ -58,13 +94,31 @@ Tw_pointingsplot::Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planning::Mess
         pointingscanvasPaint(canvas);
     };
     pointingscanvas->OnMouseMove = [this](int x, int y) { pointingscanvasMouseMove(x, y); };
+    pointingscanvas->OnMouseLeave = [this] { pointingscanvasMouseLeave(); };
 
     kursorHAlbl = new ui::Label(this, QStringLiteral("HA [deg] ="));
     kursorDecLbl = new ui::Label(this, QStringLiteral("Dec [deg] ="));
     kursorAlbl = new ui::Label(this, QStringLiteral("A [deg] ="));
     kursorhLbl = new ui::Label(this, QStringLiteral("h [deg] ="));
+    CursorHoursLbl = new ui::Label(this, QString::fromUtf8(drawing::HaHoursCaption));
+    CursorRegionLbl = new ui::Label(this, QString::fromUtf8(drawing::RegionCaption));
+    MainLegendSwatch = MakeSwatch(this, drawing::clPurple);
+    MainLegendLbl = new ui::Label(this, QStringLiteral("main region"));
+    ReverseLegendSwatch = MakeSwatch(this, drawing::clTeal);
+    ReverseLegendLbl = new ui::Label(this, QStringLiteral("reverse region"));
+    // Tall enough for the readout under the paint box at the minimum width, before the first
+    // layout; each layout raises it to what its width needs.
+    drawing::PlotLayout narrowest;
+    narrowest.SetMargins();
+    drawing::ComputeLayout(narrowest, drawing::MinimumOuterWidth);
+    setMinimumHeight(ReadoutHeightFor(narrowest));
 
     FormCreate();
+}
+
+int Tw_pointingsplot::ReadoutHeightFor(const drawing::PlotLayout& layout) const
+{
+    return layout.DecLabelTop + kursorDecLbl->height() + ReadoutBottomGap;
 }
 
 void Tw_pointingsplot::FormCreate()
@@ -119,6 +173,20 @@ void Tw_pointingsplot::ComputeLayout()
     kursorDecLbl->move(Layout.DecLabelLeft, Layout.DecLabelTop);
     kursorAlbl->move(Layout.AzLabelLeft, Layout.AzLabelTop);
     kursorhLbl->move(Layout.AltLabelLeft, Layout.AltLabelTop);
+    CursorHoursLbl->move(Layout.AzLabelLeft + ReadoutColumnPitch, Layout.AzLabelTop);
+    CursorRegionLbl->move(Layout.AltLabelLeft + ReadoutColumnPitch, Layout.AltLabelTop);
+    // The names share a left edge; the longer one ends at the paint box's right edge.
+    const int namesLeft = Layout.PaintBoxLeft + Layout.PaintBoxWidth - LegendRightInset -
+                          std::max(MainLegendLbl->width(), ReverseLegendLbl->width());
+    const int swatchLeft = namesLeft - SwatchGap - SwatchSize;
+    MainLegendLbl->move(namesLeft, Layout.HaLabelTop);
+    ReverseLegendLbl->move(namesLeft, Layout.DecLabelTop);
+    MainLegendSwatch->move(swatchLeft,
+                           Layout.HaLabelTop + (MainLegendLbl->height() - SwatchSize) / 2);
+    ReverseLegendSwatch->move(swatchLeft,
+                              Layout.DecLabelTop + (ReverseLegendLbl->height() - SwatchSize) / 2);
+    // The paint box grows taller with the width; the window keeps the readout's two rows in view.
+    setMinimumHeight(ReadoutHeightFor(Layout));
     AltitudeCircles = drawing::ComputeAltitudeCircles(SiteLatitude);
     InvalidateCanvas();
 }
@@ -136,6 +204,16 @@ void Tw_pointingsplot::pointingscanvasMouseMove(int x, int y)
     kursorDecLbl->SetCaption(readout.DecText);
     kursorAlbl->SetCaption(readout.AzimuthText);
     kursorhLbl->SetCaption(readout.AltitudeText);
+    const drawing::ReadoutAdditions additions =
+        drawing::ReadCursorAdditions(Layout, readout, RestrictionTables);
+    CursorHoursLbl->SetCaption(additions.HaHoursText);
+    CursorRegionLbl->SetCaption(additions.RegionText);
+}
+
+void Tw_pointingsplot::pointingscanvasMouseLeave()
+{
+    // As a move to a point off the plot rectangle.
+    pointingscanvasMouseMove(-999, -999);
 }
 
 drawing::PlotPicture Tw_pointingsplot::Picture() const
@@ -155,6 +233,7 @@ drawing::PlotPicture Tw_pointingsplot::Picture() const
     picture.Target.NightStartJd = main.NightStartJd;
     picture.Target.NightEndJd = main.NightEndJd;
     picture.Target.SiteLongitudeWest = SiteLongitudeWest;
+    picture.TrackTimes = true;
     return picture;
 }
 

@@ -24,10 +24,12 @@ public:
     explicit PaintBox(QWidget* parent);
     std::function<void(QPainter&)> OnPaint;
     std::function<void(int x, int y)> OnMouseMove;
+    std::function<void()> OnMouseLeave;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 };
 
 class Tw_pointingsplot : public QWidget {
@@ -62,6 +64,14 @@ public:
     ui::Label* kursorDecLbl;
     ui::Label* kursorAlbl;
     ui::Label* kursorhLbl;
+    // Beside the four: the hour angle in hours and minutes, and the regions holding the point.
+    ui::Label* CursorHoursLbl;
+    ui::Label* CursorRegionLbl;
+    // The legend of the two outlines' colours, right-aligned under the paint box.
+    QFrame* MainLegendSwatch;
+    ui::Label* MainLegendLbl;
+    QFrame* ReverseLegendSwatch;
+    ui::Label* ReverseLegendLbl;
 
     // Handlers.
     void FormCreate();
@@ -69,6 +79,8 @@ public:
     void FormResize();
     void ComputeLayout();
     void pointingscanvasMouseMove(int x, int y);
+    // The mouse left the paint box: the readout shows its bare captions.
+    void pointingscanvasMouseLeave();
     // Paints the picture on any canvas and writes the four accessibility labels of the main
     // window and its group "Reachable tonight".
     void pointingscanvasPaint(drawing::Canvas& canvas);
@@ -96,6 +108,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The window height that shows the readout's two rows under the paint box of a layout.
+    int ReadoutHeightFor(const drawing::PlotLayout& layout) const;
+
     planning::MessageBoxes& messages_;
     std::filesystem::path directory_;
     std::string applicationTitle_;

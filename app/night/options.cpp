@@ -99,7 +99,8 @@ std::optional<planning::LocalTimeReading> ReadUtc(std::string_view text)
 }
 
 // Options of the single report that a list of targets does not take.
-const std::set<std::string> SingleOnly = {"--ra", "--dec", "--plot", "--png", "--svg", "--width"};
+const std::set<std::string> SingleOnly = {"--ra",  "--dec",   "--plot", "--png",
+                                          "--svg", "--width", "--bare"};
 
 }  // namespace
 
@@ -108,7 +109,7 @@ std::string UsageText()
     return "Usage:\n"
            "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
            "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
-           "              [--png FILE] [--svg FILE] [--width PIXELS]\n"
+           "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
            "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
            "              [--json]\n"
            "\n"
@@ -119,7 +120,10 @@ std::string UsageText()
            "  --plot           tick \"Plot Object\"\n"
            "  --dir DIR        folder of the two restriction files (default: current folder)\n"
            "  --json           JSON instead of text (batch: one object per line instead of CSV)\n"
-           "  --png, --svg     render the plot window's picture into FILE\n"
+           "  --png, --svg     render the plot window's picture into FILE, under a title line\n"
+           "                   naming the site, the evening and the target\n"
+           "  --bare           the picture alone, as the design paints it: no title, no hour\n"
+           "                   ticks or arrowhead on the track\n"
            "  --width PIXELS   outer width of the plot window, " +
            std::to_string(drawing::MinimumOuterWidth) + " to " + std::to_string(MaximumOuterWidth) +
            " (default " + std::to_string(DefaultOuterWidth) +
@@ -184,7 +188,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
          }},
     };
     const std::map<std::string, bool*> flags = {
-        {"--plot", &options.Plot}, {"--json", &options.Json}, {"--help", &options.Help}};
+        {"--plot", &options.Plot}, {"--json", &options.Json}, {"--help", &options.Help},
+        {"--bare", &options.Bare}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -218,6 +223,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             if (seen.count(name)) return fail(name + " is not taken with --targets");
     } else if (seen.count("--nights")) {
         return fail("--nights needs --targets");
+    } else if (options.Bare && options.Png.empty() && options.Svg.empty()) {
+        return fail("--bare needs --png or --svg");
     }
     return ParsedOptions{options, ""};
 }

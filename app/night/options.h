@@ -28,6 +28,7 @@ struct Options {
     std::filesystem::path Dir = ".";  // folder of the two restriction files
     bool Json = false;
     std::string Png, Svg;                    // files to render the plot into; empty: none
+    bool Bare = false;  // the files hold the plot window's design picture alone (no title, no times)
     int Width = DefaultOuterWidth;           // outer width of the plot window, pixels
     std::optional<std::string> TargetsFile;  // batch mode
     int Nights = 1;

@@ -46,16 +46,18 @@ GuiApplicationScope::~GuiApplicationScope()
 }
 
 
-ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& file)
+ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& file,
+                     const std::optional<std::string>& title)
 {
-    const ui::PlotImage image = ui::RenderPlotImage(picture, ui::DesignFont());
+    const ui::PlotImage image = ui::RenderPlotImage(picture, ui::DesignFont(), title);
     ExportResult result{image.Captions, std::nullopt};
     if (!image.Image.save(QString::fromStdString(file), "PNG"))
         result.Error = "cannot write the PNG file \"" + file + "\"";
     return result;
 }
 
-ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& file)
+ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& file,
+                     const std::optional<std::string>& title)
 {
     ExportResult result;
     QFile device(QString::fromStdString(file));
@@ -64,7 +66,8 @@ ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& fil
         return result;
     }
     const int width = picture.Layout->PaintBoxWidth;
-    const int height = picture.Layout->PaintBoxHeight;
+    const int height =
+        picture.Layout->PaintBoxHeight + ui::TitleBandHeight(ui::DesignFont(), title);
     QSvgGenerator generator;
     generator.setOutputDevice(&device);
     generator.setSize(QSize(width, height));
@@ -73,8 +76,7 @@ ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& fil
     generator.setTitle(QStringLiteral("ORVEL Pointings"));
     {
         QPainter painter(&generator);
-        ui::QtCanvas canvas(painter, ui::DesignFont());
-        result.Captions = drawing::PaintPlot(canvas, picture);
+        result.Captions = ui::PaintTitledPlot(painter, ui::DesignFont(), picture, title);
     }
     device.close();
     if (device.error() != QFileDevice::NoError)

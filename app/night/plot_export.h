@@ -29,13 +29,16 @@ private:
 };
 
 
-// Paints the picture into a PNG or SVG file of the paint box's size. Returns the captions the
-// paint wrote, or the reason the file could not be written.
+// Paints the picture into a PNG or SVG file of the paint box's size, or with a title line above
+// it, taller by the title's band. Returns the captions the paint wrote, or the reason the file
+// could not be written.
 struct ExportResult {
     planning::AccessibilityCaptions Captions;
     std::optional<std::string> Error;
 };
-ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& file);
-ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& file);
+ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& file,
+                     const std::optional<std::string>& title = std::nullopt);
+ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& file,
+                     const std::optional<std::string>& title = std::nullopt);
 
 }  // namespace night

@@ -2,6 +2,7 @@
 
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
+#include "app/night/plot_title.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
 #include "planning/batch.h"
@@ -40,15 +41,19 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     if (!state) return ExitFailure;
 
     const PlotView view = MakePlotView(options.Width);
-    const drawing::PlotPicture picture = Picture(*state, view, tables);
+    drawing::PlotPicture picture = Picture(*state, view, tables);
+    picture.TrackTimes = !options.Bare;
     const planning::AccessibilityCaptions captions = PaintCaptions(picture);
+    const std::optional<std::string> title =
+        options.Bare ? std::nullopt
+                     : std::optional<std::string>(PlotTitle(*state, picture.TargetPlotted));
 
     if (!options.Png.empty() || !options.Svg.empty()) {
         GuiApplicationScope application;
         for (const auto& [file, save] :
              {std::pair{&options.Png, &SavePng}, std::pair{&options.Svg, &SaveSvg}}) {
             if (file->empty()) continue;
-            const ExportResult saved = save(picture, *file);
+            const ExportResult saved = save(picture, *file, title);
             if (saved.Error) {
                 err << *saved.Error << '\n';
                 status = ExitFailure;

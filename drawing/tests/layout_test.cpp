@@ -72,7 +72,7 @@ TEST(ComputeLayout, KeepsTheAxisAspectWithHalvesToEven) {
         {912, 800, 360, 432},
         {222, 110, 50, 122},  // 49.5 -> 50
         {242, 130, 58, 130},  // 58.5 -> 58
-        {MinimumOuterWidth, 40, 18, 90},
+        {152, 40, 18, 90},  // narrower than the window allows: the layout works all the same
     };
     for (const Case& c : cases) {
         const PlotLayout layout = LayoutFor(c.outerWidth);

@@ -9,6 +9,7 @@
 
 #include "drawing/layout.h"
 #include "drawing/recording_canvas.h"
+#include "drawing/track.h"
 
 namespace drawing {
 namespace {
@@ -279,6 +280,44 @@ TEST(PaintPlot, TrackBetweenCirclesAndOutlinesWithTheFourTimes)
     EXPECT_LT(last(lineIn(clBlue)), first(lineIn(clPurple)));
     EXPECT_LT(last(lineIn(clPurple)), first(lineIn(clTeal)));
     EXPECT_EQ(scene.LinesIn(clBlue).size(), 1u);  // -120 to 105.6: no wrap
+}
+
+// The track's hours and arrowhead add their operations after the design's last step and change
+// none before; they need the target plotted.
+TEST(PaintPlot, TrackTimesComeAfterTheDesignStepsAndLeaveThemAsTheyAre)
+{
+    auto same = [](const CanvasOp& a, const CanvasOp& b) {
+        return a.Kind == b.Kind && a.Rgb == b.Rgb && a.FontRgb == b.FontRgb &&
+               a.Opaque == b.Opaque && a.Width == b.Width && a.From == b.From && a.To == b.To &&
+               a.Text == b.Text;
+    };
+    for (const bool plotted : {true, false}) {
+        SCOPED_TRACE(plotted ? "plotted" : "not plotted");
+        auto scene = [&](bool times) {
+            Scene s;
+            s.circles = ComputeAltitudeCircles(LaSillaLatitude);
+            s.tables[MainTable] = {{-100, -80}, {-120, 0}, {0, 80}, {120, 0}, {100, -80}, {-100, -80}};
+            s.tables[ReverseTable] = s.tables[MainTable];
+            s.picture.TargetPlotted = plotted;
+            s.picture.Target = Night(-120);
+            s.picture.TrackTimes = times;
+            s.Paint();
+            return s;
+        };
+        const Scene design = scene(false), timed = scene(true);
+        ASSERT_GE(timed.canvas.Ops.size(), design.canvas.Ops.size());
+        for (std::size_t i = 0; i < design.canvas.Ops.size(); ++i)
+            ASSERT_TRUE(same(design.canvas.Ops[i], timed.canvas.Ops[i])) << "operation " << i;
+
+        RecordingCanvas marks{7, 13};
+        if (plotted) DrawTrackTimes(marks, design.layout, design.picture.Target);
+        const std::vector<CanvasOp> added(timed.canvas.Ops.begin() + design.canvas.Ops.size(),
+                                          timed.canvas.Ops.end());
+        ASSERT_EQ(added.size(), marks.Ops.size());
+        for (std::size_t i = 0; i < added.size(); ++i)
+            EXPECT_TRUE(same(added[i], marks.Ops[i])) << "added operation " << i;
+        if (plotted) EXPECT_FALSE(marks.Texts().empty());
+    }
 }
 
 TEST(PaintPlot, TargetNotPlottedDrawsNoTrackAndGivesBareCaptions)

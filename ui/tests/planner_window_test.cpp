@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -97,8 +98,17 @@ TEST(PlannerStartUp, FillsTheLabelsAndPlacesThePlotWindow)
     EXPECT_TRUE(planner.plot->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(placed.left(), 0);
     EXPECT_EQ(placed.top(), outer.height() / 2);
-    EXPECT_EQ(placed.width(), outer.width() / 2);
-    EXPECT_EQ(placed.height(), outer.height() - outer.height() / 2 - 7);
+    // Half the main window's width, or the plot window's minimum where that is more.
+    if (outer.width() / 2 >= drawing::MinimumOuterWidth)
+        EXPECT_EQ(placed.width(), outer.width() / 2);
+    else
+        EXPECT_EQ(planner.plot->width(), planner.plot->minimumWidth());
+    // The same for the height, whose minimum keeps the readout under the paint box in view.
+    const int designHeight = outer.height() - outer.height() / 2 - 7;
+    if (designHeight - (placed.height() - planner.plot->height()) >= planner.plot->minimumHeight())
+        EXPECT_EQ(placed.height(), designHeight);
+    else
+        EXPECT_EQ(planner.plot->height(), planner.plot->minimumHeight());
 }
 
 TEST(PlannerDates, SpinEditsRollOverAndNormalise)
@@ -509,11 +519,11 @@ TEST(PlotWindow, LaysOutFromItsWidthAndReadsTheCursor)
     EXPECT_EQ(p.Layout.DecToY(0), 202);
     EXPECT_EQ(p.AltitudeCircles.size(), 5u);
 
-    // A window squeezed below its minimum keeps a plot rectangle (its 16-bit width never wraps).
+    // A window squeezed below its minimum keeps a plot rectangle (its 16-bit width never wraps)
+    // wide enough for its labels.
     p.resize(10, 10);
-    EXPECT_GE(p.OuterWidth(), drawing::MinimumOuterWidth);
-    EXPECT_GT(p.Layout.PlotWidth, 0);
-    EXPECT_LT(p.Layout.PlotWidth, 100);
+    EXPECT_EQ(p.OuterWidth(), drawing::MinimumOuterWidth);
+    EXPECT_EQ(p.Layout.PlotWidth, drawing::MinimumOuterWidth - 112);
     EXPECT_GT(p.Layout.PlotHeight, 0);
     p.resize(912 - 2 * Tw_pointingsplot::BorderWidth, 500);
 
@@ -531,6 +541,111 @@ TEST(PlotWindow, LaysOutFromItsWidthAndReadsTheCursor)
     EXPECT_EQ(p.CursorX, -999);
     EXPECT_EQ(p.kursorHAlbl->Caption(), "HA [deg] =");
     EXPECT_EQ(p.cursor().shape(), Qt::ArrowCursor);
+}
+
+// Beside the design's four labels: the hour angle in hours and the regions holding the point,
+// both back to their bare captions, with the design's, when the mouse leaves the paint box.
+TEST(PlotWindow, ReadoutAddsHoursAndRegionsAndClearsWhenTheMouseLeaves)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_pointingsplot& p = *planner.plot;
+    p.resize(912 - 2 * Tw_pointingsplot::BorderWidth, 500);
+    auto moveTo = [&](int x, int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y),
+                         p.pointingscanvas->mapToGlobal(QPointF(x, y)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(p.pointingscanvas, &move);
+    };
+    struct Case {
+        int x, y;
+        const char* hours;
+        const char* region;
+    };
+    // Column x reads hour angle (x - 50.5) / 2 - 200, row y declination (382 - y) / 2 - 90. The
+    // shipped regions both hold the meridian at the equator and neither reaches +80.
+    const Case cases[] = {
+        {450, 202, "HA [h] = -0h 01m", "Region: both"},
+        {481, 42, "HA [h] = 1h 01m", "Region: neither"},
+        {50, 300, "HA [h] = -13h 21m", "Region: neither"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
+        moveTo(c.x, c.y);
+        EXPECT_EQ(p.CursorHoursLbl->Caption(), c.hours);
+        EXPECT_EQ(p.CursorRegionLbl->Caption(), c.region);
+    }
+    moveTo(450, 202);
+    EXPECT_EQ(p.kursorDecLbl->Caption(), "Dec [deg] =    0.0");  // the design's text as it was
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(p.pointingscanvas, &leave);
+    EXPECT_EQ(p.CursorX, -999);
+    EXPECT_EQ(p.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(p.kursorHAlbl->Caption(), "HA [deg] =");
+    EXPECT_EQ(p.kursorDecLbl->Caption(), "Dec [deg] =");
+    EXPECT_EQ(p.kursorAlbl->Caption(), "A [deg] = ");
+    EXPECT_EQ(p.kursorhLbl->Caption(), "h [deg] = ");
+    EXPECT_EQ(p.CursorHoursLbl->Caption(), "HA [h] =");
+    EXPECT_EQ(p.CursorRegionLbl->Caption(), "Region:");
+}
+
+// The legend names the outlines' colours under the paint box, right-aligned, clear of the
+// readout's labels at their longest and inside the window, at the minimum width and wider.
+TEST(PlotWindow, LegendNamesTheOutlineColoursBesideTheReadout)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_pointingsplot& p = *planner.plot;
+    auto colourOf = [](QWidget* swatch) { return swatch->palette().color(QPalette::Window); };
+    EXPECT_EQ(p.MainLegendLbl->Caption(), "main region");
+    EXPECT_EQ(colourOf(p.MainLegendSwatch), QColor(128, 0, 128));
+    EXPECT_EQ(p.ReverseLegendLbl->Caption(), "reverse region");
+    EXPECT_EQ(colourOf(p.ReverseLegendSwatch), QColor(0, 128, 128));
+
+    p.kursorHAlbl->SetCaption("HA [deg] =  -200.0");
+    p.kursorDecLbl->SetCaption("Dec [deg] =  -90.0");
+    p.kursorAlbl->SetCaption("A [deg] =  269.9");
+    p.kursorhLbl->SetCaption("h [deg] =  -90.0");
+    p.CursorHoursLbl->SetCaption("HA [h] = -13h 21m");
+    p.CursorRegionLbl->SetCaption("Region: not reverse (main undetermined)");
+    const std::vector<QWidget*> parts = {p.kursorHAlbl,      p.kursorDecLbl,     p.kursorAlbl,
+                                         p.kursorhLbl,       p.CursorHoursLbl,   p.CursorRegionLbl,
+                                         p.MainLegendSwatch, p.MainLegendLbl,    p.ReverseLegendSwatch,
+                                         p.ReverseLegendLbl};
+    for (const int outer : {drawing::MinimumOuterWidth, 1600}) {
+        SCOPED_TRACE(testing::Message() << "outer width " << outer);
+        p.resize(outer - 2 * Tw_pointingsplot::BorderWidth, 10);  // as short as it goes
+        const QRect box = p.pointingscanvas->geometry();
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const QRect r = parts[i]->geometry();
+            EXPECT_GT(r.top(), box.bottom()) << i;
+            EXPECT_LE(r.right(), box.right()) << i;
+            for (std::size_t j = i + 1; j < parts.size(); ++j)
+                EXPECT_FALSE(r.intersects(parts[j]->geometry())) << i << " and " << j;
+        }
+        EXPECT_EQ(p.ReverseLegendLbl->geometry().right(), box.right() - 2);
+        EXPECT_LE(p.ReverseLegendLbl->geometry().bottom(), p.height());  // the rows stay in view
+        EXPECT_EQ(p.MainLegendLbl->x(), p.ReverseLegendLbl->x());
+        EXPECT_LT(p.MainLegendSwatch->geometry().right(), p.MainLegendLbl->x());
+    }
+}
+
+// The window paints the track's whole UT hours and arrowhead after the design's steps.
+TEST(PlotWindow, TrackCarriesItsHoursInTheWindow)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    planner.Target("5 35 17", "-5 23 28", true);
+    drawing::RecordingCanvas canvas;
+    planner.plot->pointingscanvasPaint(canvas);
+    std::vector<std::string> hours;
+    for (const drawing::CanvasOp& text : canvas.Texts())
+        if (text.FontRgb == drawing::clBlue) hours.push_back(text.Text);
+    // The night of 2010-5-15 runs from 22.88 to 10.43 UT; the track runs out at the right edge,
+    // and 06:00 to 08:00 show at both ends, where the axis shows the same hour angles twice.
+    EXPECT_EQ(hours, (std::vector<std::string>{"23", "0", "1", "2", "3", "4", "5", "6", "6", "7",
+                                               "7", "8", "8", "9", "10"}));
 }
 
 TEST(PlotWindow, PaintsTheSamePictureOnAnyCanvas)

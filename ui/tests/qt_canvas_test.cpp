@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 
+#include "drawing/label_boxes.h"
 #include "drawing/layout.h"
 
 namespace ui {
@@ -94,6 +96,34 @@ TEST(QtCanvas, RendersThePlotInItsColours)
                               {"reverse outline", 350, 342, clTeal}});
     EXPECT_EQ(plot.Captions.MainIn, "Main-In UT [h]:");
     EXPECT_EQ(plot.Captions.ReverseOut, "Reverse-Out UT [h]:");
+}
+
+// The window's minimum width is the narrowest at which the design font's axis labels and
+// captions all come clear of each other, in the window's font and in the exports' (the same
+// font without antialiasing), and they stay clear at every wider width.
+TEST(DesignFont, AxisLabelsAreClearFromTheMinimumWidthOn)
+{
+    ASSERT_EQ(QFontInfo(DesignFont()).family(), QStringLiteral("Liberation Sans"))
+        << "the design font is missing (scripts/setup.sh installs fonts-liberation)";
+    const std::vector<AltitudeCircle> circles = ComputeAltitudeCircles(LaSillaLatitude);
+    QFont exportFont = DesignFont();
+    exportFont.setStyleStrategy(QFont::NoAntialias);
+    for (const QFont& font : {DesignFont(), exportFont}) {
+        QImage image(1, 1, QImage::Format_RGB32);
+        QPainter painter(&image);
+        QtCanvas canvas(painter, font);
+        const TextMeasure measure = MeasureOn(canvas);
+        EXPECT_EQ(SmallestClearOuterWidth(circles, measure, 10000), MinimumOuterWidth);
+
+        PlotLayout layout;
+        layout.SetMargins();
+        ComputeLayout(layout, MinimumOuterWidth);
+        const auto overlap = FirstOverlap(AxisLabelBoxes(layout, circles, measure));
+        EXPECT_FALSE(overlap) << '"' << overlap->first.Text << "\" and \"" << overlap->second.Text
+                              << '"';
+        ComputeLayout(layout, MinimumOuterWidth - 1);
+        EXPECT_TRUE(FirstOverlap(AxisLabelBoxes(layout, circles, measure)));
+    }
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ TEST(Program, RunsFromTheDataFolderAsInProcess)
               ORVEL_DATA_DIR + "' 2>'" + (dir / "err.txt").string() + "'");
     EXPECT_EQ(exportStatus, 0);
     EXPECT_EQ(Lines(report).size(), 23u);  // the labels, then the group "Reachable tonight"
-    EXPECT_EQ(QImage(QString::fromStdString((dir / "plot.png").string())).size(), QSize(900, 432));
+    // The paint box's 900 x 432 under a title line 18 pixels high.
+    EXPECT_EQ(QImage(QString::fromStdString((dir / "plot.png").string())).size(), QSize(900, 450));
     std::ifstream errors(dir / "err.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errors), {}), "");
 

@@ -15,16 +15,23 @@ TEST(Export, PngHasThePaintBoxSizeAndThePicture)
     const std::filesystem::path dir = TempDir("png");
     struct Row {
         const char* width;  // nullptr: the default
-        int paintWidth, paintHeight;
+        bool bare;
+        int width_, height;
     };
-    const Row rows[] = {{nullptr, 900, 432}, {"152", 140, 90}, {"1212", 1200, 567}};
+    // The title line adds 18 rows (a text 12 high and 3 above and below) above the paint box.
+    const Row rows[] = {{nullptr, false, 900, 432 + 18},
+                        {nullptr, true, 900, 432},
+                        {"618", true, 606, 300},
+                        {"1212", false, 1200, 567 + 18}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.width ? row.width : "default");
+        SCOPED_TRACE(testing::Message() << (row.width ? row.width : "default")
+                                        << (row.bare ? " bare" : ""));
         const std::string file = (dir / "plot.png").string();
         std::vector<std::string> args = {"--evening", "2010-5-15", "--ra",        "5 35 17",
                                          "--dec",     "-5 23 28",  "--plot",      "--png",
                                          file,        "--dir",     ORVEL_DATA_DIR};
         if (row.width) args.insert(args.end(), {"--width", row.width});
+        if (row.bare) args.push_back("--bare");
         const ToolRun run = RunTool(args);
         EXPECT_EQ(run.Status, 0) << run.Err;
         // The report is printed as without the export, the track's times included.
@@ -33,21 +40,69 @@ TEST(Export, PngHasThePaintBoxSizeAndThePicture)
                                .Out);
         const QImage image(QString::fromStdString(file));
         ASSERT_FALSE(image.isNull());
-        EXPECT_EQ(image.width(), row.paintWidth);
-        EXPECT_EQ(image.height(), row.paintHeight);
+        EXPECT_EQ(image.width(), row.width_);
+        EXPECT_EQ(image.height(), row.height);
     }
 
     // At the default width: silver background, the black frame's top-left corner, and the
     // target's blue track at declination -5.39 (row 202 + Nearest(5.39 * 2) = 213).
     const std::string file = (dir / "plot.png").string();
     RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28", "--plot", "--png",
-             file, "--dir", ORVEL_DATA_DIR});
+             file, "--dir", ORVEL_DATA_DIR, "--bare"});
     const QImage image(QString::fromStdString(file));
     EXPECT_EQ(image.pixelColor(5, 425), QColor(192, 192, 192));
     EXPECT_EQ(image.pixelColor(50, 22), QColor(0, 0, 0));
     int blue = 0;
     for (int x = 50; x < 850; ++x) blue += image.pixelColor(x, 213) == QColor(0, 0, 255);
     EXPECT_GT(blue, 100);
+}
+
+// Without --bare the picture sits under a title line and carries the track's hours and arrowhead:
+// under the band it differs from the bare picture only by those blue marks.
+TEST(Export, TitleLineAboveThePictureAndTimesOnTheTrack)
+{
+    const std::filesystem::path dir = TempDir("titled");
+    const std::vector<std::string> args = {"--evening", "2010-5-15", "--ra", "5 35 17", "--dec",
+                                           "-5 23 28",  "--plot",    "--dir", ORVEL_DATA_DIR};
+    auto render = [&](const std::string& name, std::vector<std::string> extra) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), extra.begin(), extra.end());
+        const ToolRun run = RunTool(all);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        return QImage(QString::fromStdString((dir / name).string()));
+    };
+    const QImage bare = render("bare.png", {"--png", (dir / "bare.png").string(), "--bare"});
+    const QImage titled = render("titled.png", {"--png", (dir / "titled.png").string()});
+    constexpr int Band = 18;
+    ASSERT_EQ(titled.size(), bare.size() + QSize(0, Band));
+
+    int titleInk = 0;
+    for (int y = 0; y < Band; ++y)
+        for (int x = 0; x < titled.width(); ++x) {
+            const QColor c = titled.pixelColor(x, y);
+            if (c == QColor(0, 0, 0)) ++titleInk;
+            else ASSERT_EQ(c, QColor(192, 192, 192)) << "title band at (" << x << ", " << y << ")";
+        }
+    EXPECT_GT(titleInk, 200);
+
+    int marks = 0;
+    for (int y = 0; y < bare.height(); ++y)
+        for (int x = 0; x < bare.width(); ++x) {
+            const QColor got = titled.pixelColor(x, y + Band);
+            if (got == bare.pixelColor(x, y)) continue;
+            ASSERT_EQ(got, QColor(0, 0, 255)) << "at (" << x << ", " << y << ")";
+            ++marks;
+        }
+    EXPECT_GT(marks, 50);  // eleven hour ticks with their hours and the arrowhead
+
+    // The SVG has the same title as a text of its own.
+    const std::string svgFile = (dir / "titled.svg").string();
+    render("titled.svg", {"--svg", svgFile});
+    QFile svg(QString::fromStdString(svgFile));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains(
+        QStringLiteral("La Silla, ORVEL \u2014 evening 2010-05-15 \u2014 RA 5 35 17, Dec -5 23 28")
+            .toUtf8()));
 }
 
 TEST(Export, SvgIsAnXmlDocument)

@@ -43,10 +43,16 @@ const GoldenCase Cases[] = {
      nullptr},
     {"batch_json", {"--targets", "targets.csv", "--evening", "2026-12-15", "--nights", "3", "--json"},
      nullptr},
+    // The plot window's design picture alone, and the exported picture with its title line and
+    // the track's hours and arrowhead.
     {"plot_svg",
      {"--evening", "2026-12-15", "--ra", "6 0 0", "--dec", "27 30 0", "--plot", "--svg",
-      "plot.svg"},
+      "plot.svg", "--bare"},
      "plot.svg"},
+    {"plot_titled_svg",
+     {"--evening", "2026-12-15", "--ra", "6 0 0", "--dec", "27 30 0", "--plot", "--svg",
+      "plot_titled.svg"},
+     "plot_titled.svg"},
 };
 
 TEST(GoldenOutputs, MatchTheRecordedFilesByteForByte)

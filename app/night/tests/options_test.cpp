@@ -10,7 +10,7 @@ TEST(Options, ReadsValuesInBothForms)
 {
     const auto parsed = night::ParseOptions({"--evening", "2010-13-0", "--ra=5 35 17", "--dec", "",
                                              "--plot", "--dir", "data", "--json", "--png", "a.png",
-                                             "--svg=b.svg", "--width", "152"});
+                                             "--svg=b.svg", "--width", "618", "--bare"});
     ASSERT_TRUE(parsed.Parsed) << parsed.Error;
     const night::Options& o = *parsed.Parsed;
     ASSERT_TRUE(o.Evening);
@@ -23,7 +23,8 @@ TEST(Options, ReadsValuesInBothForms)
     EXPECT_EQ(o.Dir, "data");
     EXPECT_EQ(o.Png, "a.png");
     EXPECT_EQ(o.Svg, "b.svg");
-    EXPECT_EQ(o.Width, 152);
+    EXPECT_EQ(o.Width, 618);  // the smallest: no two axis labels overlap from there on
+    EXPECT_TRUE(o.Bare);
     EXPECT_FALSE(o.TargetsFile);
 
     const auto batch = night::ParseOptions(
@@ -39,6 +40,7 @@ TEST(Options, ReadsValuesInBothForms)
     EXPECT_EQ(defaults.Parsed->Ra, "12 0 0");
     EXPECT_EQ(defaults.Parsed->Dec, "-0 0 0");
     EXPECT_EQ(defaults.Parsed->Width, 912);
+    EXPECT_FALSE(defaults.Parsed->Bare);
 }
 
 TEST(Options, UnreadableCommandLinesExitWithUsage)
@@ -56,7 +58,7 @@ TEST(Options, UnreadableCommandLinesExitWithUsage)
         {"--utc", "2010-02-29T12:00"},  // no 29 February in 2010
         {"--utc", "2010-05-15 22:00"},
         {"--utc", "2010-05-15T24:00"},
-        {"--width", "151"},
+        {"--width", "617"},  // below the plot window's minimum
         {"--width", "10001"},
         {"--width", "9e3"},
         {"--width", "99999999999999999999"},
@@ -71,6 +73,9 @@ TEST(Options, UnreadableCommandLinesExitWithUsage)
         {"--targets", "t.csv", "--ra", "1"},
         {"--targets", "t.csv", "--dec", "1"},
         {"--targets", "t.csv", "--plot"},
+        {"--targets", "t.csv", "--bare"},
+        {"--bare"},  // only with a picture to export
+        {"--bare=yes", "--png", "a.png"},
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(::testing::PrintToString(args));
