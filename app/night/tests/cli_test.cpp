@@ -77,6 +77,17 @@ TEST(Program, AFailedWriteToStandardOutputIsSaid)
     }
 }
 
+TEST(Program, RestrictionFilesOfTheWorkingFolderAreNamedAsGiven)
+{
+    const std::filesystem::path dir = TempDir("cwd");
+    std::ofstream(dir / "orvel_pointingrestrictions_main.dat") << "0 0\n10 10\n-100; 0\n";
+    const auto [err, status] = Shell("cd '" + dir.string() + "' && '" + ORVEL_NIGHT_BINARY +
+                                     "' --evening 2010-5-15 2>&1 >/dev/null");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err,
+              "Invalid numeric input. (orvel_pointingrestrictions_main.dat, line 3: \"-100;\")\n");
+}
+
 TEST(SingleReport, HostileTextsAreRefusedAndTheJsonStaysValid)
 {
     const std::string texts[] = {"",
