@@ -1,5 +1,6 @@
 #include "drawing/layout.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -20,6 +21,18 @@ constexpr int LabelGap = 4, LabelIndent = 2, LabelLinePitch = 15, LabelColumnPit
 
 constexpr int AltitudeCircleCount = 5;
 constexpr double AltitudeCircleStep = 20;  // degrees between circles
+
+// Pixel offsets from the plot rectangle's edge are kept within this many pixels either way:
+// a point further out is merely off the canvas, and the margins and box size added to the
+// offset can no longer overflow an int. Far beyond any window (MaximumOuterWidth is 10000).
+constexpr double MaxPixelOffset = 1 << 24;
+
+// Nearest pixel offset of `fraction` of `size` pixels, clamped in floating point.
+int PixelOffset(double fraction, double size) {
+    const double offset = fraction * size;
+    if (std::isnan(offset)) return 0;
+    return Nearest(std::clamp(offset, -MaxPixelOffset, MaxPixelOffset));
+}
 
 // Marks a cursor coordinate that is not over the plot rectangle.
 constexpr int CursorUnset = -999;
@@ -61,11 +74,11 @@ void PlotLayout::SetDecScale(double low, double high, double margin) {
 }
 
 int PlotLayout::HaToX(double ha) const {
-    return Nearest((ha - HaAxisLow) / HaAxisSpan * PlotWidth) + LeftMargin;
+    return PixelOffset((ha - HaAxisLow) / HaAxisSpan, PlotWidth) + LeftMargin;
 }
 
 int PlotLayout::DecToY(double dec) const {
-    return PaintBoxHeight - BottomMargin - Nearest((dec - DecAxisLow) / DecAxisSpan * PlotHeight);
+    return PaintBoxHeight - BottomMargin - PixelOffset((dec - DecAxisLow) / DecAxisSpan, PlotHeight);
 }
 
 double PlotLayout::XToHa(double x) const {

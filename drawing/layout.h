@@ -42,8 +42,10 @@ struct PlotLayout {
     void SetHaScale(double low, double high, double margin);
     void SetDecScale(double low, double high, double margin);
 
-    int HaToX(double ha) const;      // paint-box column of an hour angle
-    int DecToY(double dec) const;    // paint-box row of a declination
+    // Paint-box column of an hour angle and row of a declination. Any finite degrees map to a
+    // pixel at most 2^24 beyond the plot rectangle (further points only leave the canvas).
+    int HaToX(double ha) const;
+    int DecToY(double dec) const;
     double XToHa(double x) const;    // hour angle of a column, unrounded
     double YToDec(double y) const;   // declination of a row, unrounded
 };

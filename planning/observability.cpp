@@ -262,7 +262,9 @@ std::optional<Observability> ObservabilityFor(const RestrictionTableSet& tables,
                                               const TargetNight& night, double latitude,
                                               bool targetValid)
 {
-    if (!targetValid || !(night.NightStartJd > NotSetLimit) || !(night.NightEndJd > NotSetLimit))
+    // A night not found, or not computed at all (a refused first evening leaves both ends 0).
+    if (!targetValid || !(night.NightStartJd > NotSetLimit) ||
+        !(night.NightEndJd > night.NightStartJd))
         return std::nullopt;
     return ComputeObservability(tables, night, latitude);
 }

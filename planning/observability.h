@@ -56,8 +56,8 @@ struct Observability {
 Observability ComputeObservability(const RestrictionTableSet& tables, const TargetNight& night,
                                    double latitude);
 
-// The observability when the target was accepted and both ends of the night were found; none
-// otherwise (the window hides its group, the tool writes null).
+// The observability when the target was accepted and both ends of the night were found (the end
+// after the start); none otherwise (the window hides its group, the tool writes null).
 std::optional<Observability> ObservabilityFor(const RestrictionTableSet& tables,
                                               const TargetNight& night, double latitude,
                                               bool targetValid);

@@ -1,10 +1,11 @@
 #include "planning/restrictions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <memory>
 #include <string_view>
+
+#include "planning/text_file.h"
 
 namespace planning {
 namespace {
@@ -14,29 +15,14 @@ constexpr char EndOfFileMark = 26;
 // The longest number token the reader accepts, in characters.
 constexpr std::size_t MaxNumberLength = 64;
 
+// The platform's texts, the first part of every message.
 constexpr const char* FileNotFoundMessage = "File not found";
 constexpr const char* InvalidNumberMessage = "Invalid numeric input";
+// The offending text is quoted up to this many bytes.
+constexpr std::size_t MaxQuotedLength = 40;
 
 bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Reads the whole file into `contents`; returns 0 or the errno-like code of the failure.
-int ReadWholeFile(const std::filesystem::path& path, std::string& contents) {
-    errno = 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return errno != 0 ? errno : EIO;
-    char buffer[4096];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        contents.append(buffer, count);
-    if (std::ferror(file.get())) return errno != 0 ? errno : EIO;
-    if (std::fclose(file.release()) != 0) return errno != 0 ? errno : EIO;
-    return 0;
-}
 
 // Converts a whole token: sign, digits with an optional point, optional exponent; at least one
 // digit before the exponent. False for anything else, a comma included.
@@ -64,7 +50,18 @@ bool ParseReal(std::string_view token, double& value) {
 
     if (token.front() == '+') token.remove_prefix(1);  // from_chars takes no plus sign
     const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
-    return error == std::errc() && end == token.data() + token.size();
+    if (end != token.data() + token.size()) return false;
+    if (error == std::errc::result_out_of_range) {
+        // The mantissa alone (at most MaxNumberLength digits) stays well inside the range of a
+        // double, so only a negative exponent leaves it below: a value too small for any
+        // subnormal, whose nearest double is zero of its sign. A positive one overflows.
+        const std::size_t exponent = token.find_first_of("eE");
+        if (exponent == std::string_view::npos || token.substr(exponent + 1, 1) != "-")
+            return false;
+        value = token.front() == '-' ? -0.0 : 0.0;
+        return true;
+    }
+    return error == std::errc();
 }
 
 // The platform's text-file reader over a file held in memory.
@@ -78,13 +75,22 @@ public:
         return pos_ < text_.size();
     }
 
-    // Reads the next number; 0 when only separators remain. False for a malformed token.
+    // Reads the next number; 0 when only separators remain. False for a malformed token,
+    // which LastToken() and LastTokenLine() then describe.
     bool ReadReal(double& value) {
         value = 0;
         if (!SkipSeparators()) return true;
-        const std::size_t start = pos_;
+        tokenStart_ = pos_;
         while (pos_ < text_.size() && !IsSeparator(text_[pos_])) ++pos_;
-        return ParseReal(text_.substr(start, pos_ - start), value);
+        return ParseReal(LastToken(), value);
+    }
+
+    std::string_view LastToken() const { return text_.substr(tokenStart_, pos_ - tokenStart_); }
+
+    // 1-based line of the last token; counted only when a message needs it.
+    std::size_t LastTokenLine() const {
+        const std::string_view before = text_.substr(0, tokenStart_);
+        return 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
     }
 
     // Skips the rest of the line up to and including its LF (a CR before it goes with it).
@@ -96,24 +102,66 @@ public:
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
+    std::size_t tokenStart_ = 0;
 };
+
+// The platform's text, a full stop, then what it concerns in brackets.
+std::string Message(const std::string& text, const std::string& where) {
+    return text + ". (" + where + ")";
+}
+
+// The offending token as it can be shown: cut when long, bytes outside printable ASCII as \xHH.
+std::string Quoted(std::string_view token) {
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < token.size() && i < MaxQuotedLength; ++i) {
+        const auto byte = static_cast<unsigned char>(token[i]);
+        if (byte >= 32 && byte < 127) {
+            quoted += static_cast<char>(byte);
+        } else {
+            constexpr char Hex[] = "0123456789ABCDEF";
+            quoted += {'\\', 'x', Hex[byte >> 4], Hex[byte & 15]};
+        }
+    }
+    return quoted + (token.size() > MaxQuotedLength ? "...\"" : "\"");
+}
+
+std::string ReadFailureMessage(const std::filesystem::path& path, const TextFileRead& read) {
+    const std::string file = path.string();
+    switch (read.Failure) {
+    case FileReadFailure::NotFound:
+        return Message(FileNotFoundMessage, file);
+    case FileReadFailure::TooLarge:
+        return Message("File too large", file + ": " + read.Reason);
+    case FileReadFailure::NotRegular:
+        if (read.ErrorCode == 0) return Message("Not a regular file", file + ": " + read.Reason);
+        [[fallthrough]];
+    default:
+        return Message("I/O error " + std::to_string(read.ErrorCode), file + ": " + read.Reason);
+    }
+}
 
 }  // namespace
 
 std::optional<std::string> ReadRestrictionFile(const std::filesystem::path& path, bool reverse,
                                                RestrictionTable& table) {
-    std::string contents;
-    if (const int code = ReadWholeFile(path, contents); code != 0)
-        return code == ENOENT ? FileNotFoundMessage : "I/O error " + std::to_string(code);
+    const TextFileRead read = ReadTextFileBounded(path, MaxRestrictionFileSize);
+    if (!read.Text) return ReadFailureMessage(path, read);
+    return ReadRestrictionText(*read.Text, path.string(), reverse, table);
+}
 
-    TextReader reader(contents);
+std::optional<std::string> ReadRestrictionText(std::string_view text, const std::string& fileName,
+                                               bool reverse, RestrictionTable& table) {
+    TextReader reader(text);
     const std::size_t firstIndex = table.size();
     // One point per line; the data end where no further number follows.
     while (reader.SkipSeparators()) {
         RestrictionPoint point;
         const bool valid = reader.ReadReal(point.Ha) && reader.ReadReal(point.Dec);
+        if (!valid)
+            return Message(InvalidNumberMessage, fileName + ", line " +
+                                                     std::to_string(reader.LastTokenLine()) +
+                                                     ": " + Quoted(reader.LastToken()));
         reader.SkipLine();
-        if (!valid) return InvalidNumberMessage;
         if (reverse) {
             // The reverse mount's own coordinates turned into the plot's.
             point.Ha -= 180;
@@ -128,10 +176,15 @@ std::optional<std::string> ReadRestrictionFile(const std::filesystem::path& path
 std::optional<std::string> LoadRestrictionTables(const std::filesystem::path& directory,
                                                  RestrictionTableSet& tables) {
     for (RestrictionTable& table : tables) table.clear();
-    if (auto error = ReadRestrictionFile(directory / MainRestrictionsFile, false,
+    // Files in the working folder are named as they are, without a leading "./".
+    const auto inDirectory = [&](const char* name) {
+        return directory.empty() || directory == "." ? std::filesystem::path(name)
+                                                     : directory / name;
+    };
+    if (auto error = ReadRestrictionFile(inDirectory(MainRestrictionsFile), false,
                                          tables[MainTable]))
         return error;
-    return ReadRestrictionFile(directory / ReverseRestrictionsFile, true, tables[ReverseTable]);
+    return ReadRestrictionFile(inDirectory(ReverseRestrictionsFile), true, tables[ReverseTable]);
 }
 
 }  // namespace planning

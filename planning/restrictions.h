@@ -3,9 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace planning {
@@ -27,15 +29,28 @@ using RestrictionTableSet = std::array<RestrictionTable, 2>;
 inline constexpr const char* MainRestrictionsFile = "orvel_pointingrestrictions_main.dat";
 inline constexpr const char* ReverseRestrictionsFile = "orvel_pointingrestrictions_reverse.dat";
 
+// A restriction file is a short list of points; anything larger is refused unread.
+inline constexpr std::size_t MaxRestrictionFileSize = std::size_t{1} << 20;  // bytes, 1 MiB
+
 // Reads one file into `table` (appending, with the closing copy of the first point at the end).
-// A reverse file's points become (ha - 180, -180 - dec). Returns the error message ("File not
-// found", "Invalid numeric input", "I/O error %d") of the first failure, after which the table
-// keeps the points read before it and gets no closing copy.
+// A reverse file's points become (ha - 180, -180 - dec). A number too small for a double reads
+// as zero. Returns the message of the first failure, after which the table keeps the points
+// read before it and gets no closing copy. The message is the platform's text ("File not
+// found", "Invalid numeric input", "I/O error %d"; "Not a regular file" for a FIFO or device,
+// "File too large" above MaxRestrictionFileSize), a full stop, then in brackets the path as
+// given, and the line and offending text of a bad number or the system's reason:
+//   Invalid numeric input. (orvel_pointingrestrictions_main.dat, line 3: "-100;")
+//   I/O error 21. (data: Is a directory)
 std::optional<std::string> ReadRestrictionFile(const std::filesystem::path& path, bool reverse,
                                                RestrictionTable& table);
 
-// Reads the main file, then the reverse file, from `directory`; stops at the first failure and
-// returns its message.
+// The same for a file's text held in memory, `fileName` naming it in the message.
+std::optional<std::string> ReadRestrictionText(std::string_view text, const std::string& fileName,
+                                               bool reverse, RestrictionTable& table);
+
+// Reads the main file, then the reverse file, from `directory` ("" or "." for the working
+// folder, whose files are then named without a folder); stops at the first failure and returns
+// its message.
 std::optional<std::string> LoadRestrictionTables(const std::filesystem::path& directory,
                                                  RestrictionTableSet& tables);
 

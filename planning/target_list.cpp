@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "planning/text_file.h"
 
 namespace planning {
 
@@ -75,20 +73,11 @@ std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line)
     }
 }
 
-std::optional<std::string> ReadWholeFile(const std::string& fileName)
+TargetsFileText ReadTargetsFile(const std::string& fileName)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(fileName, error)) return std::nullopt;
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    try {
-        text << in.rdbuf();
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    planning::TextFileRead read = planning::ReadTextFileBounded(fileName, MaxTargetsFileSize);
+    if (read.Text) return {std::move(read.Text), ""};
+    return {std::nullopt, fileName + ": cannot read the targets file: " + read.Reason};
 }
 
 TargetList ReadTargets(std::string_view text, const std::string& fileName)

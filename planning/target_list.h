@@ -24,8 +24,17 @@ struct TargetList {
 // after a closing quote.
 std::optional<std::vector<std::string>> SplitCsvLine(std::string_view line);
 
-// The whole file, or empty when it cannot be read (missing, a folder, a read error).
-std::optional<std::string> ReadWholeFile(const std::string& fileName);
+// A targets file larger than this is refused unread (bytes).
+inline constexpr std::size_t MaxTargetsFileSize = std::size_t{64} << 20;
+
+// The whole targets file, or the message naming it and why it cannot be read (missing, a
+// folder, a FIFO or device, larger than MaxTargetsFileSize, a read error):
+//   list.csv: cannot read the targets file: No such file or directory
+struct TargetsFileText {
+    std::optional<std::string> Text;
+    std::string Error;
+};
+TargetsFileText ReadTargetsFile(const std::string& fileName);
 
 // The longest field a target line may have, in bytes: no name or coordinate comes near it.
 inline constexpr std::size_t MaxFieldLength = 1000;

@@ -1,68 +1,24 @@
 #include "planning/target_table.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <utility>
 
 #include "astro/moon.h"
 
 namespace planning {
 
-namespace {
-
-const char* FileKind(std::filesystem::file_type type)
-{
-    switch (type) {
-    case std::filesystem::file_type::directory: return "a folder";
-    case std::filesystem::file_type::fifo: return "a FIFO";
-    case std::filesystem::file_type::socket: return "a socket";
-    case std::filesystem::file_type::block:
-    case std::filesystem::file_type::character: return "a device";
-    default: return "not a file";
-    }
-}
-
-}  // namespace
-
 TargetFileReading ReadTargetFile(const std::string& fileName)
 {
     TargetFileReading reading;
-    const auto fail = [&](const std::string& reason) {
-        reading.Error = fileName + ": " + reason;
+    TargetsFileText file = ReadTargetsFile(fileName);
+    if (!file.Text) {
+        reading.Error = file.Error;
         return reading;
-    };
-    // Checked before opening: opening a FIFO would wait for a writer, a device may never end.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-    if (error) return fail(error.message());
-    if (status.type() != std::filesystem::file_type::regular)
-        return fail(std::string("not a regular file (") + FileKind(status.type()) + ")");
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (error) return fail(error.message());
-    const std::string tooLarge =
-        "larger than " + std::to_string(MaxTargetFileSize >> 20) + " MiB";
-    if (size > MaxTargetFileSize) return fail(tooLarge);
-
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return fail(std::strerror(errno));
-    // One byte beyond the cap tells a file that grew while it was read.
-    std::string text(MaxTargetFileSize + 1 > size + 1 ? size + 1 : MaxTargetFileSize + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return fail("read error");
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > size) {
-        // Grew since its size was taken: read on, up to the cap.
-        std::string rest(MaxTargetFileSize + 1 - text.size(), '\0');
-        in.read(rest.data(), static_cast<std::streamsize>(rest.size()));
-        if (in.bad()) return fail("read error");
-        text.append(rest.data(), static_cast<std::size_t>(in.gcount()));
-        if (text.size() > MaxTargetFileSize) return fail(tooLarge);
     }
-    if (text.find('\0') != std::string::npos)
-        return fail("a binary file (it holds NUL bytes), not a CSV text");
-    reading.List = ReadTargets(text, fileName);
+    if (file.Text->find('\0') != std::string::npos) {
+        reading.Error = fileName + ": a binary file (it holds NUL bytes), not a CSV text";
+        return reading;
+    }
+    reading.List = ReadTargets(*file.Text, fileName);
     return reading;
 }
 

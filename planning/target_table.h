@@ -21,10 +21,8 @@
 
 namespace planning {
 
-// A targets file larger than this is refused unread (bytes).
-inline constexpr std::size_t MaxTargetFileSize = std::size_t{64} << 20;
-
-// A targets file read whole and split into its lines.
+// A targets file read whole (as orvel_night reads it, within MaxTargetsFileSize, regular files
+// only) and split into its lines; a file with NUL bytes is refused as binary.
 struct TargetFileReading {
     std::optional<TargetList> List;  // empty when the file could not be taken at all
     std::string Error;  // then "FILE: reason" (not found, not a regular file, too large,

@@ -112,16 +112,31 @@ void Timer::Fire()
         OnTimer();
 }
 
+QWidget* QtMessageBoxes::BoxParent()
+{
+    // The plot window stays on top of the others; a box must come out above it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isModal() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
+            return w;
+    return QApplication::activeWindow();
+}
+
+void QtMessageBoxes::ShowBox(QMessageBox::Icon icon, const QString& caption,
+                             const std::string& text)
+{
+    QMessageBox box(icon, caption, QString::fromStdString(text), QMessageBox::Ok, BoxParent());
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    box.exec();
+}
+
 void QtMessageBoxes::ShowMessage(const std::string& text)
 {
-    QMessageBox::information(QApplication::activeWindow(), QApplication::applicationName(),
-                             QString::fromStdString(text), QMessageBox::Ok);
+    ShowBox(QMessageBox::Information, QApplication::applicationName(), text);
 }
 
 void QtMessageBoxes::ShowError(const std::string& caption, const std::string& text)
 {
-    QMessageBox::critical(QApplication::activeWindow(), QString::fromStdString(caption),
-                          QString::fromStdString(text), QMessageBox::Ok);
+    ShowBox(QMessageBox::Critical, QString::fromStdString(caption), text);
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QString>
 #include <QTimer>
@@ -91,11 +92,18 @@ private:
     int interval_;
 };
 
-// Modal message boxes with the application's title as the error box's caption.
+// Modal message boxes with the application's title as the error box's caption. A box belongs
+// to a visible window that stays on top (the plot window), else to the active window, and
+// stays on top itself: it never opens hidden behind the plot.
 class QtMessageBoxes : public planning::MessageBoxes {
 public:
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& caption, const std::string& text) override;
+
+    static QWidget* BoxParent();
+
+private:
+    static void ShowBox(QMessageBox::Icon icon, const QString& caption, const std::string& text);
 };
 
 }  // namespace ui

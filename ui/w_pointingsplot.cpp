@@ -126,7 +126,7 @@ void Tw_pointingsplot::FormCreate()
     SiteLongitudeWest = astro::SiteLongitudeWest;
     SiteLatitude = astro::SiteLatitude;
     if (const auto error = planning::LoadRestrictionTables(directory_, RestrictionTables))
-        messages_.ShowError(applicationTitle_, *error + ".");
+        messages_.ShowError(applicationTitle_, *error);
 }
 
 void Tw_pointingsplot::showEvent(QShowEvent* event)

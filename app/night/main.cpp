@@ -5,12 +5,21 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/night/run.h"
 
 int main(int argc, char* argv[])
 {
+    // With standard output closed, the first file the tool opens would take its descriptor and
+    // receive the report. A descriptor open for reading only holds the place instead, so that
+    // writing the report fails and is said.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        const int placeholder = ::open("/dev/null", O_RDONLY);
+        if (placeholder >= 0 && placeholder != STDOUT_FILENO) ::close(placeholder);
+    }
     const std::vector<std::string> args(argv + 1, argv + argc);
     const int status = night::RunNight(args, std::cout, std::cerr);
-    std::cout.flush();
-    return std::cout ? status : night::ExitFailure;
+    return night::FinishOutput(std::cout, std::cerr, status);
 }

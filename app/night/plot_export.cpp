@@ -1,11 +1,16 @@
 #include "app/night/plot_export.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "ui/qt_canvas.h"
 
@@ -26,6 +31,38 @@ constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
 void KeepQuietExceptFatal(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
     if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+// Writes the bytes to the file, replacing it. Qt's image and SVG writers leave a failed write
+// unreported (a full disk, /dev/full), so the image is made in memory and written here, where
+// every write and the close are checked. Returns the system's reason on failure.
+std::optional<std::string> WriteWholeFile(const std::string& file, const QByteArray& bytes)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) return std::strerror(errno);
+    const char* data = bytes.constData();
+    std::size_t left = static_cast<std::size_t>(bytes.size());
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int code = written < 0 ? errno : EIO;
+            ::close(fd);
+            return std::strerror(code);
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    if (::close(fd) != 0) return std::strerror(errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteImageFile(const char* kind, const std::string& file,
+                                          const QByteArray& bytes)
+{
+    if (const auto reason = WriteWholeFile(file, bytes))
+        return std::string("cannot write the ") + kind + " file \"" + file + "\": " + *reason;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -51,8 +88,13 @@ ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& fil
 {
     const ui::PlotImage image = ui::RenderPlotImage(picture, ui::DesignFont(), title);
     ExportResult result{image.Captions, std::nullopt};
-    if (!image.Image.save(QString::fromStdString(file), "PNG"))
-        result.Error = "cannot write the PNG file \"" + file + "\"";
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.Image.save(&buffer, "PNG"))
+        result.Error = "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
+    else
+        result.Error = WriteImageFile("PNG", file, bytes);
     return result;
 }
 
@@ -60,11 +102,9 @@ ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& fil
                      const std::optional<std::string>& title)
 {
     ExportResult result;
-    QFile device(QString::fromStdString(file));
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        result.Error = "cannot write the SVG file \"" + file + "\"";
-        return result;
-    }
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
     const int width = picture.Layout->PaintBoxWidth;
     const int height =
         picture.Layout->PaintBoxHeight + ui::TitleBandHeight(ui::DesignFont(), title);
@@ -79,8 +119,7 @@ ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& fil
         result.Captions = ui::PaintTitledPlot(painter, ui::DesignFont(), picture, title);
     }
     device.close();
-    if (device.error() != QFileDevice::NoError)
-        result.Error = "cannot write the SVG file \"" + file + "\"";
+    result.Error = WriteImageFile("SVG", file, bytes);
     return result;
 }
 

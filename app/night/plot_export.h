@@ -30,8 +30,9 @@ private:
 
 
 // Paints the picture into a PNG or SVG file of the paint box's size, or with a title line above
-// it, taller by the title's band. Returns the captions the paint wrote, or the reason the file
-// could not be written.
+// it, taller by the title's band. Returns the captions the paint wrote, and on failure a message
+// naming the file and the system's reason
+// (cannot write the PNG file "/dev/full": No space left on device).
 struct ExportResult {
     planning::AccessibilityCaptions Captions;
     std::optional<std::string> Error;

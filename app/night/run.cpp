@@ -1,5 +1,8 @@
 #include "app/night/run.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
 #include "app/night/plot_title.h"
@@ -16,7 +19,8 @@ using planning::BatchRow;
 using planning::PreparedTarget;
 using planning::ReachFor;
 using planning::ReadTargets;
-using planning::ReadWholeFile;
+using planning::ReadTargetsFile;
+using planning::TargetsFileText;
 using planning::TargetList;
 using planning::WriteBatchHeader;
 
@@ -38,7 +42,19 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     const std::optional<PlannerState> state = PlanEvening(
         FirstEvening(options, clock, zone), options.Ra, options.Dec, options.Plot, messages);
     WriteMessages(err, messages.Messages);
-    if (!state) return ExitFailure;
+    if (!state) {
+        // The JSON report still shows the window as the refusal leaves it, with the message.
+        if (options.Json) {
+            const SpinDate evening = FirstEvening(options, clock, zone);
+            const PlannerState refused =
+                RefusedEveningState(evening, options.Ra, options.Dec, options.Plot);
+            SingleReport report = MakeReport(refused, PaintCaptions(Picture(
+                refused, MakePlotView(options.Width), tables)), messages.Messages);
+            report.NightintervalLbl = "Night interval";
+            WriteJson(out, report);
+        }
+        return ExitFailure;
+    }
 
     const PlotView view = MakePlotView(options.Width);
     drawing::PlotPicture picture = Picture(*state, view, tables);
@@ -79,12 +95,12 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
     WriteMessages(err, messages.Messages);
     messages.Messages.clear();
 
-    const std::optional<std::string> text = ReadWholeFile(*options.TargetsFile);
-    if (!text) {
-        err << *options.TargetsFile << ": cannot read the targets file\n";
+    const TargetsFileText file = ReadTargetsFile(*options.TargetsFile);
+    if (!file.Text) {
+        err << file.Error << '\n';
         return ExitFailure;
     }
-    const TargetList list = ReadTargets(*text, *options.TargetsFile);
+    const TargetList list = ReadTargets(*file.Text, *options.TargetsFile);
     WriteMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
     const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);
@@ -123,6 +139,18 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     return options.TargetsFile ? RunBatch(options, out, err, clock, zone)
                                : RunSingle(options, out, err, clock, zone);
+}
+
+int FinishOutput(std::ostream& out, std::ostream& err, int status)
+{
+    errno = 0;
+    out.flush();
+    if (out) return status;
+    const int code = errno;
+    err << "orvel_night: cannot write to standard output";
+    if (code != 0) err << ": " << std::strerror(code);
+    err << '\n';
+    return ExitFailure;
 }
 
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

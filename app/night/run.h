@@ -22,4 +22,9 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
 // The same with the machine's clock and time zone.
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// Flushes standard output (`out`). Returns `status` when everything reached it; otherwise says
+// so on `err`, with the system's reason when known, and returns ExitFailure (a full disk, a
+// closed standard output).
+int FinishOutput(std::ostream& out, std::ostream& err, int status);
+
 }  // namespace night

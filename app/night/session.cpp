@@ -31,7 +31,7 @@ bool LoadTables(const std::filesystem::path& directory, planning::RestrictionTab
                 planning::MessageBoxes& messages)
 {
     if (const auto error = planning::LoadRestrictionTables(directory, tables)) {
-        messages.ShowError(ApplicationTitle, *error + ".");
+        messages.ShowError(ApplicationTitle, *error);
         return false;
     }
     return true;
@@ -66,6 +66,24 @@ std::optional<PlannerState> PlanEvening(const SpinDate& evening, const std::stri
     state.Tonight = *tonight;
     state.Night = planning::FindNauticalNight(state.Tonight.TonightJd, astro::SiteLongitudeWest,
                                              astro::SiteLatitude);
+    state.Entry = planning::ProcessTargetEntry(raText, decText);
+    state.RaText = EditTextAfter(state.Entry.Ra, raText);
+    state.DecText = EditTextAfter(state.Entry.Dec, decText);
+    state.PlotChecked = plotChecked;
+    return state;
+}
+
+PlannerState RefusedEveningState(const SpinDate& evening, const std::string& raText,
+                                 const std::string& decText, bool plotChecked)
+{
+    PlannerState state;
+    state.Tonight.EveningYear = evening.Year;
+    state.Tonight.EveningMonth = evening.Month;
+    state.Tonight.EveningDay = evening.Day;
+    state.Tonight.TonightJDlbl = "Tonight JD";
+    state.Tonight.TonightUTClabel = "Tonight UTC";
+    state.Tonight.SidTimeLbl = "Sidereal Time";
+    state.Night = {0, 0};
     state.Entry = planning::ProcessTargetEntry(raText, decText);
     state.RaText = EditTextAfter(state.Entry.Ra, raText);
     state.DecText = EditTextAfter(state.Entry.Dec, decText);

@@ -23,7 +23,7 @@ namespace night {
 inline constexpr const char* ApplicationTitle = "orvel_night";
 
 // Reads the two restriction files from `directory` as the plot window's creation does. A failure
-// shows its error box through `messages` (the message with a full stop); returns false then.
+// shows its error box through `messages`; returns false then.
 bool LoadTables(const std::filesystem::path& directory, planning::RestrictionTableSet& tables,
                 planning::MessageBoxes& messages);
 
@@ -50,6 +50,12 @@ std::optional<PlannerState> PlanEvening(const SpinDate& evening, const std::stri
                                         planning::MessageBoxes& messages);
 
 using planning::EditTextAfter;
+
+// The main window after the year of its first evening was refused: the spin edits hold the
+// evening, the date labels keep their design captions and the night is not computed (its
+// fields 0); the target entry is processed all the same, as the window's target timer does.
+PlannerState RefusedEveningState(const SpinDate& evening, const std::string& raText,
+                                 const std::string& decText, bool plotChecked);
 
 // The target and night as the paint reads them.
 planning::TargetNight TargetNightOf(const PlannerState& state);

@@ -26,8 +26,12 @@ constexpr double DaysPerJulianCentury = 36525.0;
 int Sign(double x) { return x >= 0.0 ? 1 : -1; }
 
 double FracPositive(double x) {
-    double f = x - static_cast<double>(Trunc(x));
+    // std::trunc equals the cut to an integer wherever that is defined, and also holds for
+    // |x| >= 2^63, which an integer cannot.
+    double f = x - std::trunc(x);
     if (f < 0.0) f = f + 1.0;
+    // A tiny negative fraction plus 1 rounds to exactly 1, which is 0 again on the circle.
+    if (f >= 1.0) f = 0.0;
     return f;
 }
 

@@ -2,7 +2,6 @@
 #include "astro/pnulib.h"
 
 #include <cmath>
-#include <cstdint>
 
 namespace astro {
 
@@ -13,7 +12,7 @@ constexpr double ArcsecondsPerRadian = 206264.8062;
 
 }  // namespace
 
-double FracSigned(double x) { return x - static_cast<double>(static_cast<std::int64_t>(x)); }
+double FracSigned(double x) { return x - std::trunc(x); }  // exact, for every finite x
 
 void ApplyNutation(double T, double& x, double& y, double& z) {
     // Fundamental arguments in radians, each in (-2 pi, 2 pi); only their sines and cosines are

@@ -34,7 +34,11 @@ TEST(FracPositive, Table) {
     };
     const Row rows[] = {{-0.25, 0.75}, {2.5, 0.5}, {3.5, 0.5}, {-3.0, 0.0}, {-2.0, 0.0},
                         {0.0, 0.0},    {-1.75, 0.25}, {1234567.125, 0.125},
-                        {-1e-20, 1.0}};  // a tiny negative fraction plus 1 rounds to exactly 1
+                        // A tiny negative fraction plus 1 rounds to 1: 0 on the circle.
+                        {-1e-20, 0.0}, {-1e-300, 0.0}, {-0.0, 0.0},
+                        {std::nextafter(0.0, -1.0), 0.0},
+                        // Beyond the range of a 64-bit integer every double is whole.
+                        {1e300, 0.0}, {-1e19, 0.0}, {0x1p52 + 1, 0.0}};
     for (const Row& r : rows) {
         EXPECT_EQ(FracPositive(r.x), r.expected) << "FracPositive(" << r.x << ")";
     }
@@ -165,6 +169,23 @@ TEST(LocalSiderealTime, NegativeMjdCountsBackFromTheNextMidnight) {
             EXPECT_LT(got, 24.0);
         }
     }
+}
+
+TEST(LocalSiderealTime, StaysBelow24HoursAtTheWrap) {
+    // Longitudes a few units of the last place around the one that puts the sidereal time at
+    // 0h: the reduced fraction falls just below 0 for some of them.
+    for (double mjd : {55332.0, 51544.5, -1000.25}) {
+        const double wrap = 15.0 * LocalSiderealTime(mjd, 0.0);
+        double lon = wrap;
+        for (int i = 0; i < 64; ++i) lon = std::nextafter(lon, 0.0);
+        for (int i = 0; i < 128; ++i, lon = std::nextafter(lon, 1e9)) {
+            const double got = LocalSiderealTime(mjd, lon);
+            ASSERT_GE(got, 0.0) << "mjd " << mjd << " longitude " << lon;
+            ASSERT_LT(got, 24.0) << "mjd " << mjd << " longitude " << lon;
+        }
+    }
+    for (double mjd : {1e8, -1e8})
+        EXPECT_TRUE(LocalSiderealTime(mjd, 70.0) >= 0 && LocalSiderealTime(mjd, 70.0) < 24);
 }
 
 TEST(LocalSiderealTime, LongitudeWestSubtractsAnHourPerFifteenDegrees) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "astro/horizon.h"
 
@@ -207,6 +208,20 @@ TEST(AltitudeCircles, FiveClosedCirclesStartingDueSouth) {
             }
         }
     }
+}
+
+TEST(PlotLayout, FarPointsClampToASafePixelRange) {
+    // Restriction files may hold any finite number; the pixel is then merely off the canvas.
+    const PlotLayout layout = LayoutFor(912);
+    constexpr int Far = 1 << 24;
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<double, int>> columns = {
+        {3e9, 50 + Far}, {-3e9, 50 - Far}, {1e308, 50 + Far}, {-inf, 50 - Far},
+        {std::nan(""), 50}};
+    for (const auto& [ha, x] : columns) EXPECT_EQ(layout.HaToX(ha), x) << "HaToX(" << ha << ")";
+    const std::vector<std::pair<double, int>> rows = {
+        {-3e9, 382 + Far}, {3e9, 382 - Far}, {-1e308, 382 + Far}, {inf, 382 - Far}};
+    for (const auto& [dec, y] : rows) EXPECT_EQ(layout.DecToY(dec), y) << "DecToY(" << dec << ")";
 }
 
 }  // namespace

@@ -220,6 +220,17 @@ TEST(PaintPlot, OutlinesInTableOrderWithTheirWords)
     EXPECT_EQ(texts.back().From, (PenPoint{66, 214}));  // 90 - 49 div 2, 222 - 6 - 2
 }
 
+TEST(PaintPlot, OutlinesFarOutsideTheAxesArePaintedOffTheCanvas)
+{
+    // Points of a billion degrees (a file's "3e9 0"): lines that leave the canvas, no overflow.
+    Scene scene;
+    constexpr int Far = 1 << 24;
+    scene.tables[MainTable] = {{3e9, 0}, {0, -3e9}, {3e9, 0}};
+    scene.Paint();
+    ExpectLines(scene.LinesIn(clPurple), {{clPurple, {50 + Far, 202}, {450, 382 + Far}},
+                                          {clPurple, {450, 382 + Far}, {50 + Far, 202}}});
+}
+
 TEST(PaintPlot, OutlineWithoutAnAnchorGetsNoWord)
 {
     Scene scene;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace planning {
@@ -62,7 +63,11 @@ struct ReaderCase {
 };
 
 TEST_F(RestrictionFiles, ReadsFilesLineByLine) {
-    const std::string invalid = "Invalid numeric input";
+    // FILE stands for the file's path in the expected messages.
+    const auto invalid = [](int line, const std::string& token) {
+        return "Invalid numeric input. (FILE, line " + std::to_string(line) + ": \"" + token +
+               "\")";
+    };
     const std::vector<ReaderCase> cases = {
         {"empty file", "", false, {}, {}},
         {"blanks only", " \t\r\n  \n\n", false, {}, {}},
@@ -86,21 +91,32 @@ TEST_F(RestrictionFiles, ReadsFilesLineByLine) {
         {"reverse transform, closing copy transformed", "0 0\n90 -120\n", true,
          {{-180, -180}, {-90, -60}, {-180, -180}}, {}},
         {"reverse file with blank lines only", "\n \n", true, {}, {}},
-        {"comma in the first line", "1,5 2\n3 4\n", false, {}, invalid},
+        {"comma in the first line", "1,5 2\n3 4\n", false, {}, invalid(1, "1,5")},
         {"bad token: earlier points kept, no closing copy", "1 2\n3 x\n5 6\n", false,
-         {{1, 2}}, invalid},
+         {{1, 2}}, invalid(2, "x")},
         {"bad token in the reverse file", "0 0\n90 -120\nabc\n", true,
-         {{-180, -180}, {-90, -60}}, invalid},
+         {{-180, -180}, {-90, -60}}, invalid(3, "abc")},
+        {"declination on the next line, bad", "1 2\n3\r\n\n-100; 7\n", false, {{1, 2}},
+         invalid(4, "-100;")},
+        {"unprintable bytes shown as codes, a long token cut", "1 \x7f\xc2\xb0" +
+         std::string(50, '7') + "\n", false, {},
+         invalid(1, "\\x7F\\xC2\\xB0" + std::string(37, '7') + "...")},
+        {"underflow reads as zero of its sign", "1e-400 -1e-400\n4.9e-324 -0.0e-99999\n",
+         false, {{0, -0.0}, {4.9e-324, 0}, {0, -0.0}}, {}},
+        {"overflow is invalid", "1 2\n1e309 0\n", false, {{1, 2}}, invalid(2, "1e309")},
         {"64-character number", std::string("1") + std::string(63, '0') + " 2\n", false,
          {{1e63, 2}, {1e63, 2}}, {}},
         {"65-character number is invalid", std::string("1") + std::string(64, '0') + " 2\n",
-         false, {}, invalid},
+         false, {}, invalid(1, std::string("1") + std::string(39, '0') + "...")},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.name);
         RestrictionTable table;
-        const auto message = ReadRestrictionFile(Write("case.dat", c.text), c.reverse, table);
-        EXPECT_EQ(message, c.message);
+        const std::filesystem::path path = Write("case.dat", c.text);
+        const auto message = ReadRestrictionFile(path, c.reverse, table);
+        std::optional<std::string> expected = c.message;
+        if (expected) expected->replace(expected->find("FILE"), 4, path.string());
+        EXPECT_EQ(message, expected);
         EXPECT_EQ(table, c.expected) << "got " << Show(table) << ", expected " << Show(c.expected);
     }
 }
@@ -122,19 +138,33 @@ TEST_F(RestrictionFiles, AcceptsOnlyPlainDecimalNumbers) {
                               "0x10", "inf", "nan", "1d5", "5-", "\xc2\xb0" "5"}) {
         SCOPED_TRACE(token);
         RestrictionTable table;
-        EXPECT_EQ(ReadRestrictionFile(Write("n.dat", std::string(token) + " 1\n"), false, table),
-                  "Invalid numeric input");
+        const auto message =
+            ReadRestrictionFile(Write("n.dat", std::string(token) + " 1\n"), false, table);
+        EXPECT_EQ(message.value_or("").rfind("Invalid numeric input. (", 0), 0u) << *message;
         EXPECT_TRUE(table.empty()) << Show(table);
     }
 }
 
 TEST_F(RestrictionFiles, ReportsFilesThatCannotBeRead) {
-    RestrictionTable table = {{7, 8}};
-    EXPECT_EQ(ReadRestrictionFile(dir_ / "missing.dat", false, table), "File not found");
-    EXPECT_EQ(ReadRestrictionFile(dir_ / "no_dir" / "missing.dat", false, table),
-              "File not found");
-    EXPECT_EQ(ReadRestrictionFile(dir_, false, table), "I/O error " + std::to_string(EISDIR));
-    EXPECT_EQ(table, (RestrictionTable{{7, 8}})) << Show(table);
+    ASSERT_EQ(::mkfifo((dir_ / "fifo.dat").c_str(), 0600), 0);
+    const std::filesystem::path big =
+        Write("big.dat", std::string(MaxRestrictionFileSize - 4, ' ') + "1 2\n3 4\n");
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {dir_ / "missing.dat", "File not found. (PATH)"},
+        {dir_ / "no_dir" / "missing.dat", "File not found. (PATH)"},
+        {dir_, "I/O error " + std::to_string(EISDIR) + ". (PATH: Is a directory)"},
+        {dir_ / "fifo.dat", "Not a regular file. (PATH: not a regular file (a FIFO))"},
+        {"/dev/zero", "Not a regular file. (PATH: not a regular file (a character device))"},
+        {big, "File too large. (PATH: larger than 1 MiB)"},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path);
+        RestrictionTable table = {{7, 8}};
+        std::string expected = message;
+        expected.replace(expected.find("PATH"), 4, path.string());
+        EXPECT_EQ(ReadRestrictionFile(path, false, table), expected);
+        EXPECT_EQ(table, (RestrictionTable{{7, 8}})) << Show(table);
+    }
 }
 
 TEST_F(RestrictionFiles, LoadsMainThenReverseAndStopsAtTheFirstFailure) {
@@ -142,6 +172,7 @@ TEST_F(RestrictionFiles, LoadsMainThenReverseAndStopsAtTheFirstFailure) {
     const RestrictionTable mainFull = {{-90, -30}, {0, 40}, {90, -30}, {-90, -30}};
     const RestrictionTable reverseFull = {
         {-270, -150}, {-180, -220}, {-90, -150}, {-270, -150}};
+    const std::string main = MainRestrictionsFile, reverse = ReverseRestrictionsFile;
     struct Case {
         const char* name;
         std::optional<std::string> mainText, reverseText;  // no value: file absent
@@ -150,10 +181,13 @@ TEST_F(RestrictionFiles, LoadsMainThenReverseAndStopsAtTheFirstFailure) {
     };
     const std::vector<Case> cases = {
         {"both files good", good, good, {}, mainFull, reverseFull},
-        {"main file missing", {}, good, "File not found", {}, {}},
-        {"reverse file missing", good, {}, "File not found", mainFull, {}},
-        {"bad token in main", "-90 -30\n0 4O\n", good, "Invalid numeric input", {{-90, -30}}, {}},
-        {"bad token in reverse", good, "-90 -30\n0,0 40\n", "Invalid numeric input", mainFull,
+        {"main file missing", {}, good, "File not found. (DIR/" + main + ")", {}, {}},
+        {"reverse file missing", good, {}, "File not found. (DIR/" + reverse + ")", mainFull,
+         {}},
+        {"bad token in main", "-90 -30\n0 4O\n", good,
+         "Invalid numeric input. (DIR/" + main + ", line 2: \"4O\")", {{-90, -30}}, {}},
+        {"bad token in reverse", good, "-90 -30\n0,0 40\n",
+         "Invalid numeric input. (DIR/" + reverse + ", line 2: \"0,0\")", mainFull,
          {{-270, -150}}},
     };
     for (const Case& c : cases) {
@@ -163,7 +197,9 @@ TEST_F(RestrictionFiles, LoadsMainThenReverseAndStopsAtTheFirstFailure) {
         if (c.mainText) Write(MainRestrictionsFile, *c.mainText);
         if (c.reverseText) Write(ReverseRestrictionsFile, *c.reverseText);
         RestrictionTableSet tables = {RestrictionTable{{1, 1}}, RestrictionTable{{2, 2}}};
-        EXPECT_EQ(LoadRestrictionTables(dir_, tables), c.message);
+        std::optional<std::string> expected = c.message;
+        if (expected) expected->replace(expected->find("DIR"), 3, dir_.string());
+        EXPECT_EQ(LoadRestrictionTables(dir_, tables), expected);
         EXPECT_EQ(tables[MainTable], c.main) << "main " << Show(tables[MainTable]);
         EXPECT_EQ(tables[ReverseTable], c.reverse) << "reverse " << Show(tables[ReverseTable]);
     }

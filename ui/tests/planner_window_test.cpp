@@ -9,10 +9,13 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QTest>
+#include <QTimer>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -499,12 +502,57 @@ TEST(PlotWindow, MissingRestrictionFileIsReportedAndThePlannerRunsOn)
     std::filesystem::create_directories(empty);
     Planner planner(At(2010, 5, 15, 22), Utc, empty);
     ASSERT_EQ(planner.messages.Messages.size(), 1u);
-    EXPECT_EQ(planner.messages.Messages[0], "File not found.");
+    EXPECT_EQ(planner.messages.Messages[0],
+              "File not found. (" + (empty / planning::MainRestrictionsFile).string() + ")");
     EXPECT_TRUE(planner.plot->MainRestrictions().empty());
     EXPECT_TRUE(planner.plot->ReverseRestrictions().empty());
     planner.Start();
     EXPECT_EQ(planner.Spins(), "2010-5-15");
     planner.Paint();
+}
+
+TEST(MessageBoxes, ComeOutAboveThePlotWindowThatStaysOnTop)
+{
+    // The planner's own boxes: each is looked at once it is up, then closed.
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    ASSERT_TRUE(planner.plot->isVisible());
+    ASSERT_TRUE(planner.plot->windowFlags() & Qt::WindowStaysOnTopHint);
+    ui::QtMessageBoxes boxes;
+    struct Seen {
+        QWidget* parent = nullptr;
+        bool onTop = false;
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    const auto showAndClose = [](const std::function<void()>& show) {
+        Seen seen;
+        QTimer::singleShot(0, [&seen] {
+            QMessageBox* box = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible()) box = b;
+            ASSERT_NE(box, nullptr);
+            seen = {box->parentWidget(), bool(box->windowFlags() & Qt::WindowStaysOnTopHint),
+                    box->windowTitle(), box->text(), box->icon()};
+            box->accept();
+        });
+        show();
+        return seen;
+    };
+
+    const Seen error = showAndClose([&] { boxes.ShowError("orvel_obsplanner", "File not found."); });
+    EXPECT_EQ(error.parent, planner.plot);
+    EXPECT_TRUE(error.onTop);
+    EXPECT_EQ(error.caption, "orvel_obsplanner");
+    EXPECT_EQ(error.text, "File not found.");
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+
+    // Without the plot window on the screen, a box belongs to the active window.
+    planner.plot->hide();
+    const Seen message = showAndClose([&] { boxes.ShowMessage("Computes JD only between"); });
+    EXPECT_NE(message.parent, planner.plot);
+    EXPECT_TRUE(message.onTop);
+    EXPECT_EQ(message.icon, QMessageBox::Information);
 }
 
 TEST(PlotWindow, LaysOutFromItsWidthAndReadsTheCursor)

@@ -251,15 +251,16 @@ TEST(TargetTable, BadFilesAreRefusedAndTheListStays)
     std::filesystem::remove(fifo);
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string huge = Write("huge.csv", "");
-    std::filesystem::resize_file(huge, planning::MaxTargetFileSize + 1);  // sparse
+    std::filesystem::resize_file(huge, planning::MaxTargetsFileSize + 1);  // sparse
     const struct {
         std::string file, reason;
     } cases[] = {
-        {(Scratch() / "missing.csv").string(), "No such file or directory"},
-        {Scratch().string(), "not a regular file (a folder)"},
-        {fifo.string(), "not a regular file (a FIFO)"},
-        {"/dev/zero", "not a regular file (a device)"},
-        {huge, "larger than 64 MiB"},
+        {(Scratch() / "missing.csv").string(),
+         "cannot read the targets file: No such file or directory"},
+        {Scratch().string(), "cannot read the targets file: Is a directory"},
+        {fifo.string(), "cannot read the targets file: not a regular file (a FIFO)"},
+        {"/dev/zero", "cannot read the targets file: not a regular file (a character device)"},
+        {huge, "cannot read the targets file: larger than 64 MiB"},
         {Write("binary.csv", std::string("a,1 0 0,2\n\0\x01\x02", 13)),
          "a binary file (it holds NUL bytes), not a CSV text"},
     };

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "planning/target_list.h"
 #include "app/night/tests/test_support.h"
 #include "planning/format.h"
@@ -205,22 +207,32 @@ TEST(Batch, EveningsFollowTheDaySpinEditAndStopAtARefusedYear)
 
 TEST(Batch, MissingFilesAndOddLines)
 {
-    const ToolRun missing =
-        RunTool({"--targets", "/nonexistent/list.csv", "--dir", ORVEL_DATA_DIR});
-    EXPECT_EQ(missing.Status, 1);
-    EXPECT_EQ(missing.Out, "");
-    EXPECT_EQ(missing.Err, "/nonexistent/list.csv: cannot read the targets file\n");
+    // Files that cannot be read are named with the reason; a FIFO or a device is refused
+    // without waiting for or reading from it.
     const std::string folder = TempDir("folder").string();
-    const ToolRun notAFile = RunTool({"--targets", folder, "--dir", ORVEL_DATA_DIR});
-    EXPECT_EQ(notAFile.Status, 1);
-    EXPECT_EQ(notAFile.Err, folder + ": cannot read the targets file\n");
+    const std::string fifo = folder + "/fifo.csv";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, std::string> unreadable[] = {
+        {"/nonexistent/list.csv", "No such file or directory"},
+        {folder, "Is a directory"},
+        {fifo, "not a regular file (a FIFO)"},
+        {"/dev/zero", "not a regular file (a character device)"}};
+    for (const auto& [name, reason] : unreadable) {
+        const ToolRun run = RunTool({"--targets", name, "--dir", ORVEL_DATA_DIR});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, name + ": cannot read the targets file: " + reason + "\n");
+    }
 
     // Missing restriction files: the message, then every row with bare times.
     const std::filesystem::path file = WriteList("one.csv", "Orion,5 35 17,-5 23 28\n");
-    const ToolRun noTables = RunTool(
-        {"--targets", file.string(), "--evening", "2010-5-15", "--dir", TempDir("empty").string()});
+    const std::filesystem::path emptyDir = TempDir("empty");
+    const ToolRun noTables =
+        RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--dir", emptyDir.string()});
     EXPECT_EQ(noTables.Status, 1);
-    EXPECT_EQ(noTables.Err, "File not found.\n");
+    EXPECT_EQ(noTables.Err,
+              "File not found. (" + (emptyDir / "orvel_pointingrestrictions_main.dat").string() +
+                  ")\n");
     EXPECT_EQ(Lines(noTables.Out).back(),
               "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,,,,never,0.00,,never,"
               "0.00,,0.00,,,22.88,26.81,2.21");

@@ -60,6 +60,35 @@ TEST(Program, RunsFromTheDataFolderAsInProcess)
     EXPECT_EQ(usage, "");
 }
 
+TEST(Program, AFailedWriteToStandardOutputIsSaid)
+{
+    // Standard error goes to the pipe, standard output to a full device or nowhere.
+    const std::pair<const char*, const char*> outputs[] = {
+        {">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
+    for (const auto& [redirect, reason] : outputs) {
+        for (const char* args : {"--help", "--evening 2010-5-15 --json"}) {
+            SCOPED_TRACE(std::string(args) + " " + redirect);
+            const auto [err, status] =
+                Shell(std::string("cd '") + ORVEL_DATA_DIR + "' && '" + ORVEL_NIGHT_BINARY +
+                      "' " + args + " 2>&1 " + redirect);
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err, std::string("orvel_night: cannot write to standard output: ") +
+                               reason + "\n");
+        }
+    }
+}
+
+TEST(Program, RestrictionFilesOfTheWorkingFolderAreNamedAsGiven)
+{
+    const std::filesystem::path dir = TempDir("cwd");
+    std::ofstream(dir / "orvel_pointingrestrictions_main.dat") << "0 0\n10 10\n-100; 0\n";
+    const auto [err, status] = Shell("cd '" + dir.string() + "' && '" + ORVEL_NIGHT_BINARY +
+                                     "' --evening 2010-5-15 2>&1 >/dev/null");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err,
+              "Invalid numeric input. (orvel_pointingrestrictions_main.dat, line 3: \"-100;\")\n");
+}
+
 TEST(SingleReport, HostileTextsAreRefusedAndTheJsonStaysValid)
 {
     const std::string texts[] = {"",

@@ -128,13 +128,20 @@ TEST(Export, SvgIsAnXmlDocument)
 
 TEST(Export, UnwritableFileIsReportedAndTheReportFollows)
 {
-    for (const char* option : {"--png", "--svg"}) {
-        SCOPED_TRACE(option);
-        const ToolRun run = RunTool(
-            {"--evening", "2010-5-15", option, "/nonexistent/dir/plot", "--dir", ORVEL_DATA_DIR});
-        EXPECT_EQ(run.Status, 1);
-        EXPECT_NE(run.Err.find("/nonexistent/dir/plot"), std::string::npos) << run.Err;
-        EXPECT_EQ(Lines(run.Out).size(), 23u);
+    // A missing folder fails at the open, a full device only at the write.
+    const std::pair<const char*, const char*> files[] = {
+        {"/nonexistent/dir/plot", "No such file or directory"},
+        {"/dev/full", "No space left on device"}};
+    for (const auto& [file, reason] : files) {
+        for (const auto& [option, kind] : {std::pair{"--png", "PNG"}, std::pair{"--svg", "SVG"}}) {
+            SCOPED_TRACE(std::string(option) + " " + file);
+            const ToolRun run =
+                RunTool({"--evening", "2010-5-15", option, file, "--dir", ORVEL_DATA_DIR});
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Err, std::string("cannot write the ") + kind + " file \"" + file +
+                                   "\": " + reason + "\n");
+            EXPECT_EQ(Lines(run.Out).size(), 23u);  // with the group "Reachable tonight"
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/night/tests/test_support.h"
@@ -231,16 +232,27 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
         const char* name;
         const char* main;  // file contents; nullptr: missing
         const char* reverse;
-        const char* message;
+        const char* message;  // DIR stands for the folder
     };
+    // The window's error box and the tool's standard error carry the same text, which names
+    // the file, and the line and text of a bad number.
     const Row rows[] = {
-        {"no files", nullptr, nullptr, "File not found."},
-        {"reverse file missing", "0 0\n10 10\n", nullptr, "File not found."},
-        {"a bad token in the main file", "0 0\nx 10\n", "0 0\n", "Invalid numeric input."},
+        {"no files", nullptr, nullptr, "File not found. (DIR/orvel_pointingrestrictions_main.dat)"},
+        {"reverse file missing", "0 0\n10 10\n", nullptr,
+         "File not found. (DIR/orvel_pointingrestrictions_reverse.dat)"},
+        {"a bad token in the main file", "0 0\n10 10\n-100; 0\n", "0 0\n",
+         "Invalid numeric input. (DIR/orvel_pointingrestrictions_main.dat, line 3: \"-100;\")"},
+        {"far points and an underflow are read", "3e9 0\n0 -3e9\n1e-400 0\n", "0 3e9\n", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::filesystem::path dir = TempDir("tables");
+        std::string message = row.message;
+        if (const auto at = message.find("DIR"); at != std::string::npos)
+            message.replace(at, 3, dir.string());
+        const std::vector<std::string> messages =
+            message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message};
+        const int status = message.empty() ? 0 : 1;
         if (row.main) std::ofstream(dir / "orvel_pointingrestrictions_main.dat") << row.main;
         if (row.reverse)
             std::ofstream(dir / "orvel_pointingrestrictions_reverse.dat") << row.reverse;
@@ -249,22 +261,23 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
         planner.Start();
         planner.Target("5 35 17", "-5 23 28", true);
         planner.Paint();
-        ASSERT_EQ(planner.messages.Messages, std::vector<std::string>{row.message});
+        ASSERT_EQ(planner.messages.Messages, messages);
 
         const std::vector<std::string> args = {"--ra",   "5 35 17", "--dec",     "-5 23 28",
                                                "--plot", "--dir",   dir.string()};
         const ToolRun text = RunTool(args);
-        EXPECT_EQ(text.Status, 1);
-        EXPECT_EQ(text.Err, std::string(row.message) + "\n");
+        EXPECT_EQ(text.Status, status);
+        EXPECT_EQ(text.Err, message.empty() ? "" : message + "\n");
         EXPECT_EQ(Lines(text.Out), WindowLines(*planner.main));
 
         const ToolRun json = RunTool({"--json", "--dir", dir.string()});
-        EXPECT_EQ(json.Status, 1);
-        const QJsonArray messages = QJsonDocument::fromJson(QByteArray::fromStdString(json.Out))
-                                        .object()["messages"]
-                                        .toArray();
-        ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(Str(messages[0]), row.message);
+        EXPECT_EQ(json.Status, status);
+        const QJsonArray jsonMessages =
+            QJsonDocument::fromJson(QByteArray::fromStdString(json.Out))
+                .object()["messages"]
+                .toArray();
+        ASSERT_EQ(jsonMessages.size(), static_cast<qsizetype>(messages.size()));
+        if (!messages.empty()) EXPECT_EQ(Str(jsonMessages[0]), message);
     }
 }
 
@@ -287,8 +300,39 @@ TEST(SingleReport, RefusedYearPrintsItsMessageAndNoReport)
         SCOPED_TRACE(::testing::PrintToString(args));
         const ToolRun run = RunTool(args, row.clock);
         EXPECT_EQ(run.Status, 1);
-        EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err, "Computes JD only between 1801 and 2099.\n");
+        if (std::find(args.begin(), args.end(), "--json") == args.end()) {
+            EXPECT_EQ(run.Out, "");
+            continue;
+        }
+        const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(run.Out)).object();
+        EXPECT_EQ(o["ObsYearSpnEdit"].toInt(), 2100);
+        ASSERT_EQ(o["messages"].toArray().size(), 1);
+        EXPECT_EQ(Str(o["messages"][0]), "Computes JD only between 1801 and 2099.");
+    }
+}
+
+TEST(SingleReport, RefusedYearWithJsonShowsTheWindowAsTheRefusalLeavesIt)
+{
+    for (bool plotted : {false, true}) {
+        SCOPED_TRACE(plotted);
+        Planner planner(At(2100, 6, 1, 23), Utc, ORVEL_DATA_DIR);
+        planner.Start();
+        planner.Target("5 35 17", "-5 23 28", plotted);
+        planner.Paint();
+        ASSERT_EQ(planner.messages.Messages.size(), 1u);
+
+        std::vector<std::string> args = {"--ra", "5 35 17", "--dec", "-5 23 28", "--json",
+                                         "--dir", ORVEL_DATA_DIR};
+        if (plotted) args.push_back("--plot");
+        const ToolRun run = RunTool(args, At(2100, 6, 1, 23));
+        EXPECT_EQ(run.Status, 1);
+        ExpectJsonMatchesWindow(run.Out, *planner.main);
+        const QJsonArray messages =
+            QJsonDocument::fromJson(QByteArray::fromStdString(run.Out)).object()["messages"]
+                .toArray();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(Str(messages[0]), planner.messages.Messages[0]);
     }
 }
 

@@ -15,11 +15,14 @@ public:
 
 inline constexpr const char* JulianDateRangeMessage = "Computes JD only between 1801 and 2099.";
 
-// +1 when x >= 0 (zero included), -1 otherwise.
+// Every function takes finite arguments; the domain of each is stated with it.
+
+// +1 when x >= 0 (zero included), -1 otherwise (also for a NaN).
 int Sign(double x);
 
-// Fractional part of x made non-negative: x - trunc(x), plus 1 when negative; in [0, 1]
-// (exactly 1 only for a tiny negative x).
+// Fractional part of a finite x made non-negative: x - trunc(x), plus 1 when negative; in
+// [0, 1). A tiny negative x, whose fraction plus 1 rounds to 1, gives 0 (the same point of the
+// circle). Exact for |x| >= 2^52, where every double is whole: 0.
 double FracPositive(double x);
 
 // Julian date of a calendar date, the day carrying the fraction of the day since 0h UT.
@@ -28,9 +31,12 @@ double FracPositive(double x);
 double JulianDate(int year, int month, double day, MessageSink& messages);
 
 // Calendar date (Gregorian from JD 2299161 on, Julian before) and UT hours [0, 24) of an MJD.
+// Domain: |mjd| < 1e9 days, where the calendar's integer counts cannot overflow.
 void CalendarFromMjd(double mjd, int& day, int& month, int& year, double& hours);
 
 // Local mean sidereal time in hours [0, 24) for an MJD (UT) and a longitude in degrees west.
+// Any finite MJD and longitude give a result in [0, 24); the IAU 1982 formula it evaluates is
+// meant for a few centuries around J2000.
 double LocalSiderealTime(double mjd, double longitudeWest);
 
 }  // namespace astro

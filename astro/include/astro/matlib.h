@@ -7,7 +7,9 @@ namespace astro {
 // this one value (it differs from pi/180 in the 17th digit).
 inline constexpr double DegreeFactor = 0.0174532925199433;
 
-// Cosine and sine of an angle in degrees.
+// Every function takes finite arguments of any size; results are in the ranges stated.
+
+// Cosine and sine of an angle in degrees, in [-1, 1].
 double CosDeg(double x);
 double SinDeg(double x);
 

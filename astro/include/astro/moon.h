@@ -29,6 +29,8 @@ struct MoonPlace {
     double distanceKm;   // geometric, site to the Moon's centre, km (about 350000 to 410000)
 };
 
+// Every function takes finite arguments; the series are meant for a few centuries around J2000.
+
 // The Moon's topocentric place at Julian date jd, for a site at longitudeWest (degrees, positive
 // west), geodetic latitude (degrees) and height above the ellipsoid (metres).
 MoonPlace MoonTopocentric(double jd, double longitudeWest = SiteLongitudeWest,
@@ -54,7 +56,7 @@ double MoonSeparation(double jd, double raJ2000, double decJ2000,
 // The first rise and the first set of the Moon's centre (topocentric altitude crossing 0
 // degrees upward for a rise, downward for a set; no refraction) in [jd0, jd1], as Julian dates
 // good to about a second. Either is empty when it does not happen in the span, both when
-// jd1 <= jd0.
+// jd1 <= jd0. The work grows with the span, which is meant to be a night or a few days.
 struct MoonRiseSet {
     std::optional<double> rise;
     std::optional<double> set;
