@@ -34,6 +34,17 @@ double UtHoursOfJd(double jd)
     return hours;
 }
 
+double SunAltitude(double jd, double longitudeWest, double latitude)
+{
+    double sunRa = 0, sunDec = 0, sunDistance = 0;
+    astro::ApparentSun((jd - J2000Jd) / DaysPerCentury, sunRa, sunDec, sunDistance);
+    const double siderealTime = astro::LocalSiderealTime(jd - MjdOffset, longitudeWest);
+    const double sunHourAngle = siderealTime * DegreesPerHour - sunRa;
+    double sunAzimuth = 0, sunAltitude = 0;
+    astro::EquatorialToHorizontal(latitude, sunHourAngle, sunDec, sunAzimuth, sunAltitude);
+    return sunAltitude;
+}
+
 NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double latitude)
 {
     NightInterval night;
@@ -43,12 +54,7 @@ NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double l
         // Steps are summed in double, so ten thousand of them may end just short of noon.
         searchJd += NightSearchStep;
 
-        double sunRa = 0, sunDec = 0, sunDistance = 0;
-        astro::ApparentSun((searchJd - J2000Jd) / DaysPerCentury, sunRa, sunDec, sunDistance);
-        const double siderealTime = astro::LocalSiderealTime(searchJd - MjdOffset, longitudeWest);
-        const double sunHourAngle = siderealTime * DegreesPerHour - sunRa;
-        double sunAzimuth = 0, sunAltitude = 0;
-        astro::EquatorialToHorizontal(latitude, sunHourAngle, sunDec, sunAzimuth, sunAltitude);
+        const double sunAltitude = SunAltitude(searchJd, longitudeWest, latitude);
 
         // Inclusive: an altitude exactly on the limit, now or at the previous step, is a crossing.
         if (prevSunAltitude > NotSetLimit &&

@@ -17,6 +17,10 @@ struct NightInterval {
     double NightEndJd = NotSet;    // morning crossing, JD; NotSet when not found
 };
 
+// The Sun's apparent altitude in degrees above the geometric horizon at a Julian date (UT), from
+// the planner's solar theory and the site's horizontal transform; no refraction.
+double SunAltitude(double jd, double longitudeWest, double latitude);
+
 // Steps through the day centred on tonightJd (local noon to local noon) and takes the first two
 // crossings of SunAltitudeLimit, each at the middle of its step.
 NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double latitude);
