@@ -51,7 +51,28 @@ struct Observability {
 };
 
 // The observability of a target over a night (night.NightStartJd to NightEndJd, both set).
+// A night that is not an interval of at most one day gives both positions undetermined, no
+// hours and the highest point at the night's start.
 Observability ComputeObservability(const RestrictionTableSet& tables, const TargetNight& night,
                                    double latitude);
+
+// The observability when the target was accepted and both ends of the night were found; none
+// otherwise (the window hides its group, the tool writes null).
+std::optional<Observability> ObservabilityFor(const RestrictionTableSet& tables,
+                                              const TargetNight& night, double latitude,
+                                              bool targetValid);
+
+// The intervals as UT hours with two decimals, each "start<dash>end", joined by separator:
+// "22.88-2.90;5.10-6.00" with "-" and ";". Empty when there are none.
+std::string IntervalsUtText(const PositionReach& reach, const char* dash, const char* separator);
+
+// The lines of the window's group "Reachable tonight", as the text report repeats them.
+struct ReachLines {
+    std::string Main;     // "Main: 22.88–2.90 UT (4.02 h)", "Main: all night (9.55 h)", ...
+    std::string Reverse;  // "Reverse: never", "Reverse: undetermined", ...
+    std::string Either;   // "Either: 5.10 h"
+    std::string Highest;  // "Highest: 1.27 UT, h 62.3°, airmass 1.13"
+};
+ReachLines ReachLinesFor(const Observability& observability);
 
 }  // namespace planning
