@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/caltime.h"
 #include "astro/moon.h"
 
 namespace planning {
@@ -11,6 +12,13 @@ namespace {
 
 constexpr double Zenith = 90;                // degrees
 constexpr double AirmassTolerance = 1e-9;    // degrees of altitude
+
+// Takes the calendar's message without showing it: a clock outside the calendar's years simply
+// has no instant on the chart.
+class SilentSink : public astro::MessageSink {
+public:
+    void ShowMessage(const std::string&) override {}
+};
 
 bool Inside(const std::vector<JdSpan>& spans, double jd)
 {
@@ -106,6 +114,18 @@ ChartTarget MakeChartTarget(const NightSky& sky, const TargetNight& night,
         points.push_back(altitude(cuts[i]));
     }
     return target;
+}
+
+std::optional<double> ClockJd(const Clock& clock, const TimeZoneSource& zone)
+{
+    const LocalTimeReading local = clock.LocalNow();
+    const LocalTimeReading ut = ChooseEvening(local, zone.Read(local)).Ut;
+    const double hours =
+        ut.Hour + ut.Minute / 60.0 + (ut.Second + ut.Millisecond / 1000.0) / 3600.0;
+    SilentSink sink;
+    const double jd = astro::JulianDate(ut.Year, ut.Month, ut.Day + hours / 24, sink);
+    if (jd < 0) return std::nullopt;
+    return jd;
 }
 
 double AltitudeOfAirmass(double airmass)

@@ -9,6 +9,7 @@
 #include "planning/crossings.h"
 #include "planning/night.h"
 #include "planning/observability.h"
+#include "planning/startup.h"
 #include "planning/twilight.h"
 
 namespace planning {
@@ -88,6 +89,10 @@ Reach ReachAt(const std::vector<JdSpan>& main, const std::vector<JdSpan>& revers
 // The target's curve over the sky's span, cut where its Reach changes.
 ChartTarget MakeChartTarget(const NightSky& sky, const TargetNight& night,
                             const Observability& observability);
+
+// The clock's instant as a Julian date (UT from the local time and the zone's biases, as at
+// start-up); empty outside the years the calendar computes (1801 to 2099).
+std::optional<double> ClockJd(const Clock& clock, const TimeZoneSource& zone);
 
 // The altitude in degrees at which Airmass() gives the airmass (88.6 degrees for 1.0); 90 for an
 // airmass below the zenith's (0.9997).

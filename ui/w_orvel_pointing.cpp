@@ -1,11 +1,15 @@
 #include "ui/w_orvel_pointing.h"
 
+#include <QResizeEvent>
 #include <QShowEvent>
 
+#include "astro/moon.h"
 #include "planning/night.h"
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
+#include "ui/night_chart_widget.h"
 #include "ui/qt_canvas.h"
+#include "ui/site_zone.h"
 #include "ui/w_pointingsplot.h"
 
 using ui::CheckBox;
@@ -80,6 +84,11 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     ObjRevOutHourlbl = MakeLabel(this, "Reverse-Out UT [h]:", 544, 168, 96, 13);
     ObjMainOutHourlbl = MakeLabel(this, "Main-Out UT [h]:", 544, 188, 79, 13);
 
+    NightChart = new ui::NightChartWidget(this);
+    NightChart->SetUtcOffsets(ui::SiteUtcOffsets());
+    NightChart->NowTimer.OnTimer = [this] { NightChart->SetNow(planning::ClockJd(clock_, zone_)); };
+    PlaceNightChart();
+
     for (QWidget* w : std::initializer_list<QWidget*>{
              ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
              TonightUTClabel, SidTimeLbl, NightintervalLbl, Label4, Label5, RAlbl, DecLbl, Label6,
@@ -121,6 +130,49 @@ void Tw_orvel_pointing::showEvent(QShowEvent* event)
         shown_ = true;
         FormShow();
     }
+}
+
+void Tw_orvel_pointing::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceNightChart();
+}
+
+void Tw_orvel_pointing::PlaceNightChart()
+{
+    constexpr int Margin = 8;  // pixels to the client area's right and bottom edges
+    const int W = width();
+    const int H = height();
+    NightChart->setGeometry(W / 2, H / 2, std::max(1, W - Margin - W / 2),
+                            std::max(1, H - Margin - H / 2));
+}
+
+void Tw_orvel_pointing::UpdateNightChart()
+{
+    if (!chartSky_)
+        return;
+    const double longitudeWest = w_pointingsplot->SiteLongitudeWest;
+    const double latitude = w_pointingsplot->SiteLatitude;
+    planning::NightChartData data;
+    data.Sky = *chartSky_;
+    if (TargetValid) {
+        data.MoonSeparationAtMidnight =
+            astro::MoonSeparation(TonightJd, TargetRa, TargetDec, longitudeWest, latitude);
+    }
+    if (PltObjChkbox->isEnabled() && PltObjChkbox->isChecked() && TargetValid) {
+        planning::TargetNight night;
+        night.TargetRa = TargetRa;
+        night.TargetDec = TargetDec;
+        night.NightStartJd = NightStartJd;
+        night.NightEndJd = NightEndJd;
+        night.SiteLongitudeWest = longitudeWest;
+        const std::optional<planning::Observability> reach = planning::ObservabilityFor(
+            w_pointingsplot->RestrictionTables, night, latitude, TargetValid);
+        data.Target = planning::MakeChartTarget(*chartSky_, night,
+                                                reach.value_or(planning::Observability{}));
+    }
+    NightChart->SetData(std::move(data));
+    NightChart->SetNow(planning::ClockJd(clock_, zone_));
 }
 
 void Tw_orvel_pointing::FormShow()
@@ -221,6 +273,9 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
     NightStartJd = night.NightStartJd;
     NightEndJd = night.NightEndJd;
     NightintervalLbl->SetCaption(planning::NightIntervalCaption(night));
+    chartSky_ = planning::ComputeNightSky(TonightJd, night, w_pointingsplot->SiteLongitudeWest,
+                                          w_pointingsplot->SiteLatitude);
+    UpdateNightChart();
 
     if (TargetEventsEnabled)
         RestartTimer2(1);
@@ -258,6 +313,7 @@ void Tw_orvel_pointing::TargetDeceditClick()
 void Tw_orvel_pointing::PltObjChkboxClick()
 {
     w_pointingsplot->InvalidateCanvas();
+    UpdateNightChart();
 }
 
 void Tw_orvel_pointing::ShowCoordinate(const planning::CoordinateReading& reading,
@@ -302,4 +358,5 @@ void Tw_orvel_pointing::Timer2Timer()
     TargetValid = RAlbl->FontColor() == Qt::black && DecLbl->FontColor() == Qt::black;
     PltObjChkbox->setEnabled(TargetValid);
     w_pointingsplot->InvalidateCanvas();
+    UpdateNightChart();
 }

@@ -8,10 +8,14 @@
 
 #include "ui/controls.h"
 #include "planning/messages.h"
+#include "planning/night_chart.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
 
 class Tw_pointingsplot;
+namespace ui {
+class NightChartWidget;
+}
 
 class Tw_orvel_pointing : public QWidget {
 public:
@@ -48,6 +52,8 @@ public:
     ui::Label* ObjMainInHourlbl;
     ui::Label* ObjRevOutHourlbl;
     ui::Label* ObjMainOutHourlbl;
+    // The night chart, in the lower right quarter.
+    ui::NightChartWidget* NightChart;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -91,8 +97,15 @@ public:
     // Local midnight, its sidereal time and the nautical night for an evening date (day 0 to 32).
     void ComputeTonight(int year, int month, int day);
 
+    // The chart from the night's sky (computed with the night), the target when it is plotted
+    // and the clock's instant; it follows the same events as the four time labels.
+    void UpdateNightChart();
+    // Left W/2, top H/2, to 8 pixels short of the right and bottom edges of the client area.
+    void PlaceNightChart();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void RestartTimer2(int interval);
@@ -109,4 +122,7 @@ private:
         int Year, Month, Day;
     };
     std::optional<EveningDate> acceptedEvening_;
+
+    // The chart's part that depends on the night alone, from the last accepted evening.
+    std::optional<planning::NightSky> chartSky_;
 };
