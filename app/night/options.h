@@ -19,6 +19,11 @@ struct SpinDate {
 inline constexpr int DefaultOuterWidth = 912;    // pixels, the plot window's usual outer width
 inline constexpr int MaximumOuterWidth = 10000;  // pixels
 inline constexpr int MaximumNights = 3660;       // about ten years of evenings
+inline constexpr int DefaultChartWidth = 900;    // pixels of the night chart's files
+inline constexpr int DefaultChartHeight = 432;
+inline constexpr int MinimumChartWidth = 240;    // below these the rows crowd out the plot
+inline constexpr int MinimumChartHeight = 160;
+inline constexpr int MaximumChartSide = 10000;
 
 struct Options {
     bool Help = false;
@@ -31,6 +36,8 @@ struct Options {
     bool Json = false;
     std::string Png, Svg;                    // files to render the plot into; empty: none
     int Width = DefaultOuterWidth;           // outer width of the plot window, pixels
+    std::string ChartPng, ChartSvg;          // files to render the night chart into; empty: none
+    int ChartWidth = DefaultChartWidth, ChartHeight = DefaultChartHeight;  // pixels
     std::optional<std::string> TargetsFile;  // batch mode
     int Nights = 1;
 };

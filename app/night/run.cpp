@@ -1,12 +1,15 @@
 #include "app/night/run.h"
 
 #include "app/night/batch.h"
+#include "app/night/chart_export.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
 #include "app/night/targets_csv.h"
 #include "planning/messages.h"
+#include "planning/night_chart.h"
+#include "ui/site_zone.h"
 
 namespace night {
 
@@ -34,7 +37,8 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     const drawing::PlotPicture picture = Picture(*state, view, tables);
     const planning::AccessibilityCaptions captions = PaintCaptions(picture);
 
-    if (!options.Png.empty() || !options.Svg.empty()) {
+    if (!options.Png.empty() || !options.Svg.empty() || !options.ChartPng.empty() ||
+        !options.ChartSvg.empty()) {
         GuiApplicationScope application;
         for (const auto& [file, save] :
              {std::pair{&options.Png, &SavePng}, std::pair{&options.Svg, &SaveSvg}}) {
@@ -43,6 +47,24 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
             if (saved.Error) {
                 err << *saved.Error << '\n';
                 status = ExitFailure;
+            }
+        }
+        if (!options.ChartPng.empty() || !options.ChartSvg.empty()) {
+            const planning::NightChartData data = ChartDataFor(*state, tables);
+            drawing::NightChartPicture chart;
+            chart.Width = options.ChartWidth;
+            chart.Height = options.ChartHeight;
+            chart.Data = &data;
+            chart.Title = ChartTitle(*state);
+            chart.UtcOffsetSeconds = ui::SiteUtcOffsets();
+            chart.NowJd = planning::ClockJd(clock, zone);
+            for (const auto& [file, save] : {std::pair{&options.ChartPng, &SaveChartPng},
+                                             std::pair{&options.ChartSvg, &SaveChartSvg}}) {
+                if (file->empty()) continue;
+                if (const std::optional<std::string> error = save(chart, *file)) {
+                    err << *error << '\n';
+                    status = ExitFailure;
+                }
             }
         }
     }

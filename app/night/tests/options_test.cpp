@@ -71,6 +71,15 @@ TEST(Options, UnreadableCommandLinesExitWithUsage)
         {"--targets", "t.csv", "--ra", "1"},
         {"--targets", "t.csv", "--dec", "1"},
         {"--targets", "t.csv", "--plot"},
+        {"--chart-size", "900"},
+        {"--chart-size", "239x432"},  // narrower than the chart's minimum
+        {"--chart-size", "900x159"},
+        {"--chart-size", "900x10001"},
+        {"--chart-size", "900x432x1"},
+        {"--chart-size", "-900x432"},
+        {"--chart-png", ""},
+        {"--targets", "t.csv", "--chart-png", "a.png"},
+        {"--targets", "t.csv", "--chart-svg", "a.svg"},
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(::testing::PrintToString(args));
