@@ -39,6 +39,15 @@ std::vector<double> ChartSampleTimes(double startJd, double endJd)
     return times;
 }
 
+std::vector<AltitudePoint> MoonCurve(double startJd, double endJd, double longitudeWest,
+                                     double latitude)
+{
+    std::vector<AltitudePoint> curve;
+    for (double jd : ChartSampleTimes(startJd, endJd))
+        curve.push_back({jd, astro::MoonAltitude(jd, longitudeWest, latitude)});
+    return curve;
+}
+
 NightSky ComputeNightSky(double tonightJd, const NightInterval& night, double longitudeWest,
                          double latitude)
 {
@@ -49,8 +58,7 @@ NightSky ComputeNightSky(double tonightJd, const NightInterval& night, double lo
     sky.Night = night;
     sky.Sun = FindTwilight(tonightJd, longitudeWest, latitude);
 
-    for (double jd : ChartSampleTimes(sky.Sun.SpanStartJd, sky.Sun.SpanEndJd))
-        sky.Moon.push_back({jd, astro::MoonAltitude(jd, longitudeWest, latitude)});
+    sky.Moon = MoonCurve(sky.Sun.SpanStartJd, sky.Sun.SpanEndJd, longitudeWest, latitude);
     sky.MoonIlluminated = astro::MoonIlluminatedFraction(tonightJd);
     sky.MoonAltitudeAtMidnight = astro::MoonAltitude(tonightJd, longitudeWest, latitude);
     const astro::MoonRiseSet riseSet =

@@ -76,6 +76,10 @@ struct NightChartData {
 // Times of the curves' samples: the span's ends and equal steps of at most ChartSampleStep.
 std::vector<double> ChartSampleTimes(double startJd, double endJd);
 
+// The Moon's topocentric altitude at ChartSampleTimes(startJd, endJd).
+std::vector<AltitudePoint> MoonCurve(double startJd, double endJd, double longitudeWest,
+                                     double latitude);
+
 // The night's part of the chart for local midnight tonightJd and the main window's night.
 NightSky ComputeNightSky(double tonightJd, const NightInterval& night, double longitudeWest,
                          double latitude);
