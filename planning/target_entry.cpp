@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <locale.h>
+#include <utility>
 
 #include "planning/format.h"
 
@@ -17,6 +18,7 @@ constexpr long double SixtyLimit = 60;        // minutes and seconds, exclusive
 constexpr std::int32_t SecondsPerMinute = 60;
 constexpr std::int32_t SecondsPerUnit = 3600;  // seconds per hour or per degree
 constexpr long double DegreesPerHour = 15;
+constexpr std::size_t NumbersRead = 3;         // numbers after the third are ignored
 
 bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -45,15 +47,19 @@ struct ReadNumbers {
     long double X = 0, Y = 0, Z = 0;
     bool Converted = true;  // every present number was a valid real
     bool InRange = true;    // each number alone, as typed, within its range
+    std::string FirstBad;   // the first part that was no valid real
 };
 
 ReadNumbers ReadParts(const std::vector<std::string>& parts, long double firstLimit)
 {
     ReadNumbers numbers;
     long double* const fields[] = {&numbers.X, &numbers.Y, &numbers.Z};
-    for (std::size_t i = 0; i < parts.size() && i < 3; ++i) {
-        if (ValReal(parts[i], *fields[i]) != 0)
+    for (std::size_t i = 0; i < parts.size() && i < NumbersRead; ++i) {
+        if (ValReal(parts[i], *fields[i]) != 0) {
+            if (numbers.Converted)
+                numbers.FirstBad = parts[i];
             numbers.Converted = false;
+        }
     }
     numbers.InRange = !(numbers.X < 0 || numbers.X >= firstLimit || numbers.Y < 0 ||
                         numbers.Y >= SixtyLimit || numbers.Z < 0 || numbers.Z >= SixtyLimit);
@@ -82,7 +88,76 @@ long double Sexagesimal(long double x, long double y, long double z)
     return x + y / 60 + z / 3600;
 }
 
+// A typed number quoted for a reason: at most a dozen bytes, cut at a whole UTF-8 character
+// and marked with an ellipsis, control characters shown as "?".
+std::string QuotedPart(const std::string& part)
+{
+    constexpr std::size_t MaxBytes = 12;
+    std::size_t length = part.size();
+    if (length > MaxBytes) {
+        length = MaxBytes;
+        while (length > 0 && (static_cast<unsigned char>(part[length]) & 0xC0) == 0x80)
+            --length;
+    }
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < length; ++i)
+        quoted += static_cast<unsigned char>(part[i]) < 32 || part[i] == 127 ? '?' : part[i];
+    if (length < part.size())
+        quoted += "\xE2\x80\xA6";  // …
+    return quoted + "\"";
+}
+
+// Why a coordinate was refused, from what the reading found; the checks in the reading's own
+// order, so the first fault is named. `carried` is a declination refused because its rounded
+// total reached 89 degrees.
+std::string RefusalReason(Coordinate coordinate, const std::vector<std::string>& parts,
+                          const ReadNumbers& numbers, bool carried)
+{
+    const bool ra = coordinate == Coordinate::RightAscension;
+    const std::string name = ra ? "RA" : "Dec";
+    if (parts.size() == 1 && parts[0].empty())
+        return ra ? "Type the RA as h m s, e.g. 5 35 17" : "Type the Dec as d m s, e.g. -5 23 28";
+    if (!numbers.Converted)
+        return name + ": " + QuotedPart(numbers.FirstBad) + " is not a number";
+    // The declination's limits with a true minus sign, U+2212.
+    const std::string firstRange = ra ? "RA must be 0 to 23 59 59.9, e.g. 5 35 17"
+                                      : "Dec must be above \xE2\x88\x92" "89 and below +89";
+    if (!ra && numbers.X < 0)
+        return "Dec takes one sign, in front, e.g. -5 23 28";
+    if (numbers.X < 0 || numbers.X >= (ra ? HoursLimit : DegreesLimit) || carried)
+        return firstRange;
+    const std::pair<const char*, long double> sixties[] = {{" minutes", numbers.Y},
+                                                           {" seconds", numbers.Z}};
+    for (const auto& [unit, value] : sixties) {
+        if (value < 0)
+            return name + unit + " cannot be negative";
+        if (value >= SixtyLimit)
+            return name + unit + " must be below 60";
+    }
+    return name + " was refused";  // not reached: every refusal is named above
+}
+
 }  // namespace
+
+std::string SeparatorsToBlanks(std::string_view text, Coordinate coordinate)
+{
+    const std::string_view letters = coordinate == Coordinate::RightAscension ? "hms" : "dms";
+    // The degree, minute and second signs in UTF-8: U+00B0, U+2032, U+2033.
+    static constexpr std::string_view Signs[] = {"\xC2\xB0", "\xE2\x80\xB2", "\xE2\x80\xB3"};
+    std::string blanked(text);
+    for (std::size_t i = 0; i < blanked.size(); ++i) {
+        const char c = blanked[i];
+        if (c == ':' || c == '\'' || c == '"' || letters.find(c) != std::string_view::npos) {
+            blanked[i] = ' ';
+        } else if (c == '\xC2' || c == '\xE2') {
+            // A run of blanks reads as one, so a sign's bytes all become blanks.
+            for (const std::string_view sign : Signs)
+                if (text.substr(i, sign.size()) == sign)
+                    blanked.replace(i, sign.size(), sign.size(), ' ');
+        }
+    }
+    return blanked;
+}
 
 std::vector<std::string> SplitCoordinateText(std::string splitText)
 {
@@ -95,6 +170,35 @@ std::vector<std::string> SplitCoordinateText(std::string splitText)
             length = 2;
         parts.push_back(splitText.substr(0, length));
         splitText = TrimLeft(splitText.substr(length));
+    }
+    return parts;
+}
+
+std::vector<std::string> SplitCoordinateTextFast(std::string_view splitText,
+                                                 std::size_t maxParts)
+{
+    // The plain form's steps on positions in the one text instead of copies of its rest. The
+    // first blank and the first "." at or after the current start are kept and searched anew
+    // only once the start has passed them, so each character is looked at a bounded number of
+    // times.
+    std::vector<std::string> parts;
+    const std::size_t size = splitText.size();
+    std::size_t start = 0;
+    std::size_t blank = splitText.find(' ');
+    std::size_t point = splitText.find('.');
+    while (blank != std::string_view::npos && parts.size() < maxParts) {
+        std::size_t length = blank - start;
+        // No "." among the token's characters: the first "." lies at or beyond the blank.
+        if (length > 2 && point >= blank)
+            length = 2;
+        parts.emplace_back(splitText.substr(start, length));
+        start += length;
+        while (start < size && IsBlankOrControl(splitText[start]))
+            ++start;
+        if (blank < start)
+            blank = splitText.find(' ', start);
+        if (point < start)
+            point = splitText.find('.', start);
     }
     return parts;
 }
@@ -142,7 +246,9 @@ int ValReal(const std::string& text, long double& value)
 
 CoordinateReading ReadRightAscension(const std::string& editText)
 {
-    ReadNumbers numbers = ReadParts(SplitCoordinateText(Trim(editText) + " "), HoursLimit);
+    const std::vector<std::string> parts = SplitCoordinateTextFast(
+        Trim(SeparatorsToBlanks(editText, Coordinate::RightAscension)) + " ", NumbersRead);
+    ReadNumbers numbers = ReadParts(parts, HoursLimit);
     if (numbers.InRange) {
         // A total of 24 h or more (23 59 59.6, 23.9 59 0) wraps: 24 h is the sky position of 0 h.
         constexpr std::int32_t SecondsPerDay = 24 * SecondsPerUnit;
@@ -159,12 +265,14 @@ CoordinateReading ReadRightAscension(const std::string& editText)
     if (reading.Accepted)
         reading.Rewritten = Format("%2d %2d %2d", static_cast<int>(numbers.X),
                                    static_cast<int>(numbers.Y), static_cast<int>(numbers.Z));
+    else
+        reading.Reason = RefusalReason(Coordinate::RightAscension, parts, numbers, false);
     return reading;
 }
 
 CoordinateReading ReadDeclination(const std::string& editText)
 {
-    std::string splitText = Trim(editText) + " ";
+    std::string splitText = Trim(SeparatorsToBlanks(editText, Coordinate::Declination)) + " ";
     long double sign = 1;
     if (splitText[0] == '-' || splitText[0] == '+') {
         if (splitText[0] == '-')
@@ -173,11 +281,14 @@ CoordinateReading ReadDeclination(const std::string& editText)
         splitText[0] = ' ';
         splitText = TrimLeft(splitText);
     }
-    ReadNumbers numbers = ReadParts(SplitCoordinateText(splitText), DegreesLimit);
+    const std::vector<std::string> parts = SplitCoordinateTextFast(splitText, NumbersRead);
+    ReadNumbers numbers = ReadParts(parts, DegreesLimit);
+    bool carried = false;
     if (numbers.InRange) {
         const std::int32_t totalSeconds = TotalSeconds(numbers);
         // 88 59 59.6 would become 89 0 0: refused like a typed 89, the numbers kept as read.
-        if (totalSeconds >= static_cast<std::int32_t>(DegreesLimit) * SecondsPerUnit)
+        carried = totalSeconds >= static_cast<std::int32_t>(DegreesLimit) * SecondsPerUnit;
+        if (carried)
             numbers.InRange = false;
         else
             SetFromTotalSeconds(totalSeconds, numbers);
@@ -197,6 +308,8 @@ CoordinateReading ReadDeclination(const std::string& editText)
         reading.Rewritten = degrees == 0 && sign < 0
                                 ? Format("-%1d %2d %2d", 0, minutes, seconds)
                                 : Format("%3d %2d %2d", degrees, minutes, seconds);
+    } else {
+        reading.Reason = RefusalReason(Coordinate::Declination, parts, numbers, carried);
     }
     return reading;
 }

@@ -25,6 +25,10 @@ Edit::Edit(QWidget* parent, const QString& text) : QLineEdit(text, parent)
         if (OnChange)
             OnChange();
     });
+    connect(this, &QLineEdit::returnPressed, this, [this] {
+        if (OnReturn)
+            OnReturn();
+    });
 }
 
 void Edit::SetText(const std::string& t)
@@ -57,8 +61,10 @@ void Label::SetCaption(const std::string& caption)
 void Label::SetFontColor(const QColor& color)
 {
     fontColor_ = color;
+    // The disabled group keeps the style's grey.
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Active, QPalette::WindowText, color);
+    p.setColor(QPalette::Inactive, QPalette::WindowText, color);
     setPalette(p);
 }
 

@@ -33,7 +33,8 @@ public:
 };
 
 // A one-line edit. OnChange runs for every change of the text, also for one the program makes,
-// and not when a set leaves the text as it was. OnClick runs when it is clicked.
+// and not when a set leaves the text as it was. OnClick runs when it is clicked, OnReturn when
+// Return or Enter is pressed in it.
 class Edit : public QLineEdit {
 public:
     Edit(QWidget* parent, const QString& text);
@@ -42,13 +43,14 @@ public:
     void SelectAll() { selectAll(); }
     std::function<void()> OnChange;
     std::function<void()> OnClick;
+    std::function<void()> OnReturn;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // A label whose caption and font colour the program sets and reads back. It sizes itself to
-// its caption, so a longer text is never cut off.
+// its caption, so a longer text is never cut off. Disabled, it shows greyed in any colour.
 class Label : public QLabel {
 public:
     Label(QWidget* parent, const QString& caption);

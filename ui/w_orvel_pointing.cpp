@@ -1,10 +1,14 @@
 #include "ui/w_orvel_pointing.h"
 
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QVBoxLayout>
+#include <QToolButton>
 
 #include "astro/moon.h"
 #include "planning/night.h"
+#include "planning/observability.h"
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
 #include "ui/night_chart_widget.h"
@@ -18,6 +22,15 @@ using ui::Label;
 using ui::SpinEdit;
 
 namespace {
+
+// The refusal reason's line: from right of "(J2000)" to the right edge of the target column.
+constexpr int ReasonLeft = 616;
+constexpr int ReasonRight = 860;
+
+// The years the calendar routines accept (astro::JulianDateRangeMessage): the date picker offers
+// no other.
+constexpr int FirstCalendarYear = 1801;
+constexpr int LastCalendarYear = 2099;
 
 // A label at its design place; it sizes itself to its caption, so the design's width and height
 // are those of the design caption.
@@ -84,6 +97,29 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     ObjRevOutHourlbl = MakeLabel(this, "Reverse-Out UT [h]:", 544, 168, 96, 13);
     ObjMainOutHourlbl = MakeLabel(this, "Main-Out UT [h]:", 544, 188, 79, 13);
 
+    // Below the four time labels, in the target column.
+    ReachGroup = new QGroupBox(QStringLiteral("Reachable tonight"), this);
+    ReachGroup->setGeometry(544, 212, 316, 90);
+    // A layout puts the lines inside the frame wherever the style draws the title.
+    auto* reachLayout = new QVBoxLayout(ReachGroup);
+    reachLayout->setContentsMargins(8, 2, 8, 4);
+    reachLayout->setSpacing(2);
+    for (ui::Label** line : {&ReachMainLbl, &ReachReverseLbl, &ReachEitherLbl, &ReachHighestLbl}) {
+        *line = new Label(ReachGroup, QString());
+        (*line)->setFont(ui::DesignFont(11));
+        reachLayout->addWidget(*line);
+    }
+    ReachGroup->setVisible(false);
+    EntryReasonLbl = MakeLabel(this, "", ReasonLeft, 88, ReasonRight - ReasonLeft, 13);
+    EntryReasonLbl->SetFontColor(Qt::red);
+    CalendarBtn = new QToolButton(this);
+    CalendarBtn->setText(QStringLiteral("Calendar\u2026"));
+    CalendarBtn->setToolTip(QStringLiteral("Pick the evening date from a calendar"));
+    CalendarBtn->setGeometry(284, 190, 72, 22);
+    TonightBtn = new QPushButton(QStringLiteral("Tonight"), this);
+    TonightBtn->setToolTip(QStringLiteral("The evening of the current night, from the clock"));
+    TonightBtn->setGeometry(362, 190, 64, 22);
+    DatePicker = new ui::DatePopup(this, FirstCalendarYear, LastCalendarYear);
     NightChart = new ui::NightChartWidget(this);
     NightChart->SetUtcOffsets(ui::SiteUtcOffsets());
     NightChart->NowTimer.OnTimer = [this] { NightChart->SetNow(planning::ClockJd(clock_, zone_)); };
@@ -92,13 +128,16 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     for (QWidget* w : std::initializer_list<QWidget*>{
              ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
              TonightUTClabel, SidTimeLbl, NightintervalLbl, Label4, Label5, RAlbl, DecLbl, Label6,
-             ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl})
+             ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl, ReachGroup,
+             ReachMainLbl, ReachReverseLbl, ReachEitherLbl, ReachHighestLbl, EntryReasonLbl})
         w->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ObsYearSpnEdit, ObsMonthSpnEdit);
     setTabOrder(ObsMonthSpnEdit, ObsDaySpnEdit);
     setTabOrder(ObsDaySpnEdit, TargetRAedit);
     setTabOrder(TargetRAedit, TargetDecedit);
     setTabOrder(TargetDecedit, PltObjChkbox);
+    setTabOrder(PltObjChkbox, CalendarBtn);
+    setTabOrder(CalendarBtn, TonightBtn);
 
     ObsYearSpnEdit->OnChange = [this] { ObsYearSpnEditChange(); };
     ObsMonthSpnEdit->OnChange = [this] { ObsMonthSpnEditChange(); };
@@ -108,6 +147,11 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TargetRAedit->OnClick = [this] { TargetRAeditClick(); };
     TargetDecedit->OnClick = [this] { TargetDeceditClick(); };
     PltObjChkbox->OnClick = [this] { PltObjChkboxClick(); };
+    TargetRAedit->OnReturn = [this] { TargetEditReturn(); };
+    TargetDecedit->OnReturn = [this] { TargetEditReturn(); };
+    QObject::connect(CalendarBtn, &QToolButton::clicked, this, [this] { CalendarBtnClick(); });
+    QObject::connect(TonightBtn, &QPushButton::clicked, this, [this] { TonightBtnClick(); });
+    DatePicker->OnChosen = [this](int y, int m, int d) { DatePickerChosen(y, m, d); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
 
@@ -281,6 +325,23 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
         RestartTimer2(1);
 }
 
+void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
+                                  double longitudeWest, double latitude)
+{
+    const planning::TargetNight night{TargetRa, TargetDec, NightStartJd, NightEndJd,
+                                      longitudeWest};
+    const std::optional<planning::Observability> reach =
+        planning::ObservabilityFor(tables, night, latitude, TargetValid);
+    ReachGroup->setVisible(reach.has_value());
+    if (!reach)
+        return;
+    const planning::ReachLines lines = planning::ReachLinesFor(*reach);
+    ReachMainLbl->SetCaption(lines.Main);
+    ReachReverseLbl->SetCaption(lines.Reverse);
+    ReachEitherLbl->SetCaption(lines.Either);
+    ReachHighestLbl->SetCaption(lines.Highest);
+}
+
 void Tw_orvel_pointing::RestartTimer2(int interval)
 {
     Timer2.SetEnabled(false);
@@ -290,14 +351,65 @@ void Tw_orvel_pointing::RestartTimer2(int interval)
 
 void Tw_orvel_pointing::TargetRAeditChange()
 {
-    if (TargetEventsEnabled)
+    if (TargetEventsEnabled) {
         RestartTimer2(1000);
+        SetTargetPending(true);
+    }
 }
 
 void Tw_orvel_pointing::TargetDeceditChange()
 {
-    if (TargetEventsEnabled)
+    if (TargetEventsEnabled) {
         RestartTimer2(1000);
+        SetTargetPending(true);
+    }
+}
+
+void Tw_orvel_pointing::TargetEditReturn()
+{
+    // Return applies the entry at once: the processing the timer would run a second later.
+    Timer2Timer();
+}
+
+void Tw_orvel_pointing::SetTargetPending(bool pending)
+{
+    targetPending_ = pending;
+    for (QWidget* w : std::initializer_list<QWidget*>{ObjRevInHourlbl, ObjMainInHourlbl,
+                                                      ObjRevOutHourlbl, ObjMainOutHourlbl,
+                                                      ReachGroup})
+        w->setEnabled(!pending);
+}
+
+void Tw_orvel_pointing::ChooseEveningDate(int year, int month, int day)
+{
+    // The three values are set quietly, as the start-up timer sets them: a change event for
+    // each would compute the night for a mixed date and normalise it (31 May then February
+    // would become 3 March). Then the day spin edit's change handler computes the night once.
+    DateEventsEnabled = false;
+    ObsYearSpnEdit->SetValue(year);
+    ObsMonthSpnEdit->SetValue(month);
+    ObsDaySpnEdit->SetValue(day);
+    DateEventsEnabled = true;
+    ObsDaySpnEditChange();
+}
+
+void Tw_orvel_pointing::CalendarBtnClick()
+{
+    DatePicker->ShowBelow(CalendarBtn, ObsYearSpnEdit->Value(), ObsMonthSpnEdit->Value(),
+                          ObsDaySpnEdit->Value());
+}
+
+void Tw_orvel_pointing::DatePickerChosen(int year, int month, int day)
+{
+    ChooseEveningDate(year, month, day);
+}
+
+void Tw_orvel_pointing::TonightBtnClick()
+{
+    // The evening as the start-up timer chooses it, from the clock and zone now.
+    const planning::LocalTimeReading local = clock_.LocalNow();
+    const planning::EveningChoice evening = planning::ChooseEvening(local, zone_.Read(local));
+    ChooseEveningDate(evening.EveningYear, evening.EveningMonth, evening.EveningDay);
 }
 
 void Tw_orvel_pointing::TargetRAeditClick()
@@ -331,6 +443,20 @@ void Tw_orvel_pointing::ShowCoordinate(const planning::CoordinateReading& readin
     }
     // Selected, so that the next keystroke replaces the text.
     edit->SelectAll();
+    edit->setToolTip(QString::fromStdString(reading.Reason));
+}
+
+void Tw_orvel_pointing::ShowRefusalReasons(const planning::TargetEntry& entry)
+{
+    // The first refused coordinate's reason on the line below the edits, cut to fit; both in
+    // its tooltip and each in its own edit's tooltip.
+    const QString ra = QString::fromStdString(entry.Ra.Reason);
+    const QString dec = QString::fromStdString(entry.Dec.Reason);
+    const QString first = ra.isEmpty() ? dec : ra;
+    const QString elided = EntryReasonLbl->fontMetrics().elidedText(first, Qt::ElideRight,
+                                                                    ReasonRight - ReasonLeft);
+    EntryReasonLbl->SetCaption(elided.toStdString());
+    EntryReasonLbl->setToolTip(ra.isEmpty() || dec.isEmpty() ? first : ra + "\n" + dec);
 }
 
 void Tw_orvel_pointing::Timer2Timer()
@@ -355,8 +481,11 @@ void Tw_orvel_pointing::Timer2Timer()
     DecSeconds = entry.Dec.Z;
     TargetDec = entry.TargetDec;
 
+    ShowRefusalReasons(entry);
+
     TargetValid = RAlbl->FontColor() == Qt::black && DecLbl->FontColor() == Qt::black;
     PltObjChkbox->setEnabled(TargetValid);
     w_pointingsplot->InvalidateCanvas();
+    SetTargetPending(false);
     UpdateNightChart();
 }

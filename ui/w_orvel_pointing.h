@@ -2,16 +2,21 @@
 // the nautical night, the target's coordinates and the times it is reachable.
 #pragma once
 
+#include <QGroupBox>
 #include <QWidget>
 
 #include <optional>
 
 #include "ui/controls.h"
+#include "ui/date_popup.h"
 #include "planning/messages.h"
 #include "planning/night_chart.h"
+#include "planning/restrictions.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
 
+class QPushButton;
+class QToolButton;
 class Tw_pointingsplot;
 namespace ui {
 class NightChartWidget;
@@ -54,6 +59,19 @@ public:
     ui::Label* ObjMainOutHourlbl;
     // The night chart, in the lower right quarter.
     ui::NightChartWidget* NightChart;
+    // "Reachable tonight": when, and for how long, each position reaches the target, the hours
+    // inside either and the highest point; shown while the target is valid.
+    QGroupBox* ReachGroup;
+    ui::Label* ReachMainLbl;
+    ui::Label* ReachReverseLbl;
+    ui::Label* ReachEitherLbl;
+    ui::Label* ReachHighestLbl;
+    // Beyond the design: why an entry was refused, below the edits; the date buttons below the
+    // session column and the calendar they open.
+    ui::Label* EntryReasonLbl;
+    QToolButton* CalendarBtn;
+    QPushButton* TonightBtn;
+    ui::DatePopup* DatePicker;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -93,6 +111,20 @@ public:
     void TargetRAeditClick();
     void TargetDeceditClick();
     void PltObjChkboxClick();
+    void TargetEditReturn();
+    void CalendarBtnClick();
+    void DatePickerChosen(int year, int month, int day);
+    void TonightBtnClick();
+
+    // While a typed entry waits for processing, the controls that show the previous target's
+    // times are greyed (their texts kept). Every such control joins here.
+    void SetTargetPending(bool pending);
+    bool TargetPending() const { return targetPending_; }
+
+    // Fills the group "Reachable tonight" for the target and night, or hides it when the target
+    // is not valid or the night was not found; the paint calls it as it writes the four labels.
+    void ShowReach(const planning::RestrictionTableSet& tables, double longitudeWest,
+                   double latitude);
 
     // Local midnight, its sidereal time and the nautical night for an evening date (day 0 to 32).
     void ComputeTonight(int year, int month, int day);
@@ -111,11 +143,14 @@ private:
     void RestartTimer2(int interval);
     void ShowCoordinate(const planning::CoordinateReading& reading, ui::Label* label,
                         ui::Edit* edit);
+    void ShowRefusalReasons(const planning::TargetEntry& entry);
+    void ChooseEveningDate(int year, int month, int day);
 
     const planning::Clock& clock_;
     const planning::TimeZoneSource& zone_;
     planning::MessageBoxes& messages_;
     bool shown_ = false;
+    bool targetPending_ = false;
 
     // The last evening date whose year was accepted, to go back to after a refusal.
     struct EveningDate {

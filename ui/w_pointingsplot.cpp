@@ -166,6 +166,7 @@ void Tw_pointingsplot::pointingscanvasPaint(drawing::Canvas& canvas)
     main.ObjRevOutHourlbl->SetCaption(captions.ReverseOut);
     main.ObjMainInHourlbl->SetCaption(captions.MainIn);
     main.ObjMainOutHourlbl->SetCaption(captions.MainOut);
+    main.ShowReach(RestrictionTables, SiteLongitudeWest, SiteLatitude);
 }
 
 void Tw_pointingsplot::EquatorialToHorizontal(double ha, double dec, double& azimuth,

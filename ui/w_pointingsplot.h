@@ -70,7 +70,7 @@ public:
     void ComputeLayout();
     void pointingscanvasMouseMove(int x, int y);
     // Paints the picture on any canvas and writes the four accessibility labels of the main
-    // window.
+    // window and its group "Reachable tonight".
     void pointingscanvasPaint(drawing::Canvas& canvas);
 
     // The site's transforms (degrees).

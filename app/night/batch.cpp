@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/night/json_text.h"
+#include "app/night/reach.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
 #include "planning/format.h"
@@ -19,6 +20,25 @@ std::optional<std::string> HoursText(double jd)
 {
     if (!(jd > planning::NotSetLimit)) return std::nullopt;
     return planning::Format("%.2f", planning::UtHoursOfJd(jd));
+}
+
+// The observability of a valid target over the row's night.
+std::optional<planning::Observability> ReachOf(const planning::RestrictionTableSet& tables,
+                                               const planning::NightInterval& night,
+                                               const PreparedTarget& target)
+{
+    const planning::TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
+                                            night.NightStartJd, night.NightEndJd,
+                                            astro::SiteLongitudeWest};
+    return ReachFor(tables, targetNight, target.Entry.TargetValid);
+}
+
+// Why the target was refused: the reasons of its refused coordinates, RA first; empty when valid.
+std::string ReasonText(const planning::TargetEntry& entry)
+{
+    const std::string& ra = entry.Ra.Reason;
+    const std::string& dec = entry.Dec.Reason;
+    return ra.empty() || dec.empty() ? ra + dec : ra + "; " + dec;
 }
 
 std::string EveningText(const SpinDate& evening)
@@ -39,6 +59,7 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
         target.Entry = planning::ProcessTargetEntry(line.Ra, line.Dec);
         target.RaText = EditTextAfter(target.Entry.Ra, line.Ra);
         target.DecText = EditTextAfter(target.Entry.Dec, line.Dec);
+        target.Reason = ReasonText(target.Entry);
         targets.push_back(std::move(target));
     }
     return targets;
@@ -65,6 +86,7 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
                             ? planning::ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
                             : planning::AccessibilityTimes{};
+            row.Reach = ReachOf(tables, row.Night, target);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -75,14 +97,16 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
 
 void WriteBatchHeader(std::ostream& out)
 {
-    out << "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,"
-           "reverse_out\n";
+    out << "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
+           "reverse_out"
+        << ReachCsvHeader() << '\n';
 }
 
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
 {
     const PreparedTarget& target = *row.Target;
     const bool valid = target.Entry.TargetValid;
+    const std::string& reason = target.Reason;
     const std::optional<std::string> times[] = {
         HoursText(row.Night.NightStartJd), HoursText(row.Night.NightEndJd),
         HoursText(row.Times.MainIn),       HoursText(row.Times.MainOut),
@@ -93,16 +117,17 @@ void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
                                                    "main_out",    "reverse_in", "reverse_out"};
         line = "{\"evening\": " + JsonString(EveningText(row.Evening)) +
                ", \"name\": " + JsonString(target.Name) + ", \"ra\": " + JsonString(target.RaText) +
-               ", \"dec\": " + JsonString(target.DecText) + ", \"valid\": " + JsonBool(valid);
+               ", \"dec\": " + JsonString(target.DecText) + ", \"valid\": " + JsonBool(valid) +
+               ", \"reason\": " + (reason.empty() ? "null" : JsonString(reason));
         for (std::size_t i = 0; i < std::size(times); ++i)
             line += std::string(", \"") + timeKeys[i] + "\": " + times[i].value_or("null");
-        line += "}\n";
+        line += ReachJsonFields(row.Reach) + "}\n";
     } else {
         line = EveningText(row.Evening) + "," + CsvField(target.Name) + "," +
                CsvField(target.RaText) + "," + CsvField(target.DecText) + "," +
-               (valid ? "true" : "false");
+               (valid ? "true" : "false") + "," + CsvField(reason);
         for (const auto& time : times) line += "," + time.value_or("");
-        line += "\n";
+        line += ReachCsvFields(row.Reach) + "\n";
     }
     out << line;
 }

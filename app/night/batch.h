@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "planning/target_entry.h"
 #include "planning/restrictions.h"
 #include "planning/crossings.h"
+#include "planning/observability.h"
 
 namespace night {
 
@@ -22,6 +24,7 @@ struct PreparedTarget {
     std::string Name;
     planning::TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts after processing
+    std::string Reason;           // why it was refused ("RA ...; Dec ..."), empty when valid
 };
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines);
 
@@ -30,6 +33,7 @@ struct BatchRow {
     const PreparedTarget* Target = nullptr;
     planning::NightInterval Night;    // JD, -999 when not found
     planning::AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
+    std::optional<planning::Observability> Reach;  // none for an invalid target
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
@@ -41,7 +45,9 @@ bool PlanBatch(const SpinDate& first, int nights, const planning::RestrictionTab
                const std::vector<PreparedTarget>& targets, planning::MessageBoxes& messages,
                const std::function<void(const BatchRow&)>& onRow);
 
-// "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
+// "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
+// (reason: why a refused target was refused, empty or null when it is valid) and the
+// observability's columns (app/night/reach.h)
 void WriteBatchHeader(std::ostream& out);
 // One CSV line, or with json one JSON object on a line with the same fields.
 void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json);

@@ -1,6 +1,7 @@
 #include "app/night/report.h"
 
 #include "app/night/json_text.h"
+#include "app/night/reach.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "drawing/layout.h"
@@ -28,6 +29,17 @@ const char* Acceptance(bool accepted)
     return accepted ? "accepted" : "refused";
 }
 
+// "accepted", or "refused: " and the reason, as the edit's line of the text report.
+std::string AcceptanceWithReason(bool accepted, const std::string& reason)
+{
+    return accepted ? "accepted" : "refused: " + reason;
+}
+
+std::string JsonReason(const std::string& reason)
+{
+    return reason.empty() ? "null" : JsonString(reason);
+}
+
 }  // namespace
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,
@@ -50,6 +62,8 @@ SingleReport MakeReport(const PlannerState& state, const planning::Accessibility
     r.TargetDecedit = state.DecText;
     r.RaAccepted = state.Entry.Ra.Accepted;
     r.DecAccepted = state.Entry.Dec.Accepted;
+    r.RaReason = state.Entry.Ra.Reason;
+    r.DecReason = state.Entry.Dec.Reason;
     r.TonightJd = state.Tonight.TonightJd;
     r.MidnightSiderealTime = state.Tonight.MidnightSiderealTime;
     r.NightStartJd = state.Night.NightStartJd;
@@ -92,8 +106,11 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainIn << '\n'
         << r.Times.ReverseOut << '\n'
         << r.Times.MainOut << '\n'
-        << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
-        << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
+        << "RA: " << r.TargetRAedit << " (" << AcceptanceWithReason(r.RaAccepted, r.RaReason)
+        << ")\n"
+        << "Dec: " << r.TargetDecedit << " ("
+        << AcceptanceWithReason(r.DecAccepted, r.DecReason) << ")\n";
+    WriteReachText(out, r.Reach);
 }
 
 void WriteJson(std::ostream& out, const SingleReport& r)
@@ -120,6 +137,8 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << "  \"TargetDecedit\": " << JsonString(r.TargetDecedit) << ",\n"
         << "  \"RAlbl\": " << JsonString(Acceptance(r.RaAccepted)) << ",\n"
         << "  \"DecLbl\": " << JsonString(Acceptance(r.DecAccepted)) << ",\n"
+        << "  \"reasons\": {\"RA\": " << JsonReason(r.RaReason)
+        << ", \"Dec\": " << JsonReason(r.DecReason) << "},\n"
         << "  \"PltObjChkbox\": {\"enabled\": " << JsonBool(r.PlotEnabled)
         << ", \"checked\": " << JsonBool(r.PlotChecked) << "},\n"
         << "  \"values\": {"
@@ -130,6 +149,7 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"TargetRa\": " << JsonNumber(r.TargetRa)
         << ", \"TargetDec\": " << JsonNumber(r.TargetDec)
         << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
+        << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
         << "  \"moon\": {\"illuminated\": " << JsonNumber(r.Moon.Illuminated)
         << ", \"altitude_at_midnight\": " << JsonNumber(r.Moon.AltitudeAtMidnight)
         << ", \"separation_at_midnight\": " << JsonNumberOrNull(r.Moon.SeparationAtMidnight)

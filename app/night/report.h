@@ -9,6 +9,7 @@
 
 #include "app/night/session.h"
 #include "planning/crossings.h"
+#include "planning/observability.h"
 
 namespace night {
 
@@ -20,6 +21,7 @@ struct SingleReport {
     planning::AccessibilityCaptions Times;  // as the paint writes them
     std::string TargetRAedit, TargetDecedit;
     bool RaAccepted = false, DecAccepted = false;
+    std::string RaReason, DecReason;  // why each was refused, as the edits' tooltips; empty
 
     double TonightJd = 0, MidnightSiderealTime = 0;  // JD, hours
     double NightStartJd = 0, NightEndJd = 0;         // JD, -999 when not found
@@ -35,6 +37,7 @@ struct SingleReport {
         double Illuminated = 0, AltitudeAtMidnight = 0;
         std::optional<double> SeparationAtMidnight, RiseJd, SetJd;
     } Moon;
+    std::optional<planning::Observability> Reach;  // none when the target is not valid
 };
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,

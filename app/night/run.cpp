@@ -4,6 +4,7 @@
 #include "app/night/chart_export.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
+#include "app/night/reach.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
 #include "app/night/targets_csv.h"
@@ -69,7 +70,8 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
         }
     }
 
-    const SingleReport report = MakeReport(*state, captions, messages.Messages);
+    SingleReport report = MakeReport(*state, captions, messages.Messages);
+    report.Reach = ReachFor(tables, TargetNightOf(*state), state->Entry.TargetValid);
     if (options.Json)
         WriteJson(out, report);
     else

@@ -119,6 +119,19 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
                                   "; line skipped");
             continue;
         }
+        static constexpr const char* FieldNames[] = {"name", "ra", "dec"};
+        std::string tooLong;
+        for (std::size_t f = 0; f < 3 && tooLong.empty(); ++f) {
+            if ((*fields)[f].size() > MaxFieldLength)
+                tooLong = std::string("the ") + FieldNames[f] + " field has " +
+                          std::to_string((*fields)[f].size()) + " characters, more than " +
+                          std::to_string(MaxFieldLength);
+        }
+        if (!tooLong.empty()) {
+            list.Errors.push_back(fileName + ":" + std::to_string(lineNumber) + ": " + tooLong +
+                                  "; line skipped");
+            continue;
+        }
         list.Targets.push_back({(*fields)[0], (*fields)[1], (*fields)[2], lineNumber});
     }
     return list;

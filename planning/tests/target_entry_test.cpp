@@ -1,7 +1,9 @@
 #include "planning/target_entry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,52 @@ TEST(SplitCoordinateText, TokensAndTheTwoCharacterRule)
     };
     for (const Row& r : rows)
         EXPECT_EQ(SplitCoordinateText(r.text), r.parts) << "text \"" << r.text << "\"";
+}
+
+// The linear split against the plain one on texts made mostly of the characters the split
+// looks at: digits, points, blanks, control characters and other bytes, in runs long and short.
+TEST(SplitCoordinateTextFast, GivesThePlainSplitsParts)
+{
+    const std::string alphabet = std::string("0123456789..  \t\n-+ex\x01\xC2\xB0") + '\0';
+    std::mt19937 random(15);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 40), run(1, 8);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        const int size = length(random);
+        while (static_cast<int>(text.size()) < size)
+            text.append(static_cast<std::size_t>(run(random)), alphabet[pick(random)]);
+        if (n % 2 == 0)
+            text += ' ';  // as the readings call it
+        const std::vector<std::string> plain = SplitCoordinateText(text);
+        ASSERT_EQ(SplitCoordinateTextFast(text), plain) << "text \"" << text << "\"";
+        const std::size_t first = std::min<std::size_t>(plain.size(), 3);
+        ASSERT_EQ(SplitCoordinateTextFast(text, 3),
+                  std::vector<std::string>(plain.begin(), plain.begin() + first))
+            << "text \"" << text << "\"";
+    }
+}
+
+TEST(SplitCoordinateTextFast, LongTexts)
+{
+    // 128k characters: digits cut in pairs, a token with a point kept whole, blanks skipped.
+    const std::size_t size = 128 * 1024;
+    const std::vector<std::string> pairs = SplitCoordinateTextFast(std::string(size, '7') + " ");
+    ASSERT_EQ(pairs.size(), size / 2);
+    EXPECT_EQ(pairs.front(), "77");
+    EXPECT_EQ(pairs.back(), "77");
+    const std::string pointed = std::string(size, '7') + ". ";
+    EXPECT_EQ(SplitCoordinateTextFast(pointed), std::vector<std::string>{pointed.substr(0, size + 1)});
+    EXPECT_EQ(SplitCoordinateTextFast("1" + std::string(size, ' ') + "2 "),
+              (std::vector<std::string>{"1", "2"}));
+
+    // A whole entry: the numbers after the third are read no further.
+    std::string ra = "5 35 17";
+    while (ra.size() < size)
+        ra += " 1234567";
+    const CoordinateReading reading = ReadRightAscension(ra);
+    EXPECT_TRUE(reading.Accepted);
+    EXPECT_EQ(reading.Rewritten, " 5 35 17");
 }
 
 TEST(ValReal, GrammarAndErrorPosition)
@@ -127,6 +175,88 @@ TEST(ReadDeclination, TypedTexts)
     };
     for (const EntryRow& r : rows)
         CheckReading(ReadDeclination(r.typed), r);
+}
+
+// The catalogue forms read as their blank-separated texts; the edit shows the blank layout.
+TEST(CatalogueForms, SeparatorsReadLikeBlanks)
+{
+    struct Row {
+        Coordinate coordinate;
+        const char* typed;
+        const char* sameAs;  // the blank-separated text with the same outcome
+    };
+    const Row rows[] = {
+        {Coordinate::RightAscension, "05:35:17", "05 35 17"},
+        {Coordinate::RightAscension, "5h35m17s", "5 35 17"},
+        {Coordinate::Declination, "-05:23:28", "-05 23 28"},
+        {Coordinate::Declination, "-5d23m28s", "-5 23 28"},
+        {Coordinate::Declination, "-5\u00b023\u203228\u2033", "-5 23 28"},  // ° ′ ″
+        {Coordinate::Declination, "-5\u00b023'28\"", "-5 23 28"},
+        {Coordinate::RightAscension, "12h 30.5m", "12 30.5"},
+        {Coordinate::RightAscension, "1.5e1h30m", "1.5e1 30"},  // an "e" stays an exponent
+        {Coordinate::Declination, "+88d59m59.6s", "+88 59 59.6"},  // refused as blank-separated
+        {Coordinate::RightAscension, "5:", "5"},
+        // Only the coordinate's own unit letters, in lower case, separate.
+        {Coordinate::RightAscension, "5d35m17s", "5d35 17"},
+        {Coordinate::Declination, "-5h23m", "-5h23"},
+        {Coordinate::RightAscension, "5H35M17S", "5H35M17S"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << r.typed << "\"");
+        const bool ra = r.coordinate == Coordinate::RightAscension;
+        const CoordinateReading got = ra ? ReadRightAscension(r.typed) : ReadDeclination(r.typed);
+        const CoordinateReading want = ra ? ReadRightAscension(r.sameAs) : ReadDeclination(r.sameAs);
+        EXPECT_EQ(got.Accepted, want.Accepted);
+        EXPECT_EQ(got.Degrees, want.Degrees);
+        EXPECT_EQ(got.Rewritten, want.Rewritten);
+    }
+    EXPECT_TRUE(ReadRightAscension("05:35:17").Accepted);
+    EXPECT_EQ(ReadRightAscension("5h35m17s").Rewritten, " 5 35 17");
+    EXPECT_EQ(ReadDeclination("-5\u00b023\u203228\u2033").Rewritten, " -5 23 28");
+    EXPECT_EQ(ReadRightAscension("1.5e1h30m").Rewritten, "15 30  0");
+    EXPECT_FALSE(ReadRightAscension("5d35m17s").Accepted);
+}
+
+TEST(RefusalReasons, NameTheFirstFault)
+{
+    struct Row {
+        Coordinate coordinate;
+        const char* typed;
+        const char* reason;  // empty: accepted
+    };
+    const Row rows[] = {
+        {Coordinate::RightAscension, "5 35 17", ""},
+        {Coordinate::RightAscension, "", "Type the RA as h m s, e.g. 5 35 17"},
+        {Coordinate::RightAscension, " : ", "Type the RA as h m s, e.g. 5 35 17"},
+        {Coordinate::RightAscension, "24 0 0", "RA must be 0 to 23 59 59.9, e.g. 5 35 17"},
+        {Coordinate::RightAscension, "-1", "RA must be 0 to 23 59 59.9, e.g. 5 35 17"},
+        {Coordinate::RightAscension, "24 x", "RA: \"x\" is not a number"},  // the first fault
+        {Coordinate::RightAscension, "12 60 0", "RA minutes must be below 60"},
+        {Coordinate::RightAscension, "12 0 -1", "RA seconds cannot be negative"},
+        {Coordinate::RightAscension, "12 0 1.e9999", "RA seconds must be below 60"},
+        {Coordinate::RightAscension, "1 2.5.5", "RA: \"2.5.5\" is not a number"},
+        {Coordinate::RightAscension, "1 0.123456789012345x",
+         "RA: \"0.1234567890\u2026\" is not a number"},
+        {Coordinate::RightAscension, "1 0.12345678901\u00e9x",  // not cut inside the é
+         "RA: \"0.1234567890\u2026\" is not a number"},
+        {Coordinate::RightAscension, "1\x01 2", "RA: \"1?\" is not a number"},
+        {Coordinate::Declination, "-5 23 28", ""},
+        {Coordinate::Declination, "", "Type the Dec as d m s, e.g. -5 23 28"},
+        {Coordinate::Declination, "89", "Dec must be above \u221289 and below +89"},
+        {Coordinate::Declination, "-89 0 0", "Dec must be above \u221289 and below +89"},
+        {Coordinate::Declination, "88 59 59.6", "Dec must be above \u221289 and below +89"},
+        {Coordinate::Declination, "--5", "Dec takes one sign, in front, e.g. -5 23 28"},
+        {Coordinate::Declination, "5 -3 0", "Dec minutes cannot be negative"},
+        {Coordinate::Declination, "5 0 60", "Dec seconds must be below 60"},
+        {Coordinate::Declination, "5 0 x", "Dec: \"x\" is not a number"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "typed \"" << r.typed << "\"");
+        const bool ra = r.coordinate == Coordinate::RightAscension;
+        const CoordinateReading reading = ra ? ReadRightAscension(r.typed) : ReadDeclination(r.typed);
+        EXPECT_EQ(reading.Reason, r.reason);
+        EXPECT_EQ(reading.Accepted, std::string(r.reason).empty());
+    }
 }
 
 TEST(ProcessTargetEntry, ValidOnlyWhenBothAreAccepted)

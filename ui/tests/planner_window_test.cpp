@@ -1,7 +1,11 @@
 // The planner's two windows driven as the observer drives them, offscreen: spin-edit clicks,
 // typing, the timers fired by hand, and the labels read back.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -10,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/tests/window_driver.h"
 #include "planning/tonight.h"
@@ -144,6 +149,54 @@ TEST(PlannerDates, SpinEditsRollOverAndNormalise)
     }
 }
 
+TEST(PlannerDates, CalendarAndTonightButtonsGoThroughTheChangePath)
+{
+    // The clock's evening is day 0 of March: the last of February once computed.
+    Planner planner(At(2011, 3, 1, 5));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    ASSERT_EQ(planner.Spins(), "2011-2-28");
+    EXPECT_EQ(w.CalendarBtn->geometry().topLeft(), QPoint(284, 190));
+    EXPECT_LT(w.CalendarBtn->geometry().right(), w.TonightBtn->x());
+    EXPECT_LT(w.TonightBtn->geometry().right(), 544);
+
+    const auto expectNightOf = [&](int year, int month, int day) {
+        planning::RecordingMessageBoxes none;
+        EXPECT_EQ(w.TonightJd,
+                  planning::ComputeTonightDates(year, month, day, 70.73755, none)->TonightJd);
+        // As after any computation of the night, the entry is processed right after it.
+        EXPECT_TRUE(w.Timer2.Enabled());
+        EXPECT_EQ(w.Timer2.Interval(), 1);
+        planner.FireTimer2();
+    };
+
+    // The calendar opens on the evening shown; picking a day computes that evening once, with no
+    // stop at a mixed date (28 February, then year 2012 and month 5, would be a day in March).
+    QTest::mouseClick(w.CalendarBtn, Qt::LeftButton);
+    ASSERT_TRUE(w.DatePicker->isVisible());
+    QCalendarWidget* calendar = w.DatePicker->Calendar;
+    EXPECT_EQ(calendar->selectedDate(), QDate(2011, 2, 28));
+    EXPECT_EQ(calendar->minimumDate(), QDate(1801, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2099, 12, 31));
+    calendar->setSelectedDate(QDate(2012, 5, 31));
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    EXPECT_FALSE(w.DatePicker->isVisible());
+    EXPECT_EQ(planner.Spins(), "2012-5-31");
+    expectNightOf(2012, 5, 31);
+
+    QTest::mouseClick(w.CalendarBtn, Qt::LeftButton);
+    calendar->setSelectedDate(QDate(1999, 2, 1));
+    QTest::keyClick(calendar->findChild<QAbstractItemView*>(), Qt::Key_Return);
+    EXPECT_EQ(planner.Spins(), "1999-2-1");
+    expectNightOf(1999, 2, 1);
+
+    // "Tonight" goes back to the clock's evening, as at start-up.
+    QTest::mouseClick(w.TonightBtn, Qt::LeftButton);
+    EXPECT_EQ(planner.Spins(), "2011-2-28");
+    expectNightOf(2011, 2, 28);
+    EXPECT_TRUE(planner.messages.Messages.empty());
+}
+
 TEST(PlannerDates, RefusedYearGoesBackToTheLastAcceptedEvening)
 {
     Planner planner(At(1801, 1, 1, 23));
@@ -253,6 +306,97 @@ TEST(PlannerTarget, DateChangeProcessesAPendingEntryRightAfterTheNight)
     EXPECT_EQ(w.TargetRAedit->Text(), " 6  0  0");
 }
 
+TEST(PlannerTarget, CatalogueFormsAndRefusalReasons)
+{
+    struct Row {
+        const char* ra;
+        const char* dec;
+        const char* raShown;  // the edit's text afterwards
+        const char* decShown;
+        const char* raReason;  // the edit's tooltip; empty when accepted
+        const char* decReason;
+        const char* reasonLine;  // the line below the edits
+    };
+    const Row rows[] = {
+        {"05:35:17", "-05:23:28", " 5 35 17", " -5 23 28", "", "", ""},
+        {"5h35m17s", "-5d23m28s", " 5 35 17", " -5 23 28", "", "", ""},
+        {"5 35 17", "-5\u00b023\u203228\u2033", " 5 35 17", " -5 23 28", "", "", ""},
+        {"5 35 17", "-5\u00b023'28\"", " 5 35 17", " -5 23 28", "", "", ""},
+        {"24 0 0", "-5d23m28s", "24 0 0", " -5 23 28", "RA must be 0 to 23 59 59.9, e.g. 5 35 17",
+         "", "RA must be 0 to 23 59 59.9, e.g. 5 35 17"},
+        {"5 35 17", "89", " 5 35 17", "89", "", "Dec must be above \u221289 and below +89",
+         "Dec must be above \u221289 and below +89"},
+        {"x", "", "x", "", "RA: \"x\" is not a number", "Type the Dec as d m s, e.g. -5 23 28",
+         "RA: \"x\" is not a number"},
+    };
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.ra) + " / " + row.dec);
+        planner.Type(w.TargetRAedit, row.ra);
+        planner.Type(w.TargetDecedit, row.dec);
+        planner.FireTimer2();
+        EXPECT_EQ(w.TargetRAedit->Text(), row.raShown);
+        EXPECT_EQ(w.TargetDecedit->Text(), row.decShown);
+        EXPECT_EQ(w.TargetRAedit->toolTip().toStdString(), row.raReason);
+        EXPECT_EQ(w.TargetDecedit->toolTip().toStdString(), row.decReason);
+        EXPECT_EQ(w.EntryReasonLbl->Caption(), row.reasonLine);
+        EXPECT_EQ(w.EntryReasonLbl->FontColor(), Qt::red);
+        // Both reasons in the line's tooltip, one a line.
+        const std::string both = std::string(row.raReason) +
+                                 (*row.raReason && *row.decReason ? "\n" : "") + row.decReason;
+        EXPECT_EQ(w.EntryReasonLbl->toolTip().toStdString(), both);
+        EXPECT_EQ(w.TargetValid, !*row.raReason && !*row.decReason);
+        // Right of "(J2000)", within the target column.
+        EXPECT_GT(w.EntryReasonLbl->x(), w.Label6->geometry().right());
+        EXPECT_LE(w.EntryReasonLbl->geometry().right(), 860);
+    }
+}
+
+TEST(PlannerTarget, ReturnAppliesAtOnceAndPendingTimesAreGreyed)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    planner.Target("5 35 17", "-5 23 28", true);
+    planner.Paint();
+    ui::Label* const times[] = {w.ObjRevInHourlbl, w.ObjMainInHourlbl, w.ObjRevOutHourlbl,
+                                w.ObjMainOutHourlbl};
+    std::vector<std::string> captions;
+    for (const ui::Label* label : times) {
+        EXPECT_TRUE(label->isEnabled());
+        captions.push_back(label->Caption());
+    }
+
+    // Typing leaves the previous target's times greyed, their texts as they were.
+    planner.Type(w.TargetRAedit, "17 45 40");
+    EXPECT_TRUE(w.TargetPending());
+    EXPECT_TRUE(w.Timer2.Enabled());
+    for (std::size_t i = 0; i < std::size(times); ++i) {
+        EXPECT_FALSE(times[i]->isEnabled());
+        EXPECT_EQ(times[i]->Caption(), captions[i]);
+        EXPECT_NE(times[i]->palette().color(QPalette::Disabled, QPalette::WindowText),
+                  QColor(Qt::black));
+    }
+
+    // Return processes at once, as the timer would have a second later.
+    QTest::keyClick(w.TargetRAedit, Qt::Key_Return);
+    EXPECT_EQ(w.TargetRAedit->Text(), "17 45 40");
+    EXPECT_DOUBLE_EQ(w.TargetRa, 15 * (17 + 45 / 60.0 + 40 / 3600.0));
+    EXPECT_FALSE(w.Timer2.Enabled());
+    EXPECT_FALSE(w.TargetPending());
+    for (const ui::Label* label : times) EXPECT_TRUE(label->isEnabled());
+
+    // Return in the Dec edit too; a refused entry is processed and shown at once as well.
+    planner.Type(w.TargetDecedit, "95");
+    QTest::keyClick(w.TargetDecedit, Qt::Key_Enter);
+    EXPECT_EQ(w.DecLbl->FontColor(), Qt::red);
+    EXPECT_FALSE(w.TargetValid);
+    EXPECT_FALSE(w.TargetPending());
+    EXPECT_FALSE(w.Timer2.Enabled());
+}
+
 TEST(PlannerTrack, TickingPlotObjectFillsTheFourTimesAndFollowsTheDate)
 {
     Planner planner(At(2010, 5, 15, 22));
@@ -296,6 +440,46 @@ TEST(PlannerTrack, TickingPlotObjectFillsTheFourTimesAndFollowsTheDate)
     EXPECT_EQ(w.ObjRevOutHourlbl->Caption(), "Reverse-Out UT [h]:");
     EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
     EXPECT_EQ(w.ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
+}
+
+// On the evening 2026-12-15 the Orion nebula and M31 leave the four labels equally bare; the
+// group tells them apart: one is reachable all night, the other never.
+TEST(PlannerReach, GroupTellsAllNightFromNeverAndHidesForAnInvalidTarget)
+{
+    Planner planner(At(2026, 12, 15, 22));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    auto lines = [&w] {
+        return std::vector<std::string>{w.ReachMainLbl->Caption(), w.ReachReverseLbl->Caption(),
+                                        w.ReachEitherLbl->Caption(),
+                                        w.ReachHighestLbl->Caption()};
+    };
+
+    planner.Target("5 35 17", "-5 23 28", true);
+    planner.Paint();
+    EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
+    EXPECT_EQ(w.ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
+    ASSERT_FALSE(w.ReachGroup->isHidden());
+    EXPECT_EQ(w.ReachGroup->title().toStdString(), "Reachable tonight");
+    EXPECT_EQ(w.ReachGroup->geometry(), QRect(544, 212, 316, 90));
+    // Transit at 4.65 UT, 90 - |-29.26 + 5.39| degrees up.
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Main: all night (7.99 h)", "Reverse: all night (7.99 h)",
+                           "Either: 7.99 h", "Highest: 4.65 UT, h 66.1\u00b0, airmass 1.09"}));
+
+    // Shown whenever the target is valid, with "Plot Object" ticked or not.
+    planner.Target("0 42 44", "41 16 9", false);
+    planner.Paint();
+    EXPECT_EQ(w.ObjMainInHourlbl->Caption(), "Main-In UT [h]:");
+    ASSERT_FALSE(w.ReachGroup->isHidden());
+    // M31 culminated before the night began: highest at its start, low in the north.
+    EXPECT_EQ(lines(), (std::vector<std::string>{
+                           "Main: never", "Reverse: never", "Either: 0.00 h",
+                           "Highest: 0.64 UT, h 18.5\u00b0, airmass 3.13"}));
+
+    planner.Target("24 0 0", "41 16 9", false);
+    planner.Paint();
+    EXPECT_TRUE(w.ReachGroup->isHidden());
 }
 
 TEST(PlotWindow, MissingRestrictionFileIsReportedAndThePlannerRunsOn)

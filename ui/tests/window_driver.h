@@ -71,12 +71,19 @@ struct Planner {
             main->Timer2.Fire();
     }
 
-    // Replaces the edit's text by typing.
+    // Replaces the edit's text by typing (UTF-8; a character beyond ASCII, such as a degree
+    // sign, arrives as a key event with that text, as from a keyboard layout that has it).
     void Type(ui::Edit* edit, const std::string& text)
     {
         edit->selectAll();
         edit->del();
-        QTest::keyClicks(edit, QString::fromStdString(text));
+        for (const QChar c : QString::fromStdString(text)) {
+            if (c.unicode() < 128)
+                QTest::keyClick(edit, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                                    Qt::NoModifier);
+        }
     }
 
     // Types the target, processes it and ticks "Plot Object" when asked and possible.

@@ -4,7 +4,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QJsonArray>
+
 #include <fstream>
+#include <vector>
 
 #include "app/night/targets_csv.h"
 #include "app/night/tests/test_support.h"
@@ -31,6 +34,27 @@ std::filesystem::path WriteList(const std::string& name, const std::string& text
     return file;
 }
 
+// The group's line for a position from its three batch fields (status, hours, intervals) from
+// index `first` of the row.
+std::string GroupLine(const std::string& name, const std::vector<std::string>& fields,
+                      std::size_t first)
+{
+    const std::string& status = fields[first];
+    const std::string& hours = fields[first + 1];
+    if (status == "all night") return name + ": all night (" + hours + " h)";
+    if (status != "intervals") return name + ": " + status;
+    std::string intervals;
+    for (const char c : fields[first + 2]) {
+        if (c == '-')
+            intervals += "\u2013";
+        else if (c == ';')
+            intervals += ", ";
+        else
+            intervals += c;
+    }
+    return name + ": " + intervals + " UT (" + hours + " h)";
+}
+
 // The four times' numbers as the single report's labels show them (bare caption: empty).
 std::string LabelNumber(const std::string& caption)
 {
@@ -52,8 +76,12 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
     ASSERT_EQ(lines.size(), 1u + 2 * 4);
     EXPECT_EQ(
         lines[0],
-        "evening,name,ra,dec,valid,night_start,night_end,main_in,main_out,reverse_in,reverse_out");
-    EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,22.88,10.43,,,,");
+        "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
+        "reverse_out,main_status,main_hours,main_intervals,reverse_status,reverse_hours,"
+        "reverse_intervals,either_hours,transit_ut,transit_alt,highest_ut,highest_alt,"
+        "highest_airmass");
+    EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,"
+                        "\"RA must be 0 to 23 59 59.9, e.g. 5 35 17\",22.88,10.43,,,,,,,,,,,,,,,,");
     EXPECT_TRUE(
         lines[2].starts_with("2010-5-15,\"Eta \"\"Car\"\", the star\",10 45  3,-59 41  4,true,"))
         << lines[2];
@@ -75,21 +103,39 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                 Lines(RunTool({"--evening", evenings[e], "--ra", targets[t].ra, "--dec",
                                targets[t].dec, "--plot", "--dir", ORVEL_DATA_DIR})
                           .Out);
-            ASSERT_EQ(report.size(), 18u);
             const auto fields = night::SplitCsvLine(row);
             ASSERT_TRUE(fields);
-            ASSERT_EQ(fields->size(), 11u);
+            ASSERT_EQ(fields->size(), 24u);
+            // A valid target's report ends with the group "Reachable tonight".
+            ASSERT_EQ(report.size(), (*fields)[4] == "true" ? 23u : 18u);
             EXPECT_EQ((*fields)[0], evenings[e]);
             EXPECT_TRUE(report[16].starts_with("RA: " + (*fields)[2] + " (")) << report[16];
             EXPECT_TRUE(report[17].starts_with("Dec: " + (*fields)[3] + " (")) << report[17];
             EXPECT_EQ((*fields)[4] == "true",
                       report[16].ends_with("(accepted)") && report[17].ends_with("(accepted)"));
+            // The reason as the report gives it: "(refused: <reason>)".
+            for (const std::string& edit : {report[16], report[17]}) {
+                const std::size_t at = edit.find("(refused: ");
+                if (at != std::string::npos) {
+                    EXPECT_TRUE((*fields)[5].find(edit.substr(at + 10, edit.size() - at - 11)) !=
+                                std::string::npos);
+                }
+            }
+            EXPECT_EQ((*fields)[5].empty(), (*fields)[4] == "true");
             EXPECT_EQ(report[9], planning::Format("Nautical night UT [h]: %5.2f -%5.2f",
-                                                 std::stod((*fields)[5]), std::stod((*fields)[6])));
-            EXPECT_EQ((*fields)[7], LabelNumber(report[13]));   // Main-In
-            EXPECT_EQ((*fields)[8], LabelNumber(report[15]));   // Main-Out
-            EXPECT_EQ((*fields)[9], LabelNumber(report[12]));   // Reverse-In
-            EXPECT_EQ((*fields)[10], LabelNumber(report[14]));  // Reverse-Out
+                                                 std::stod((*fields)[6]), std::stod((*fields)[7])));
+            EXPECT_EQ((*fields)[8], LabelNumber(report[13]));   // Main-In
+            EXPECT_EQ((*fields)[9], LabelNumber(report[15]));   // Main-Out
+            EXPECT_EQ((*fields)[10], LabelNumber(report[12]));  // Reverse-In
+            EXPECT_EQ((*fields)[11], LabelNumber(report[14]));  // Reverse-Out
+            if (report.size() == 23) {
+                EXPECT_EQ(report[19], GroupLine("Main", *fields, 12));
+                EXPECT_EQ(report[20], GroupLine("Reverse", *fields, 15));
+                EXPECT_EQ(report[21], "Either: " + (*fields)[18] + " h");
+                EXPECT_TRUE(report[22].starts_with("Highest: " + (*fields)[21] + " UT, h "))
+                    << report[22];
+                EXPECT_EQ(report[22].ends_with("below the horizon"), (*fields)[23].empty());
+            }
         }
     }
 
@@ -102,11 +148,24 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
         QJsonDocument::fromJson(QByteArray::fromStdString(objects[2])).object();
     EXPECT_EQ(refused["name"].toString(), "refused");
     EXPECT_FALSE(refused["valid"].toBool());
+    EXPECT_EQ(refused["reason"].toString(), "RA must be 0 to 23 59 59.9, e.g. 5 35 17");
     EXPECT_TRUE(refused["main_in"].isNull());
     EXPECT_EQ(refused["night_start"].toDouble(), 22.88);
+    EXPECT_TRUE(refused["main_status"].isNull());
+    EXPECT_TRUE(refused["highest_airmass"].isNull());
+    // Orion sets in the evening: inside both regions from the night's start, no transit.
+    const QJsonObject orion =
+        QJsonDocument::fromJson(QByteArray::fromStdString(objects[0])).object();
+    EXPECT_EQ(orion["main_status"].toString(), "intervals");
+    EXPECT_EQ(orion["main_intervals"].toArray().size(), 1);
+    EXPECT_EQ(orion["main_intervals"][0][0].toDouble(), 22.88);
+    EXPECT_EQ(orion["main_intervals"][0][1].toDouble(), orion["main_out"].toDouble());
+    EXPECT_TRUE(orion["transit_ut"].isNull());
+    EXPECT_GT(orion["either_hours"].toDouble(), orion["main_hours"].toDouble());
     const QJsonObject eta = QJsonDocument::fromJson(QByteArray::fromStdString(objects[1])).object();
     EXPECT_EQ(eta["name"].toString(), "Eta \"Car\", the star");
     EXPECT_EQ(eta["dec"].toString(), "-59 41  4");
+    EXPECT_TRUE(eta["reason"].isNull());
 }
 
 TEST(Batch, EveningsFollowTheDaySpinEditAndStopAtARefusedYear)
@@ -163,7 +222,8 @@ TEST(Batch, MissingFilesAndOddLines)
     EXPECT_EQ(noTables.Status, 1);
     EXPECT_EQ(noTables.Err, "File not found.\n");
     EXPECT_EQ(Lines(noTables.Out).back(),
-              "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,22.88,10.43,,,,");
+              "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,,,,never,0.00,,never,"
+              "0.00,,0.00,,,22.88,26.81,2.21");
 
     // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
     std::string odd = "bin\x01\xff,\x80";
@@ -187,6 +247,37 @@ TEST(Batch, MissingFilesAndOddLines)
         RunTool({"--targets", WriteList("empty.csv", "").string(), "--dir", ORVEL_DATA_DIR});
     EXPECT_EQ(empty.Status, 0);
     EXPECT_EQ(Lines(empty.Out).size(), 1u);
+}
+
+TEST(Batch, OverlongFieldsAreRefusedAndTheRestIsPlanned)
+{
+    // A megabyte of digits once took minutes to split; now the line is refused with its reason.
+    const std::string huge(1 << 20, '1');
+    const std::string text = "first,5 35 17,-5 23 28\n"
+                             "long ra," + huge + ",-5\n" +
+                             "\"" + std::string(1001, 'n') + "\",1,2\n" +
+                             "at the limit," + std::string(999, '1') + " ,-5d23m28s\n" +
+                             "last,5h35m17s,-05:23:28\n";
+    const night::TargetList list = night::ReadTargets(text, "t.csv");
+    EXPECT_EQ(list.Errors,
+              (std::vector<std::string>{
+                  "t.csv:2: the ra field has 1048576 characters, more than 1000; line skipped",
+                  "t.csv:3: the name field has 1001 characters, more than 1000; line skipped"}));
+    ASSERT_EQ(list.Targets.size(), 3u);
+    EXPECT_EQ(list.Targets[1].LineNumber, 4u);
+    EXPECT_EQ(list.Targets[2].Name, "last");
+
+    const std::filesystem::path file = WriteList("long.csv", text);
+    const ToolRun run =
+        RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--dir", ORVEL_DATA_DIR});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(Lines(run.Err).size(), 2u);
+    const std::vector<std::string> rows = Lines(run.Out);
+    ASSERT_EQ(rows.size(), 1u + 3);
+    // 999 digits: the first three pairs are 11 11 11 and the rest is ignored, as in the edit.
+    EXPECT_TRUE(rows[2].starts_with("2010-5-15,at the limit,11 11 11,\" -5 23 28\",true,,")) << rows[2];
+    // The catalogue forms plan as the blank-separated ones.
+    EXPECT_EQ(rows[3].substr(rows[3].find(',', 10)), rows[1].substr(rows[1].find(',', 10)));
 }
 
 TEST(CsvLine, FieldsQuotesAndBlanks)

@@ -96,7 +96,7 @@ TEST(ChartExport, UnwritableFileIsReportedAndTheReportFollows)
             {"--evening", "2010-5-15", option, "/nonexistent/dir/chart", "--dir", ORVEL_DATA_DIR});
         EXPECT_EQ(run.Status, 1);
         EXPECT_NE(run.Err.find("/nonexistent/dir/chart"), std::string::npos) << run.Err;
-        EXPECT_EQ(Lines(run.Out).size(), 18u);
+        EXPECT_EQ(run.Out, RunTool({"--evening", "2010-5-15", "--dir", ORVEL_DATA_DIR}).Out);
     }
 }
 

@@ -48,7 +48,7 @@ TEST(Program, RunsFromTheDataFolderAsInProcess)
               "' --evening 2010-5-15 --png '" + (dir / "plot.png").string() + "' --dir '" +
               ORVEL_DATA_DIR + "' 2>'" + (dir / "err.txt").string() + "'");
     EXPECT_EQ(exportStatus, 0);
-    EXPECT_EQ(Lines(report).size(), 18u);
+    EXPECT_EQ(Lines(report).size(), 23u);  // the labels, then the group "Reachable tonight"
     EXPECT_EQ(QImage(QString::fromStdString((dir / "plot.png").string())).size(), QSize(900, 432));
     std::ifstream errors(dir / "err.txt");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(errors), {}), "");

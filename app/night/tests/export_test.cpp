@@ -79,7 +79,7 @@ TEST(Export, UnwritableFileIsReportedAndTheReportFollows)
             {"--evening", "2010-5-15", option, "/nonexistent/dir/plot", "--dir", ORVEL_DATA_DIR});
         EXPECT_EQ(run.Status, 1);
         EXPECT_NE(run.Err.find("/nonexistent/dir/plot"), std::string::npos) << run.Err;
-        EXPECT_EQ(Lines(run.Out).size(), 18u);
+        EXPECT_EQ(Lines(run.Out).size(), 23u);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "app/night/tests/test_support.h"
+#include "planning/format.h"
+#include "planning/night.h"
 
 namespace {
 
@@ -15,10 +17,13 @@ using namespace night_test;
 // What the tool's text report would be if it were read off the windows.
 std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
 {
-    const auto acceptance = [](const ui::Label* label) {
-        return label->FontColor() == Qt::black ? " (accepted)" : " (refused)";
+    // The reason is the edit's tooltip.
+    const auto acceptance = [](const ui::Label* label, const ui::Edit* edit) {
+        return label->FontColor() == Qt::black
+                   ? std::string(" (accepted)")
+                   : " (refused: " + edit->toolTip().toStdString() + ")";
     };
-    return {
+    std::vector<std::string> lines = {
         w.ObservatoryLbl->Caption(),
         w.ObsLongLbl->Caption(),
         w.ObsLatLbl->Caption(),
@@ -39,14 +44,35 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
         w.ObjMainInHourlbl->Caption(),
         w.ObjRevOutHourlbl->Caption(),
         w.ObjMainOutHourlbl->Caption(),
-        "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl),
-        "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl),
+        "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl, w.TargetRAedit),
+        "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl, w.TargetDecedit),
     };
+    if (!w.ReachGroup->isHidden())
+        lines.insert(lines.end(), {w.ReachGroup->title().toStdString(), w.ReachMainLbl->Caption(),
+                                   w.ReachReverseLbl->Caption(), w.ReachEitherLbl->Caption(),
+                                   w.ReachHighestLbl->Caption()});
+    return lines;
 }
 
 std::string Str(const QJsonValue& value)
 {
     return value.toString().toStdString();
+}
+
+// A line of the group "Reachable tonight" made from a position of the JSON "observability".
+std::string ReachLineFromJson(const char* name, const QJsonObject& position)
+{
+    const std::string status = Str(position["status"]);
+    const double hours = position["hours"].toDouble();
+    if (status == "all night") return planning::Format("%s: all night (%.2f h)", name, hours);
+    if (status != "intervals") return std::string(name) + ": " + status;
+    std::string intervals;
+    for (const QJsonValue& i : position["intervals"].toArray())
+        intervals += (intervals.empty() ? "" : ", ") +
+                     planning::Format("%.2f\u2013%.2f",
+                                      planning::UtHoursOfJd(i["start"].toDouble()),
+                                      planning::UtHoursOfJd(i["end"].toDouble()));
+    return planning::Format("%s: %s UT (%.2f h)", name, intervals.c_str(), hours);
 }
 
 // Every captioned field of the JSON report against the window's control of that name.
@@ -76,6 +102,14 @@ void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w
     EXPECT_EQ(Str(o["TargetDecedit"]), w.TargetDecedit->Text());
     EXPECT_EQ(Str(o["RAlbl"]), w.RAlbl->FontColor() == Qt::black ? "accepted" : "refused");
     EXPECT_EQ(Str(o["DecLbl"]), w.DecLbl->FontColor() == Qt::black ? "accepted" : "refused");
+    // A reason for each refused coordinate, as the edit's tooltip; null when accepted.
+    const std::pair<const char*, const ui::Edit*> reasons[] = {{"RA", w.TargetRAedit},
+                                                               {"Dec", w.TargetDecedit}};
+    for (const auto& [key, edit] : reasons) {
+        const QJsonValue reason = o["reasons"][key];
+        EXPECT_EQ(reason.isNull(), edit->toolTip().isEmpty()) << key;
+        EXPECT_EQ(reason.toString(), edit->toolTip()) << key;
+    }
     EXPECT_EQ(o["PltObjChkbox"]["enabled"].toBool(), w.PltObjChkbox->isEnabled());
     EXPECT_EQ(o["PltObjChkbox"]["checked"].toBool(), w.PltObjChkbox->isChecked());
     // The values read back to the very doubles the window holds.
@@ -87,6 +121,25 @@ void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w
     EXPECT_EQ(values["TargetRa"].toDouble(), w.TargetRa);
     EXPECT_EQ(values["TargetDec"].toDouble(), w.TargetDec);
     EXPECT_EQ(values["TargetValid"].toBool(), w.TargetValid);
+    // The observability's numbers round to the group's lines; null when the group is hidden.
+    const QJsonValue reach = o["observability"];
+    ASSERT_EQ(reach.isNull(), w.ReachGroup->isHidden());
+    if (reach.isNull()) return;
+    EXPECT_EQ(ReachLineFromJson("Main", reach["main"].toObject()), w.ReachMainLbl->Caption());
+    EXPECT_EQ(ReachLineFromJson("Reverse", reach["reverse"].toObject()),
+              w.ReachReverseLbl->Caption());
+    EXPECT_EQ(planning::Format("Either: %.2f h", reach["either_hours"].toDouble()),
+              w.ReachEitherLbl->Caption());
+    const QJsonObject highest = reach["highest"].toObject();
+    EXPECT_TRUE(w.ReachHighestLbl->Caption().starts_with(
+        planning::Format("Highest: %.2f UT, h %.1f\u00b0, ",
+                         planning::UtHoursOfJd(highest["jd"].toDouble()),
+                         highest["altitude"].toDouble())))
+        << w.ReachHighestLbl->Caption();
+    EXPECT_EQ(highest["airmass"].isNull(), highest["altitude"].toDouble() <= 0);
+    if (!reach["transit"].isNull()) {
+        EXPECT_EQ(reach["transit"]["jd"].toDouble(), highest["jd"].toDouble());
+    }
 }
 
 TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
@@ -109,6 +162,8 @@ TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
          true},
         {"refused RA", At(2010, 5, 15, 22), "24 0 0", "-30", true},
         {"refused Dec", At(2010, 5, 15, 22), "6", "89 0 0", false},
+        {"both refused", At(2010, 5, 15, 22), "x", "5 61", true},
+        {"catalogue forms", At(2010, 5, 15, 22), "05:35:17", "-5\u00b023\u203228\u2033", true},
         {"wrap of 23 59 59.6", At(2030, 7, 1, 2), "23 59 59.6", "-0 30 0", true},
     };
     for (const Row& row : rows) {

@@ -1,0 +1,36 @@
+// The observability in orvel_night's outputs: the group "Reachable tonight" in the text report,
+// the "observability" object of --json, and the columns the batch appends to each row.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "planning/crossings.h"
+#include "planning/observability.h"
+#include "planning/restrictions.h"
+
+namespace night {
+
+// The observability of a target and night at the site; none when the target is not valid or
+// the night was not found.
+std::optional<planning::Observability> ReachFor(const planning::RestrictionTableSet& tables,
+                                                const planning::TargetNight& night,
+                                                bool targetValid);
+
+// "Reachable tonight" and the group's four lines, one a line; nothing when there is none.
+void WriteReachText(std::ostream& out, const std::optional<planning::Observability>& reach);
+
+// The "observability" object for --json at full precision, its lines indented by two spaces as
+// a member of the report's object; "null" when there is none.
+std::string ReachJson(const std::optional<planning::Observability>& reach);
+
+// ",main_status,main_hours,...,highest_airmass": the batch's appended header fields.
+std::string ReachCsvHeader();
+// The appended fields of a row: UT hours, hours and altitudes with two decimals, intervals as
+// "22.88-2.90;5.10-6.00"; empty fields where there is nothing, all empty when there is none.
+std::string ReachCsvFields(const std::optional<planning::Observability>& reach);
+// The same fields for a JSON line (", \"main_status\": ..."), with numbers, arrays and null.
+std::string ReachJsonFields(const std::optional<planning::Observability>& reach);
+
+}  // namespace night
