@@ -2,8 +2,10 @@
 // an image and onto a recording canvas in tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace drawing {
 
@@ -25,6 +27,9 @@ struct PenPoint {
     int X = 0, Y = 0;
     friend bool operator==(const PenPoint&, const PenPoint&) = default;
 };
+
+// Solid, or dashed with short dashes and gaps.
+enum class PenStyle { Solid, Dashed };
 
 // A canvas keeps a pen position as the classic window canvas did: MoveTo sets it, LineTo draws
 // from it to the point (the end pixel itself is not painted) and makes the point current, and
@@ -57,15 +62,29 @@ public:
 
     virtual void SetPenWidth(int width) = 0;
     virtual void SetPenColor(Color color) = 0;
+    virtual void SetPenStyle(PenStyle style) = 0;
     virtual void SetBrushColor(Color color) = 0;
     // Fills left <= x < right, top <= y < bottom with the brush colour.
     virtual void FillRect(int left, int top, int right, int bottom) = 0;
+    // Connected lines through the points with the pen (nothing for fewer than two points); the
+    // pen position is left at the last point.
+    void Polyline(const std::vector<PenPoint>& points)
+    {
+        if (points.size() < 2) return;
+        DrawPolyline(points);
+        pen_ = points.back();
+    }
     virtual int TextWidth(const std::string& text) = 0;
     virtual int TextHeight(const std::string& text) = 0;
 
 protected:
     virtual void DrawLine(PenPoint from, PenPoint to) = 0;
     virtual void DrawText(int x, int y, const std::string& text) = 0;
+    // At least two points. A canvas that has no polyline of its own draws the segments.
+    virtual void DrawPolyline(const std::vector<PenPoint>& points)
+    {
+        for (std::size_t i = 1; i < points.size(); ++i) DrawLine(points[i - 1], points[i]);
+    }
 
 private:
     PenPoint pen_;

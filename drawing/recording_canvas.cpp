@@ -30,6 +30,14 @@ void RecordingCanvas::SetPenColor(Color color)
     Ops.push_back(Op(OpKind::PenColor, color));
 }
 
+void RecordingCanvas::SetPenStyle(PenStyle style)
+{
+    penStyle_ = style;
+    CanvasOp op = Op(OpKind::PenStyle, pen_);
+    op.Style = style;
+    Ops.push_back(op);
+}
+
 void RecordingCanvas::SetBrushColor(Color color)
 {
     brush_ = color;
@@ -52,6 +60,16 @@ void RecordingCanvas::DrawLine(PenPoint from, PenPoint to)
 {
     CanvasOp op = Op(OpKind::Line, pen_, from, to);
     op.Width = penWidth_;
+    op.Style = penStyle_;
+    Ops.push_back(op);
+}
+
+void RecordingCanvas::DrawPolyline(const std::vector<PenPoint>& points)
+{
+    CanvasOp op = Op(OpKind::Polyline, pen_, points.front(), points.back());
+    op.Width = penWidth_;
+    op.Style = penStyle_;
+    op.Points = points;
     Ops.push_back(op);
 }
 
@@ -64,20 +82,20 @@ void RecordingCanvas::DrawText(int x, int y, const std::string& text)
     Ops.push_back(op);
 }
 
-std::vector<CanvasOp> RecordingCanvas::Lines() const
+std::vector<CanvasOp> RecordingCanvas::OfKind(OpKind kind) const
 {
-    std::vector<CanvasOp> lines;
+    std::vector<CanvasOp> ops;
     for (const CanvasOp& op : Ops)
-        if (op.Kind == OpKind::Line) lines.push_back(op);
-    return lines;
+        if (op.Kind == kind) ops.push_back(op);
+    return ops;
 }
 
-std::vector<CanvasOp> RecordingCanvas::Texts() const
-{
-    std::vector<CanvasOp> texts;
-    for (const CanvasOp& op : Ops)
-        if (op.Kind == OpKind::Text) texts.push_back(op);
-    return texts;
-}
+std::vector<CanvasOp> RecordingCanvas::Lines() const { return OfKind(OpKind::Line); }
+
+std::vector<CanvasOp> RecordingCanvas::Polylines() const { return OfKind(OpKind::Polyline); }
+
+std::vector<CanvasOp> RecordingCanvas::FilledRects() const { return OfKind(OpKind::FillRect); }
+
+std::vector<CanvasOp> RecordingCanvas::Texts() const { return OfKind(OpKind::Text); }
 
 }  // namespace drawing

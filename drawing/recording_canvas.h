@@ -9,12 +9,13 @@
 
 namespace drawing {
 
-enum class OpKind { PenWidth, PenColor, BrushColor, FillRect, Line, Text };
+enum class OpKind { PenWidth, PenColor, PenStyle, BrushColor, FillRect, Line, Polyline, Text };
 
 // One recorded operation. Which fields matter depends on the kind:
-//   PenWidth: Width.  PenColor, BrushColor: Rgb.
+//   PenWidth: Width.  PenColor, BrushColor: Rgb.  PenStyle: Style.
 //   FillRect: From = (left, top), To = (right, bottom), Rgb = brush colour.
-//   Line: From, To, Rgb = pen colour, Width = pen width at the time of drawing.
+//   Line: From, To, Rgb = pen colour, Width = pen width and Style = pen style at the time.
+//   Polyline: Points, From = the first and To = the last, Rgb, Width and Style as for a line.
 //   Text: From = (x, y) of the top-left corner, Text, Rgb = brush colour of its box,
 //         FontRgb = the text's own colour, Opaque = whether the box is painted.
 struct CanvasOp {
@@ -23,7 +24,9 @@ struct CanvasOp {
     Color FontRgb;
     bool Opaque = true;
     int Width = 0;
+    PenStyle Style = PenStyle::Solid;
     PenPoint From, To;
+    std::vector<PenPoint> Points;
     std::string Text;
 };
 
@@ -37,13 +40,16 @@ public:
 
     void SetPenWidth(int width) override;
     void SetPenColor(Color color) override;
+    void SetPenStyle(PenStyle style) override;
     void SetBrushColor(Color color) override;
     void FillRect(int left, int top, int right, int bottom) override;
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
 
-    // The lines and texts alone, in drawing order.
+    // The lines, polylines, filled rectangles and texts alone, in drawing order.
     std::vector<CanvasOp> Lines() const;
+    std::vector<CanvasOp> Polylines() const;
+    std::vector<CanvasOp> FilledRects() const;
     std::vector<CanvasOp> Texts() const;
 
     std::vector<CanvasOp> Ops;
@@ -51,10 +57,14 @@ public:
 protected:
     void DrawLine(PenPoint from, PenPoint to) override;
     void DrawText(int x, int y, const std::string& text) override;
+    void DrawPolyline(const std::vector<PenPoint>& points) override;
 
 private:
+    std::vector<CanvasOp> OfKind(OpKind kind) const;
+
     int charWidth_, textHeight_;
     int penWidth_ = 1;
+    PenStyle penStyle_ = PenStyle::Solid;
     Color pen_ = clBlack;
     Color brush_ = clSilver;
 };

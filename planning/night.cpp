@@ -59,6 +59,11 @@ double UtHoursOfJd(double jd)
     return hours;
 }
 
+double SunAltitude(double jd, double longitudeWest, double latitude)
+{
+    return SunAt(jd, longitudeWest, latitude).Altitude;
+}
+
 NightInterval FindNauticalNightPlain(double tonightJd, double longitudeWest, double latitude)
 {
     NightInterval night;

@@ -17,6 +17,10 @@ struct NightInterval {
     double NightEndJd = NotSet;    // morning crossing, JD; NotSet when not found
 };
 
+// The Sun's apparent altitude in degrees above the geometric horizon at a Julian date (UT), from
+// the planner's solar theory and the site's horizontal transform; no refraction.
+double SunAltitude(double jd, double longitudeWest, double latitude);
+
 // The definition of the night: steps through the day centred on tonightJd (local noon to local
 // noon) in NightSearchStep steps of a running sum and takes the first two crossings of
 // SunAltitudeLimit, each at the middle of its step. Inclusive: an altitude exactly on the limit

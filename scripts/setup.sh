@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev liberfa-dev
-          fonts-dejavu-core fonts-liberation locales
+          fonts-dejavu-core fonts-liberation locales tzdata
           clang libclang-rt-14-dev)  # the fuzz targets: clang and its libFuzzer runtime
 
 missing=()

@@ -3,8 +3,11 @@
 #include <QColor>
 #include <QPen>
 #include <QPoint>
+#include <QPolygon>
 #include <QRect>
 #include <QString>
+
+#include <algorithm>
 
 #include "drawing/title.h"
 
@@ -35,6 +38,8 @@ void QtCanvas::SetPenWidth(int width) { penWidth_ = width; }
 
 void QtCanvas::SetPenColor(Color color) { pen_ = color; }
 
+void QtCanvas::SetPenStyle(drawing::PenStyle style) { penStyle_ = style; }
+
 void QtCanvas::SetBrushColor(Color color) { brush_ = color; }
 
 void QtCanvas::FillRect(int left, int top, int right, int bottom)
@@ -60,15 +65,37 @@ void QtCanvas::DrawLine(PenPoint from, PenPoint to)
     } else if (from.X == to.X) {
         end.Y += to.Y > from.Y ? -1 : 1;
     }
-    QPen pen(ToQColor(pen_));
-    pen.setWidth(penWidth_);
-    pen.setCosmetic(true);
-    pen.setCapStyle(Qt::SquareCap);
-    painter_.setPen(pen);
+    painter_.setPen(Pen());
     if (end == from)
         painter_.drawPoint(QPoint(from.X, from.Y));
     else
         painter_.drawLine(QPoint(from.X, from.Y), QPoint(end.X, end.Y));
+}
+
+void QtCanvas::DrawPolyline(const std::vector<PenPoint>& points)
+{
+    QPolygon polygon;
+    polygon.reserve(static_cast<int>(points.size()));
+    for (const PenPoint& p : points) polygon << QPoint(p.X, p.Y);
+    QPen pen = Pen();
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter_.setPen(pen);
+    painter_.drawPolyline(polygon);
+}
+
+QPen QtCanvas::Pen() const
+{
+    QPen pen(ToQColor(pen_));
+    pen.setWidth(penWidth_);
+    pen.setCosmetic(true);
+    pen.setCapStyle(Qt::SquareCap);
+    if (penStyle_ == drawing::PenStyle::Dashed) {
+        // Dash and gap lengths are in units of the pen width.
+        const qreal width = std::max(penWidth_, 1);
+        pen.setDashPattern({4 / width, 3 / width});
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    return pen;
 }
 
 void QtCanvas::DrawText(int x, int y, const std::string& text)

@@ -14,14 +14,16 @@
 
 namespace ui {
 
-// Draws without antialiasing with a cosmetic pen. Like the classic window canvas, a line leaves
-// out its end pixel, and text is written in black on an opaque box of the brush colour.
+// Draws without antialiasing with a cosmetic pen; a dashed pen draws dashes of 4 pixels and
+// gaps of 3. Like the classic window canvas, a line leaves out its end pixel, and text is written
+// in black on an opaque box of the brush colour.
 class QtCanvas : public drawing::Canvas {
 public:
     QtCanvas(QPainter& painter, const QFont& font);
 
     void SetPenWidth(int width) override;
     void SetPenColor(drawing::Color color) override;
+    void SetPenStyle(drawing::PenStyle style) override;
     void SetBrushColor(drawing::Color color) override;
     void FillRect(int left, int top, int right, int bottom) override;
     int TextWidth(const std::string& text) override;
@@ -30,12 +32,16 @@ public:
 protected:
     void DrawLine(drawing::PenPoint from, drawing::PenPoint to) override;
     void DrawText(int x, int y, const std::string& text) override;
+    void DrawPolyline(const std::vector<drawing::PenPoint>& points) override;
 
 private:
+    QPen Pen() const;
+
     QPainter& painter_;
     QFont font_;
     QFontMetrics metrics_;
     int penWidth_ = 1;
+    drawing::PenStyle penStyle_ = drawing::PenStyle::Solid;
     drawing::Color pen_ = drawing::clBlack;
     drawing::Color brush_ = drawing::clSilver;
 };

@@ -1,16 +1,20 @@
 #include "ui/w_orvel_pointing.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 #include <QToolButton>
 
+#include "astro/moon.h"
 #include "planning/night.h"
 #include "planning/observability.h"
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
+#include "ui/night_chart_widget.h"
 #include "ui/qt_canvas.h"
 #include "ui/target_panel.h"
+#include "ui/site_zone.h"
 #include "ui/w_pointingsplot.h"
 
 using ui::CheckBox;
@@ -117,6 +121,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TonightBtn->setToolTip(QStringLiteral("The evening of the current night, from the clock"));
     TonightBtn->setGeometry(362, 190, 64, 22);
     DatePicker = new ui::DatePopup(this, FirstCalendarYear, LastCalendarYear);
+    NightChart = new ui::NightChartWidget(this);
+    NightChart->SetUtcOffsets(ui::SiteUtcOffsets());
+    NightChart->NowTimer.OnTimer = [this] { NightChart->SetNow(planning::ClockJd(clock_, zone_)); };
+    PlaceNightChart();
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
@@ -171,6 +179,49 @@ void Tw_orvel_pointing::showEvent(QShowEvent* event)
         shown_ = true;
         FormShow();
     }
+}
+
+void Tw_orvel_pointing::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    PlaceNightChart();
+}
+
+void Tw_orvel_pointing::PlaceNightChart()
+{
+    constexpr int Margin = 8;  // pixels to the client area's right and bottom edges
+    const int W = width();
+    const int H = height();
+    NightChart->setGeometry(W / 2, H / 2, std::max(1, W - Margin - W / 2),
+                            std::max(1, H - Margin - H / 2));
+}
+
+void Tw_orvel_pointing::UpdateNightChart()
+{
+    if (!chartSky_)
+        return;
+    const double longitudeWest = w_pointingsplot->SiteLongitudeWest;
+    const double latitude = w_pointingsplot->SiteLatitude;
+    planning::NightChartData data;
+    data.Sky = *chartSky_;
+    if (TargetValid) {
+        data.MoonSeparationAtMidnight =
+            astro::MoonSeparation(TonightJd, TargetRa, TargetDec, longitudeWest, latitude);
+    }
+    if (PltObjChkbox->isEnabled() && PltObjChkbox->isChecked() && TargetValid) {
+        planning::TargetNight night;
+        night.TargetRa = TargetRa;
+        night.TargetDec = TargetDec;
+        night.NightStartJd = NightStartJd;
+        night.NightEndJd = NightEndJd;
+        night.SiteLongitudeWest = longitudeWest;
+        const std::optional<planning::Observability> reach = planning::ObservabilityFor(
+            w_pointingsplot->RestrictionTables, night, latitude, TargetValid);
+        data.Target = planning::MakeChartTarget(*chartSky_, night,
+                                                reach.value_or(planning::Observability{}));
+    }
+    NightChart->SetData(std::move(data));
+    NightChart->SetNow(planning::ClockJd(clock_, zone_));
 }
 
 void Tw_orvel_pointing::FormShow()
@@ -276,6 +327,9 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
         planning::MakeTableNight({tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay},
                                  TonightJd, night, w_pointingsplot->SiteLongitudeWest,
                                  w_pointingsplot->SiteLatitude));
+    chartSky_ = planning::ComputeNightSky(TonightJd, night, w_pointingsplot->SiteLongitudeWest,
+                                          w_pointingsplot->SiteLatitude);
+    UpdateNightChart();
 
     if (TargetEventsEnabled)
         RestartTimer2(1);
@@ -381,6 +435,7 @@ void Tw_orvel_pointing::TargetDeceditClick()
 void Tw_orvel_pointing::PltObjChkboxClick()
 {
     w_pointingsplot->InvalidateCanvas();
+    UpdateNightChart();
 }
 
 void Tw_orvel_pointing::TargetTableChoose(const std::string& ra, const std::string& dec)
@@ -453,4 +508,5 @@ void Tw_orvel_pointing::Timer2Timer()
     PltObjChkbox->setEnabled(TargetValid);
     w_pointingsplot->InvalidateCanvas();
     SetTargetPending(false);
+    UpdateNightChart();
 }

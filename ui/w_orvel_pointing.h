@@ -10,6 +10,7 @@
 #include "ui/controls.h"
 #include "ui/date_popup.h"
 #include "planning/messages.h"
+#include "planning/night_chart.h"
 #include "planning/restrictions.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
@@ -19,6 +20,7 @@ class QToolButton;
 class Tw_pointingsplot;
 namespace ui {
 class TargetPanel;
+class NightChartWidget;
 }
 
 class Tw_orvel_pointing : public QWidget {
@@ -56,6 +58,8 @@ public:
     ui::Label* ObjMainInHourlbl;
     ui::Label* ObjRevOutHourlbl;
     ui::Label* ObjMainOutHourlbl;
+    // The night chart, in the lower right quarter.
+    ui::NightChartWidget* NightChart;
     // "Reachable tonight": when, and for how long, each position reaches the target, the hours
     // inside either and the highest point; shown while the target is valid.
     QGroupBox* ReachGroup;
@@ -131,8 +135,15 @@ public:
     // Local midnight, its sidereal time and the nautical night for an evening date (day 0 to 32).
     void ComputeTonight(int year, int month, int day);
 
+    // The chart from the night's sky (computed with the night), the target when it is plotted
+    // and the clock's instant; it follows the same events as the four time labels.
+    void UpdateNightChart();
+    // Left W/2, top H/2, to 8 pixels short of the right and bottom edges of the client area.
+    void PlaceNightChart();
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void RestartTimer2(int interval);
@@ -152,4 +163,7 @@ private:
         int Year, Month, Day;
     };
     std::optional<EveningDate> acceptedEvening_;
+
+    // The chart's part that depends on the night alone, from the last accepted evening.
+    std::optional<planning::NightSky> chartSky_;
 };

@@ -98,9 +98,24 @@ std::optional<planning::LocalTimeReading> ReadUtc(std::string_view text)
     return ut;
 }
 
+// "WxH" within the chart's limits.
+bool ReadChartSize(std::string_view text, int& width, int& height)
+{
+    const std::vector<std::string_view> parts = Split(text, 'x');
+    if (parts.size() != 2) return false;
+    const auto w = ReadNumber(parts[0], 5, MinimumChartWidth, MaximumChartSide);
+    const auto h = ReadNumber(parts[1], 5, MinimumChartHeight, MaximumChartSide);
+    if (!w || !h) return false;
+    width = *w;
+    height = *h;
+    return true;
+}
+
 // Options of the single report that a list of targets does not take.
-const std::set<std::string> SingleOnly = {"--ra",  "--dec",   "--plot", "--png",
-                                          "--svg", "--width", "--bare"};
+const std::set<std::string> SingleOnly = {"--ra",        "--dec",       "--plot",
+                                          "--png",       "--svg",       "--width",
+                                          "--bare",      "--chart-png", "--chart-svg",
+                                          "--chart-size"};
 
 }  // namespace
 
@@ -110,6 +125,7 @@ std::string UsageText()
            "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
            "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
            "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
+           "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH]\n"
            "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
            "              [--json]\n"
            "\n"
@@ -127,6 +143,13 @@ std::string UsageText()
            "  --width PIXELS   outer width of the plot window, " +
            std::to_string(drawing::MinimumOuterWidth) + " to " + std::to_string(MaximumOuterWidth) +
            " (default " + std::to_string(DefaultOuterWidth) +
+           ")\n"
+           "  --chart-png, --chart-svg\n"
+           "                   render the night chart (altitude against time) into FILE\n"
+           "  --chart-size WxH the chart's size in pixels, at least " +
+           std::to_string(MinimumChartWidth) + "x" + std::to_string(MinimumChartHeight) +
+           " (default " + std::to_string(DefaultChartWidth) + "x" +
+           std::to_string(DefaultChartHeight) +
            ")\n"
            "  --targets FILE   CSV of name,ra,dec: plan every target on every evening\n"
            "  --nights N       number of consecutive evenings, 1 to " +
@@ -174,6 +197,20 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
              const auto width = ReadNumber(v, 5, drawing::MinimumOuterWidth, MaximumOuterWidth);
              if (width) options.Width = *width;
              return width.has_value();
+         }},
+        {"--chart-png",
+         [&](const std::string& v) {
+             options.ChartPng = v;
+             return !v.empty();
+         }},
+        {"--chart-svg",
+         [&](const std::string& v) {
+             options.ChartSvg = v;
+             return !v.empty();
+         }},
+        {"--chart-size",
+         [&](const std::string& v) {
+             return ReadChartSize(v, options.ChartWidth, options.ChartHeight);
          }},
         {"--targets",
          [&](const std::string& v) {

@@ -17,6 +17,11 @@ using planning::SpinDate;
 inline constexpr int DefaultOuterWidth = 912;    // pixels, the plot window's usual outer width
 inline constexpr int MaximumOuterWidth = 10000;  // pixels
 inline constexpr int MaximumNights = 3660;       // about ten years of evenings
+inline constexpr int DefaultChartWidth = 900;    // pixels of the night chart's files
+inline constexpr int DefaultChartHeight = 432;
+inline constexpr int MinimumChartWidth = 240;    // below these the rows crowd out the plot
+inline constexpr int MinimumChartHeight = 160;
+inline constexpr int MaximumChartSide = 10000;
 
 struct Options {
     bool Help = false;
@@ -30,6 +35,8 @@ struct Options {
     std::string Png, Svg;                    // files to render the plot into; empty: none
     bool Bare = false;  // the files hold the plot window's design picture alone (no title, no times)
     int Width = DefaultOuterWidth;           // outer width of the plot window, pixels
+    std::string ChartPng, ChartSvg;          // files to render the night chart into; empty: none
+    int ChartWidth = DefaultChartWidth, ChartHeight = DefaultChartHeight;  // pixels
     std::optional<std::string> TargetsFile;  // batch mode
     int Nights = 1;
 };

@@ -1,9 +1,11 @@
 #include "app/night/report.h"
 
 #include "astro/horizon.h"
+#include "astro/moon.h"
 #include "drawing/layout.h"
 #include "planning/json_text.h"
 #include "planning/reach.h"
+#include "planning/night_chart.h"
 
 namespace night {
 
@@ -22,6 +24,11 @@ constexpr const char* EveningDateCaption = "(evening date)";
 constexpr const char* MidnightCaption = "Local Midnight:";
 constexpr const char* TargetCaption = "Object/Target";
 constexpr const char* PlotObjectCaption = "Plot Object";
+
+std::string JsonNumberOrNull(const std::optional<double>& value)
+{
+    return value ? JsonNumber(*value) : "null";
+}
 
 const char* Acceptance(bool accepted)
 {
@@ -71,6 +78,17 @@ SingleReport MakeReport(const PlannerState& state, const planning::Accessibility
     r.TargetDec = state.Entry.TargetDec;
     r.TargetValid = state.Entry.TargetValid;
     r.Messages = messages;
+
+    const planning::NightSky sky = planning::ComputeNightSky(
+        state.Tonight.TonightJd, state.Night, astro::SiteLongitudeWest, astro::SiteLatitude);
+    r.Moon.Illuminated = sky.MoonIlluminated;
+    r.Moon.AltitudeAtMidnight = sky.MoonAltitudeAtMidnight;
+    if (state.Entry.TargetValid) {
+        r.Moon.SeparationAtMidnight = astro::MoonSeparation(
+            state.Tonight.TonightJd, state.Entry.TargetRa, state.Entry.TargetDec);
+    }
+    r.Moon.RiseJd = sky.MoonRiseJd;
+    r.Moon.SetJd = sky.MoonSetJd;
     return r;
 }
 
@@ -138,6 +156,11 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"TargetDec\": " << JsonNumber(r.TargetDec)
         << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
         << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
+        << "  \"moon\": {\"illuminated\": " << JsonNumber(r.Moon.Illuminated)
+        << ", \"altitude_at_midnight\": " << JsonNumber(r.Moon.AltitudeAtMidnight)
+        << ", \"separation_at_midnight\": " << JsonNumberOrNull(r.Moon.SeparationAtMidnight)
+        << ", \"rise_jd\": " << JsonNumberOrNull(r.Moon.RiseJd)
+        << ", \"set_jd\": " << JsonNumberOrNull(r.Moon.SetJd) << "},\n"
         << "  \"messages\": [" << messages << "]\n"
         << "}\n";
 }

@@ -29,6 +29,14 @@ struct SingleReport {
     bool TargetValid = false;
 
     std::vector<std::string> Messages;  // texts of the message and error boxes, in order
+
+    // The Moon as the night chart shows it: at local midnight (TonightJd) its illuminated
+    // fraction [0, 1], altitude and distance from a valid target (degrees); its rise and set
+    // between sunset and sunrise (JD).
+    struct MoonValues {
+        double Illuminated = 0, AltitudeAtMidnight = 0;
+        std::optional<double> SeparationAtMidnight, RiseJd, SetJd;
+    } Moon;
     std::optional<planning::Observability> Reach;  // none when the target is not valid
 };
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/night/chart_export.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
 #include "app/night/plot_title.h"
@@ -12,6 +13,8 @@
 #include "planning/messages.h"
 #include "planning/reach.h"
 #include "planning/target_list.h"
+#include "planning/night_chart.h"
+#include "ui/site_zone.h"
 
 namespace night {
 
@@ -64,7 +67,8 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
         options.Bare ? std::nullopt
                      : std::optional<std::string>(PlotTitle(*state, picture.TargetPlotted));
 
-    if (!options.Png.empty() || !options.Svg.empty()) {
+    if (!options.Png.empty() || !options.Svg.empty() || !options.ChartPng.empty() ||
+        !options.ChartSvg.empty()) {
         GuiApplicationScope application;
         for (const auto& [file, save] :
              {std::pair{&options.Png, &SavePng}, std::pair{&options.Svg, &SaveSvg}}) {
@@ -73,6 +77,24 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
             if (saved.Error) {
                 err << *saved.Error << '\n';
                 status = ExitFailure;
+            }
+        }
+        if (!options.ChartPng.empty() || !options.ChartSvg.empty()) {
+            const planning::NightChartData data = ChartDataFor(*state, tables);
+            drawing::NightChartPicture chart;
+            chart.Width = options.ChartWidth;
+            chart.Height = options.ChartHeight;
+            chart.Data = &data;
+            chart.Title = ChartTitle(*state);
+            chart.UtcOffsetSeconds = ui::SiteUtcOffsets();
+            chart.NowJd = planning::ClockJd(clock, zone);
+            for (const auto& [file, save] : {std::pair{&options.ChartPng, &SaveChartPng},
+                                             std::pair{&options.ChartSvg, &SaveChartSvg}}) {
+                if (file->empty()) continue;
+                if (const std::optional<std::string> error = save(chart, *file)) {
+                    err << *error << '\n';
+                    status = ExitFailure;
+                }
             }
         }
     }

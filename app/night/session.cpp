@@ -12,6 +12,7 @@ class DiscardingCanvas : public drawing::Canvas {
 public:
     void SetPenWidth(int) override {}
     void SetPenColor(drawing::Color) override {}
+    void SetPenStyle(drawing::PenStyle) override {}
     void SetBrushColor(drawing::Color) override {}
     void FillRect(int, int, int, int) override {}
     int TextWidth(const std::string&) override { return 0; }

@@ -64,6 +64,32 @@ TEST(QtCanvas, LinesLeaveOutTheirEndPixelAndTextSitsOnAnOpaqueBox)
                          {"left of the text box", 1, 8, {255, 255, 255}}});
 }
 
+TEST(QtCanvas, DashedPenAndPolyline)
+{
+    QImage image(40, 12, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QtCanvas canvas(painter, QFont());
+        canvas.SetPenColor(clBlue);
+        canvas.SetPenStyle(PenStyle::Dashed);
+        canvas.MoveTo(0, 2);
+        canvas.LineTo(28, 2);
+        canvas.SetPenStyle(PenStyle::Solid);
+        canvas.SetPenColor(clRed);
+        canvas.Polyline({{2, 10}, {10, 6}, {18, 10}});
+        EXPECT_EQ(canvas.PenPos(), (PenPoint{18, 10}));
+    }
+    // Dashes of 4 pixels and gaps of 3: pixels 0-3 drawn, 4-6 not, 7-10 drawn.
+    ExpectPixels(image, {{"first dash", 0, 2, clBlue},
+                         {"first dash's end", 3, 2, clBlue},
+                         {"first gap", 5, 2, {255, 255, 255}},
+                         {"second dash", 8, 2, clBlue},
+                         {"polyline start", 2, 10, clRed},
+                         {"polyline corner", 10, 6, clRed},
+                         {"polyline end", 18, 10, clRed}});
+}
+
 TEST(QtCanvas, RendersThePlotInItsColours)
 {
     PlotLayout layout;

@@ -76,6 +76,15 @@ TEST(Options, UnreadableCommandLinesExitWithUsage)
         {"--targets", "t.csv", "--bare"},
         {"--bare"},  // only with a picture to export
         {"--bare=yes", "--png", "a.png"},
+        {"--chart-size", "900"},
+        {"--chart-size", "239x432"},  // narrower than the chart's minimum
+        {"--chart-size", "900x159"},
+        {"--chart-size", "900x10001"},
+        {"--chart-size", "900x432x1"},
+        {"--chart-size", "-900x432"},
+        {"--chart-png", ""},
+        {"--targets", "t.csv", "--chart-png", "a.png"},
+        {"--targets", "t.csv", "--chart-svg", "a.svg"},
     };
     for (const auto& args : rows) {
         SCOPED_TRACE(::testing::PrintToString(args));

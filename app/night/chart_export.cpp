@@ -1,0 +1,96 @@
+#include "app/night/chart_export.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "astro/horizon.h"
+#include "astro/moon.h"
+#include "planning/format.h"
+#include "ui/qt_canvas.h"
+
+namespace night {
+
+namespace {
+
+constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
+
+void Paint(QPainter& painter, const drawing::NightChartPicture& picture)
+{
+    QFont font = ui::DesignFont();
+    font.setStyleStrategy(QFont::NoAntialias);
+    ui::QtCanvas canvas(painter, font);
+    drawing::PaintNightChart(canvas, picture);
+}
+
+}  // namespace
+
+planning::NightChartData ChartDataFor(const PlannerState& state,
+                                      const planning::RestrictionTableSet& tables)
+{
+    planning::NightChartData data;
+    data.Sky = planning::ComputeNightSky(state.Tonight.TonightJd, state.Night,
+                                         astro::SiteLongitudeWest, astro::SiteLatitude);
+    if (state.Entry.TargetValid) {
+        data.MoonSeparationAtMidnight =
+            astro::MoonSeparation(state.Tonight.TonightJd, state.Entry.TargetRa,
+                                  state.Entry.TargetDec);
+    }
+    if (state.PlotEnabled() && state.PlotChecked && state.Entry.TargetValid) {
+        const planning::TargetNight night = TargetNightOf(state);
+        const std::optional<planning::Observability> reach =
+            planning::ObservabilityFor(tables, night, astro::SiteLatitude, true);
+        data.Target = planning::MakeChartTarget(data.Sky, night,
+                                                reach.value_or(planning::Observability{}));
+    }
+    return data;
+}
+
+std::string ChartTitle(const PlannerState& state)
+{
+    const std::string target = state.Entry.TargetValid
+                                   ? "target " + state.RaText + ", " + state.DecText
+                                   : "no valid target";
+    return planning::Format("Observatory La Silla, ORVEL - evening %04d-%02d-%02d - ",
+                            state.Tonight.EveningYear, state.Tonight.EveningMonth,
+                            state.Tonight.EveningDay) +
+           target;
+}
+
+std::optional<std::string> SaveChartPng(const drawing::NightChartPicture& picture,
+                                        const std::string& file)
+{
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    if (image.isNull()) return "cannot make a chart image of that size";
+    {
+        QPainter painter(&image);
+        Paint(painter, picture);
+    }
+    if (!image.save(QString::fromStdString(file), "PNG"))
+        return "cannot write the PNG file \"" + file + "\"";
+    return std::nullopt;
+}
+
+std::optional<std::string> SaveChartSvg(const drawing::NightChartPicture& picture,
+                                        const std::string& file)
+{
+    const std::string error = "cannot write the SVG file \"" + file + "\"";
+    QFile device(QString::fromStdString(file));
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Truncate)) return error;
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(QSize(picture.Width, picture.Height));
+    generator.setViewBox(QRect(0, 0, picture.Width, picture.Height));
+    generator.setResolution(SvgDotsPerInch);
+    generator.setTitle(QString::fromStdString(picture.Title));
+    {
+        QPainter painter(&generator);
+        Paint(painter, picture);
+    }
+    device.close();
+    if (device.error() != QFileDevice::NoError) return error;
+    return std::nullopt;
+}
+
+}  // namespace night

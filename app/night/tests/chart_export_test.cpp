@@ -1,0 +1,103 @@
+// The night chart rendered to files: a PNG of the size asked for showing the sky's shades and
+// the target's curve, an SVG document with the title line, and the Moon in the JSON report.
+#include <QFile>
+#include <QImage>
+#include <QXmlStreamReader>
+
+#include "app/night/tests/test_support.h"
+#include "drawing/night_chart.h"
+
+namespace {
+
+using namespace night_test;
+
+QColor ToQColor(drawing::Color c) { return QColor(c.Red, c.Green, c.Blue); }
+
+int CountPixels(const QImage& image, drawing::Color color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == ToQColor(color);
+    return count;
+}
+
+TEST(ChartExport, PngHasTheSizeAskedForWithShadesAndCurve)
+{
+    const std::filesystem::path dir = TempDir("chart_png");
+    const std::string file = (dir / "chart.png").string();
+    struct Row {
+        const char* size;  // nullptr: the default
+        int width, height;
+    };
+    for (const Row& row : {Row{nullptr, 900, 432}, Row{"640x300", 640, 300}}) {
+        SCOPED_TRACE(row.size ? row.size : "default");
+        // Sgr A* on 2010-05-15 is reached by the main region after midnight.
+        std::vector<std::string> args = {"--evening", "2010-5-15", "--ra",  "17 45 40",
+                                         "--dec",     "-29 0 28",  "--plot", "--chart-png",
+                                         file,        "--dir",     ORVEL_DATA_DIR};
+        if (row.size) args.insert(args.end(), {"--chart-size", row.size});
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        const QImage image(QString::fromStdString(file));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.width(), row.width);
+        EXPECT_EQ(image.height(), row.height);
+        EXPECT_GT(CountPixels(image, drawing::NightShade), row.width * row.height / 10);
+        EXPECT_GT(CountPixels(image, drawing::MainReachColor), 50);
+    }
+}
+
+TEST(ChartExport, SvgIsAnXmlDocumentWithTheTitleLine)
+{
+    const std::string file = (TempDir("chart_svg") / "chart.svg").string();
+    const ToolRun run = RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec",
+                                 "-5 23 28", "--chart-svg", file, "--dir", ORVEL_DATA_DIR});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    QFile svg(QString::fromStdString(file));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&svg);
+    std::string root, texts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (root.empty()) root = xml.name().toString().toStdString();
+        if (xml.name() == QStringLiteral("text") || xml.name() == QStringLiteral("title"))
+            texts += xml.readElementText(QXmlStreamReader::IncludeChildElements).toStdString() +
+                     "\n";
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(root, "svg");
+    for (const char* expected :
+         {"Observatory La Silla, ORVEL - evening 2010-05-15 - target  5 35 17,  -5 23 28",
+          "nautical night [UT h]", "22.88", "10.43", "airmass", "LST"})
+        EXPECT_NE(texts.find(expected), std::string::npos) << expected << " in\n" << texts;
+}
+
+TEST(ChartExport, JsonGainsTheMoon)
+{
+    // 2010-05-15: two days after new Moon, it sets at 23:15 UT, before the night; a refused
+    // target has no distance from it.
+    const ToolRun valid = RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec",
+                                   "-5 23 28", "--json", "--dir", ORVEL_DATA_DIR});
+    EXPECT_NE(valid.Out.find("\"moon\": {\"illuminated\": 0.0558"), std::string::npos)
+        << valid.Out;
+    EXPECT_NE(valid.Out.find("\"rise_jd\": null, \"set_jd\": 2455332.469"), std::string::npos)
+        << valid.Out;
+    const ToolRun refused = RunTool({"--evening", "2010-5-15", "--ra", "25 0 0", "--json",
+                                     "--dir", ORVEL_DATA_DIR});
+    EXPECT_NE(refused.Out.find("\"separation_at_midnight\": null"), std::string::npos)
+        << refused.Out;
+}
+
+TEST(ChartExport, UnwritableFileIsReportedAndTheReportFollows)
+{
+    for (const char* option : {"--chart-png", "--chart-svg"}) {
+        SCOPED_TRACE(option);
+        const ToolRun run = RunTool(
+            {"--evening", "2010-5-15", option, "/nonexistent/dir/chart", "--dir", ORVEL_DATA_DIR});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_NE(run.Err.find("/nonexistent/dir/chart"), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Out, RunTool({"--evening", "2010-5-15", "--dir", ORVEL_DATA_DIR}).Out);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,473 @@
+#include "drawing/night_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "astro/caltime.h"
+#include "astro/moon.h"
+#include "planning/format.h"
+
+namespace drawing {
+
+namespace {
+
+using planning::AltitudePoint;
+using planning::NightChartData;
+
+constexpr double MjdOffset = 2400000.5;   // JD - MJD, days
+constexpr double HoursPerDay = 24;
+constexpr double SecondsPerDay = 86400;
+constexpr double MaxAltitude = 90;        // degrees at the plot's top
+constexpr int AltitudeTickStep = 10;      // degrees
+constexpr int Pad = 4;                    // pixels at the canvas edges and between parts
+constexpr int TickLength = 4;             // pixels
+constexpr int SwatchWidth = 22;           // pixels of a legend entry's line sample
+constexpr int LegendGap = 12;             // pixels between legend entries
+constexpr int CurveWidth = 2;             // pixels of the target's curve
+
+// Text occupies [x, x + width) of a row; labels that would overlap one already placed are left
+// out, so a narrow chart shows fewer of them rather than a jumble.
+class RowSpace {
+public:
+    bool Take(int left, int right)
+    {
+        for (const auto& [l, r] : taken_)
+            if (left < r + Pad && l < right + Pad) return false;
+        taken_.push_back({left, right});
+        return true;
+    }
+
+private:
+    std::vector<std::pair<int, int>> taken_;
+};
+
+// Text centred on x, kept inside [0, width); written only when the row has room for it.
+void CentredLabel(Canvas& canvas, RowSpace& row, int x, int top, int canvasWidth,
+                  const std::string& text)
+{
+    const int width = canvas.TextWidth(text);
+    const int left = std::clamp(x - width / 2, 0, std::max(0, canvasWidth - width));
+    if (row.Take(left, left + width)) canvas.TextOut(left, top, text);
+}
+
+// UT hours [0, 24) of a Julian date.
+double UtHours(double jd)
+{
+    return (jd - 0.5 - std::floor(jd - 0.5)) * HoursPerDay;
+}
+
+std::string UtText(double jd) { return ClockText(UtHours(jd)); }
+
+// The curve's points in pixels, split into the runs above the horizon; where the curve crosses
+// 0 degrees the run ends on the crossing, found along the straight line between two samples.
+std::vector<std::vector<PenPoint>> RunsAboveHorizon(const NightChartLayout& layout,
+                                                    const std::vector<AltitudePoint>& points)
+{
+    std::vector<std::vector<PenPoint>> runs;
+    std::vector<PenPoint> run;
+    auto pixel = [&](double jd, double altitude) {
+        return PenPoint{layout.JdToX(jd), layout.AltitudeToY(altitude)};
+    };
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const AltitudePoint& p = points[i];
+        if (i > 0) {
+            const AltitudePoint& q = points[i - 1];
+            if ((q.Altitude >= 0) != (p.Altitude >= 0)) {
+                const double f = q.Altitude / (q.Altitude - p.Altitude);
+                run.push_back(pixel(q.Jd + f * (p.Jd - q.Jd), 0));
+                if (p.Altitude < 0) {
+                    runs.push_back(std::move(run));
+                    run.clear();
+                }
+            }
+        }
+        if (p.Altitude >= 0) run.push_back(pixel(p.Jd, p.Altitude));
+    }
+    if (!run.empty()) runs.push_back(std::move(run));
+    // A single pixel still shows where the curve touches the horizon.
+    for (std::vector<PenPoint>& r : runs)
+        if (r.size() == 1) r.push_back(r.front());
+    return runs;
+}
+
+void DrawCurve(Canvas& canvas, const NightChartLayout& layout,
+               const std::vector<AltitudePoint>& points)
+{
+    for (const std::vector<PenPoint>& run : RunsAboveHorizon(layout, points)) canvas.Polyline(run);
+}
+
+void SetPen(Canvas& canvas, Color color, int width, PenStyle style)
+{
+    canvas.SetPenColor(color);
+    canvas.SetPenWidth(width);
+    canvas.SetPenStyle(style);
+}
+
+// Pen of the target's curve where the given regions reach it.
+void SetReachPen(Canvas& canvas, planning::Reach reach)
+{
+    SetPen(canvas, ReachColor(reach), CurveWidth,
+           reach == planning::Reach::Neither ? PenStyle::Dashed : PenStyle::Solid);
+}
+
+struct LegendEntry {
+    std::string Text;
+    Color Line;
+    int Width;
+    PenStyle Style;
+};
+
+std::vector<LegendEntry> Legend(const NightChartData& data)
+{
+    std::vector<LegendEntry> entries;
+    if (data.Target) {
+        entries.push_back({"main", MainReachColor, CurveWidth, PenStyle::Solid});
+        entries.push_back({"reverse only", ReverseReachColor, CurveWidth, PenStyle::Solid});
+        entries.push_back({"neither", NeitherReachColor, CurveWidth, PenStyle::Dashed});
+    }
+    entries.push_back({"Moon", MoonCurveColor, 1, PenStyle::Solid});
+    return entries;
+}
+
+int LegendWidth(Canvas& canvas, const std::vector<LegendEntry>& entries)
+{
+    int width = 0;
+    for (const LegendEntry& e : entries)
+        width += SwatchWidth + Pad + canvas.TextWidth(e.Text) + LegendGap;
+    return width - LegendGap;
+}
+
+// Each entry: a sample of the line on the night's shade, then its name.
+void PaintLegend(Canvas& canvas, const NightChartLayout& layout,
+                 const std::vector<LegendEntry>& entries)
+{
+    const int height = canvas.TextHeight("M");
+    int x = layout.LegendLeft;
+    for (const LegendEntry& e : entries) {
+        canvas.SetBrushColor(NightShade);
+        canvas.FillRect(x, layout.LegendTop, x + SwatchWidth, layout.LegendTop + height);
+        SetPen(canvas, e.Line, e.Width, e.Style);
+        const int y = layout.LegendTop + height / 2;
+        canvas.MoveTo(x + 2, y);
+        canvas.LineTo(x + SwatchWidth - 2, y);
+        canvas.SetBrushColor(ChartBackground);
+        canvas.TextOut(x + SwatchWidth + Pad, layout.LegendTop, e.Text);
+        x = canvas.PenPos().X + LegendGap;
+    }
+}
+
+// The hour step between labels: the smallest of 1, 2, 3, 4, 6 hours whose labels keep apart.
+int LabelHourStep(double pixelsPerHour, int labelWidth)
+{
+    for (int step : {1, 2, 3, 4, 6})
+        if (step * pixelsPerHour >= labelWidth + 2 * Pad) return step;
+    return 12;
+}
+
+// Time axis: a tick at every whole UT hour, and in the label rows the UT hour, the local time
+// and the local sidereal time at the labelled ticks.
+void PaintTimeAxis(Canvas& canvas, const NightChartLayout& layout,
+                   const NightChartPicture& picture)
+{
+    const PixelRect& plot = layout.Plot;
+    const double hoursAcross = (layout.EndJd - layout.StartJd) * HoursPerDay;
+    const double pixelsPerHour = hoursAcross > 0 ? (plot.Right - plot.Left) / hoursAcross : 0;
+    const int step = LabelHourStep(pixelsPerHour, canvas.TextWidth("00:00"));
+    const double longitudeWest = picture.Data->Sky.LongitudeWest;
+
+    RowSpace utRow, localRow, lstRow;
+    canvas.SetBrushColor(ChartBackground);
+    // Row names first, so that the labels keep clear of them.
+    for (const auto& [top, name, row] : {std::tuple{layout.UtRowTop, "UT", &utRow},
+                                         std::tuple{layout.LocalRowTop, "local", &localRow},
+                                         std::tuple{layout.LstRowTop, "LST", &lstRow}}) {
+        if (top < 0) continue;
+        canvas.TextOut(Pad, top, name);
+        row->Take(Pad, canvas.PenPos().X);
+    }
+
+    SetPen(canvas, clBlack, 1, PenStyle::Solid);
+    const double firstHour = std::ceil((layout.StartJd - 0.5) * HoursPerDay - 1e-9);
+    for (double hour = firstHour;; ++hour) {
+        const double jd = hour / HoursPerDay + 0.5;
+        if (jd > layout.EndJd) break;
+        const int x = layout.JdToX(jd);
+        const int utHour = static_cast<int>(std::lround(UtHours(jd))) % 24;
+        const bool labelled = utHour % step == 0;
+        canvas.MoveTo(x, plot.Bottom);
+        canvas.LineTo(x, plot.Bottom + (labelled ? TickLength : TickLength / 2));
+        if (!labelled) continue;
+        CentredLabel(canvas, utRow, x, layout.UtRowTop, picture.Width,
+                     planning::Format("%d", utHour));
+        if (layout.LocalRowTop >= 0) {
+            const double localHours = UtHours(jd) + picture.UtcOffsetSeconds(jd) / 3600.0;
+            CentredLabel(canvas, localRow, x, layout.LocalRowTop, picture.Width,
+                         ClockText(localHours));
+        }
+        CentredLabel(canvas, lstRow, x, layout.LstRowTop, picture.Width,
+                     ClockText(astro::LocalSiderealTime(jd - MjdOffset, longitudeWest)));
+    }
+}
+
+// Altitude on the left every 10 degrees with a dashed grid line; airmass marks on the right.
+void PaintAltitudeAxes(Canvas& canvas, const NightChartLayout& layout,
+                       const NightChartPicture& picture)
+{
+    const PixelRect& plot = layout.Plot;
+    const int textHeight = canvas.TextHeight("0");
+    const int labelStep =
+        (plot.Bottom - plot.Top) * AltitudeTickStep / MaxAltitude >= textHeight ? 10 : 30;
+    for (int altitude = 0; altitude <= MaxAltitude; altitude += AltitudeTickStep) {
+        const int y = layout.AltitudeToY(altitude);
+        if (altitude > 0 && altitude < MaxAltitude) {
+            SetPen(canvas, GridColor, 1, PenStyle::Dashed);
+            canvas.MoveTo(plot.Left + 1, y);
+            canvas.LineTo(plot.Right - 1, y);
+        }
+        SetPen(canvas, clBlack, 1, PenStyle::Solid);
+        canvas.MoveTo(plot.Left - TickLength, y);
+        canvas.LineTo(plot.Left, y);
+        if (altitude % labelStep != 0) continue;
+        const std::string text = planning::Format("%d", altitude);
+        canvas.SetBrushColor(ChartBackground);
+        canvas.TextOut(plot.Left - TickLength - 2 - canvas.TextWidth(text), y - textHeight / 2,
+                       text);
+    }
+
+    int lastTop = -textHeight;  // keeps airmass labels from overlapping (1.0 and 1.2 are close)
+    for (const AltitudePoint& mark : picture.Data->Sky.AirmassAltitudes) {
+        const int y = layout.AltitudeToY(mark.Altitude);
+        SetPen(canvas, clBlack, 1, PenStyle::Solid);
+        canvas.MoveTo(plot.Right - 1, y);
+        canvas.LineTo(plot.Right - 1 + TickLength, y);
+        const int top = std::max(y - textHeight / 2, lastTop + textHeight);
+        if (top + textHeight > plot.Bottom + textHeight / 2) continue;
+        canvas.SetBrushColor(ChartBackground);
+        canvas.TextOut(plot.Right + TickLength + 1, top, planning::Format("%.1f", mark.Jd));
+        lastTop = top;
+    }
+}
+
+// A bracket over the plot from the night's start to its end, with the two times as the main
+// window shows them (UT hours), and the axes' names where there is room.
+void PaintNightMark(Canvas& canvas, const NightChartLayout& layout,
+                    const NightChartPicture& picture)
+{
+    const planning::NightInterval& night = picture.Data->Sky.Night;
+    RowSpace row;
+    canvas.SetBrushColor(ChartBackground);
+    if (night.NightStartJd > planning::NotSetLimit && night.NightEndJd > planning::NotSetLimit) {
+        const int x0 = std::max(layout.JdToX(night.NightStartJd), layout.Plot.Left);
+        const int x1 = std::min(layout.JdToX(night.NightEndJd), layout.Plot.Right - 1);
+        const int y = layout.Plot.Top - 3;
+        SetPen(canvas, clBlack, 1, PenStyle::Solid);
+        canvas.MoveTo(x0, layout.Plot.Top);
+        canvas.LineTo(x0, y);
+        canvas.LineTo(x1, y);
+        canvas.LineTo(x1, layout.Plot.Top);
+        const std::string start =
+            planning::Format("%.2f", planning::UtHoursOfJd(night.NightStartJd));
+        const std::string end = planning::Format("%.2f", planning::UtHoursOfJd(night.NightEndJd));
+        CentredLabel(canvas, row, x0, layout.NightMarkTop, picture.Width, start);
+        CentredLabel(canvas, row, x1, layout.NightMarkTop, picture.Width, end);
+        CentredLabel(canvas, row, (x0 + x1) / 2, layout.NightMarkTop, picture.Width,
+                     "nautical night [UT h]");
+    }
+    if (row.Take(Pad, Pad + canvas.TextWidth("alt [deg]")))
+        canvas.TextOut(Pad, layout.NightMarkTop, "alt [deg]");
+    const int airmassWidth = canvas.TextWidth("airmass");
+    if (row.Take(picture.Width - Pad - airmassWidth, picture.Width - Pad))
+        canvas.TextOut(picture.Width - Pad - airmassWidth, layout.NightMarkTop, "airmass");
+}
+
+}  // namespace
+
+Color ShadeOf(planning::Sky sky)
+{
+    switch (sky) {
+    case planning::Sky::Day: return DayShade;
+    case planning::Sky::Civil: return CivilShade;
+    case planning::Sky::Nautical: return NauticalShade;
+    case planning::Sky::Astronomical: return AstronomicalShade;
+    case planning::Sky::Night: return NightShade;
+    }
+    return NightShade;
+}
+
+Color ReachColor(planning::Reach reach)
+{
+    switch (reach) {
+    case planning::Reach::Main: return MainReachColor;
+    case planning::Reach::ReverseOnly: return ReverseReachColor;
+    case planning::Reach::Neither: return NeitherReachColor;
+    }
+    return NeitherReachColor;
+}
+
+int NightChartLayout::JdToX(double jd) const
+{
+    const double f = EndJd > StartJd ? (jd - StartJd) / (EndJd - StartJd) : 0;
+    return Plot.Left + static_cast<int>(std::lround(f * (Plot.Right - 1 - Plot.Left)));
+}
+
+double NightChartLayout::XToJd(double x) const
+{
+    const int across = Plot.Right - 1 - Plot.Left;
+    return StartJd + (across > 0 ? (x - Plot.Left) / across : 0) * (EndJd - StartJd);
+}
+
+int NightChartLayout::AltitudeToY(double altitude) const
+{
+    return Plot.Bottom - 1 -
+           static_cast<int>(std::lround(altitude / MaxAltitude * (Plot.Bottom - 1 - Plot.Top)));
+}
+
+std::string ClockText(double hours)
+{
+    int minutes = static_cast<int>(std::lround(hours * 60)) % (24 * 60);
+    if (minutes < 0) minutes += 24 * 60;
+    return planning::Format("%02d:%02d", minutes / 60, minutes % 60);
+}
+
+std::string MoonCaption(const NightChartData& data)
+{
+    const planning::NightSky& sky = data.Sky;
+    std::string text =
+        planning::Format("Moon: %.0f%% illuminated", 100 * sky.MoonIlluminated);
+    std::vector<std::pair<double, std::string>> events;
+    if (sky.MoonRiseJd) events.push_back({*sky.MoonRiseJd, "rises " + UtText(*sky.MoonRiseJd)});
+    if (sky.MoonSetJd) events.push_back({*sky.MoonSetJd, "sets " + UtText(*sky.MoonSetJd)});
+    std::sort(events.begin(), events.end());
+    for (const auto& [jd, event] : events) text += ", " + event + " UT";
+    if (events.empty())
+        text += sky.Moon.empty() || sky.Moon.front().Altitude < 0 ? ", down all night"
+                                                                    : ", up all night";
+    if (data.MoonSeparationAtMidnight)
+        text += planning::Format(", %.0f deg from the target at midnight",
+                                 *data.MoonSeparationAtMidnight);
+    return text;
+}
+
+std::vector<std::string> LegendEntries(const NightChartData& data)
+{
+    std::vector<std::string> names;
+    for (const LegendEntry& e : Legend(data)) names.push_back(e.Text);
+    return names;
+}
+
+NightChartLayout ComputeNightChartLayout(Canvas& canvas, const NightChartPicture& picture)
+{
+    NightChartLayout layout;
+    const NightChartData& data = *picture.Data;
+    layout.StartJd = data.Sky.Sun.SpanStartJd;
+    layout.EndJd = data.Sky.Sun.SpanEndJd;
+    const int textHeight = canvas.TextHeight("0");
+
+    int y = Pad / 2;
+    if (!picture.Title.empty()) {
+        layout.TitleTop = y;
+        y += textHeight + 2;
+    }
+    const int captionWidth = canvas.TextWidth(MoonCaption(data));
+    const int legendWidth = LegendWidth(canvas, Legend(data));
+    layout.Caption = {Pad, y, Pad + captionWidth, y + textHeight};
+    if (Pad + captionWidth + 2 * LegendGap + legendWidth + Pad > picture.Width)
+        y += textHeight + 2;  // no room beside the caption: the legend gets its own row
+    layout.LegendTop = y;
+    layout.LegendLeft = std::max(Pad, picture.Width - Pad - legendWidth);
+    y += textHeight + 4;
+    layout.NightMarkTop = y;
+
+    const int rows = picture.UtcOffsetSeconds ? 3 : 2;
+    const int left = std::max(canvas.TextWidth("local") + Pad,
+                              canvas.TextWidth("90") + TickLength + 2) + Pad + 2;
+    const int right = canvas.TextWidth("1.5") + TickLength + 1 + Pad;
+    layout.Plot.Left = left;
+    layout.Plot.Right = std::max(left + 2, picture.Width - right);
+    layout.Plot.Top = y + textHeight + 8;
+    layout.Plot.Bottom = std::max(layout.Plot.Top + 2,
+                                  picture.Height - Pad / 2 - rows * textHeight - TickLength - 2);
+    layout.UtRowTop = layout.Plot.Bottom + TickLength + 1;
+    layout.LocalRowTop = picture.UtcOffsetSeconds ? layout.UtRowTop + textHeight : -1;
+    layout.LstRowTop = layout.UtRowTop + (rows - 1) * textHeight;
+    return layout;
+}
+
+NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& picture)
+{
+    const NightChartLayout layout = ComputeNightChartLayout(canvas, picture);
+    const NightChartData& data = *picture.Data;
+    const PixelRect& plot = layout.Plot;
+
+    canvas.SetBrushColor(ChartBackground);
+    canvas.FillRect(0, 0, picture.Width, picture.Height);
+    if (!picture.Title.empty()) canvas.TextOut(Pad, layout.TitleTop, picture.Title);
+    canvas.TextOut(layout.Caption.Left, layout.Caption.Top, MoonCaption(data));
+    PaintLegend(canvas, layout, Legend(data));
+
+    // The sky's shades, from sunset to sunrise.
+    for (const planning::SkyBand& band : data.Sky.Sun.Bands) {
+        canvas.SetBrushColor(ShadeOf(band.Shade));
+        canvas.FillRect(layout.JdToX(band.StartJd), plot.Top, layout.JdToX(band.EndJd) + 1,
+                        plot.Bottom);
+    }
+
+    PaintAltitudeAxes(canvas, layout, picture);
+    PaintTimeAxis(canvas, layout, picture);
+    PaintNightMark(canvas, layout, picture);
+
+    SetPen(canvas, MoonCurveColor, 1, PenStyle::Solid);
+    DrawCurve(canvas, layout, data.Sky.Moon);
+    if (data.Target) {
+        for (const planning::CurvePiece& piece : data.Target->Pieces) {
+            SetReachPen(canvas, piece.Region);
+            DrawCurve(canvas, layout, piece.Points);
+        }
+    }
+
+    if (picture.NowJd && *picture.NowJd >= layout.StartJd && *picture.NowJd <= layout.EndJd) {
+        SetPen(canvas, NowLineColor, 1, PenStyle::Solid);
+        const int x = layout.JdToX(*picture.NowJd);
+        canvas.MoveTo(x, plot.Top);
+        canvas.LineTo(x, plot.Bottom);
+    }
+
+    // The frame last, over the ends of the shades and curves.
+    SetPen(canvas, clBlack, 1, PenStyle::Solid);
+    canvas.MoveTo(plot.Left, plot.Top);
+    canvas.LineTo(plot.Right - 1, plot.Top);
+    canvas.LineTo(plot.Right - 1, plot.Bottom - 1);
+    canvas.LineTo(plot.Left, plot.Bottom - 1);
+    canvas.LineTo(plot.Left, plot.Top);
+    return layout;
+}
+
+std::string ChartReadout(const NightChartLayout& layout, const NightChartPicture& picture, int x)
+{
+    if (!picture.Data || x < layout.Plot.Left || x >= layout.Plot.Right) return "";
+    const NightChartData& data = *picture.Data;
+    const double jd = layout.XToJd(x);
+    std::string text = "UT " + UtText(jd);
+    if (picture.UtcOffsetSeconds)
+        text += "  local " + ClockText(UtHours(jd) + picture.UtcOffsetSeconds(jd) / 3600.0);
+    if (data.Target) {
+        const planning::ChartTarget& target = *data.Target;
+        const double altitude = planning::TargetAltitude(target.Night, jd, data.Sky.Latitude);
+        text += planning::Format("  target %.1f deg", altitude);
+        if (const std::optional<double> airmass = planning::Airmass(altitude))
+            text += planning::Format(", airmass %.2f", *airmass);
+        const bool main = planning::ReachAt(target.Main, {}, jd) == planning::Reach::Main;
+        const bool reverse =
+            planning::ReachAt({}, target.Reverse, jd) == planning::Reach::ReverseOnly;
+        text += main && reverse ? ", main and reverse"
+                : main          ? ", main"
+                : reverse       ? ", reverse"
+                                : ", neither region";
+    }
+    text += planning::Format("  Moon %.1f deg",
+                             astro::MoonAltitude(jd, data.Sky.LongitudeWest, data.Sky.Latitude));
+    return text;
+}
+
+}  // namespace drawing

@@ -1,0 +1,84 @@
+// The night chart: the target's and the Moon's altitude against time from sunset to sunrise, over
+// the shades of twilight, with UT, local and sidereal time below, altitude and airmass at the
+// sides, the nautical night marked above, the Moon's caption, a legend and the line of now.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "drawing/canvas.h"
+#include "planning/night_chart.h"
+
+namespace drawing {
+
+// Colours of the chart: the sky's shades from day to night, the target's curve by the regions
+// that reach it, the Moon and the line of now.
+inline constexpr Color ChartBackground{236, 236, 236};
+inline constexpr Color DayShade{214, 228, 242};
+inline constexpr Color CivilShade{168, 190, 220};
+inline constexpr Color NauticalShade{116, 140, 180};
+inline constexpr Color AstronomicalShade{70, 88, 130};
+inline constexpr Color NightShade{34, 42, 70};
+inline constexpr Color MainReachColor{40, 200, 90};
+inline constexpr Color ReverseReachColor{250, 150, 30};
+inline constexpr Color NeitherReachColor{170, 170, 170};
+inline constexpr Color MoonCurveColor{236, 228, 170};
+inline constexpr Color NowLineColor{230, 30, 30};
+inline constexpr Color GridColor{128, 128, 128};
+
+Color ShadeOf(planning::Sky sky);
+Color ReachColor(planning::Reach reach);
+
+// Everything the chart's paint reads.
+struct NightChartPicture {
+    int Width = 0, Height = 0;                    // pixels of the canvas
+    const planning::NightChartData* Data = nullptr;
+    std::string Title;                            // a line above everything; empty: none
+    // Seconds that local time at the site is ahead of UT at a Julian date (negative west of
+    // Greenwich); empty when the zone is not known, and the chart then has no local-time row.
+    std::function<int(double jd)> UtcOffsetSeconds;
+    std::optional<double> NowJd;                  // the clock's instant, JD
+};
+
+// Pixel rectangle, left <= x < Right, top <= y < Bottom.
+struct PixelRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool Contains(int x, int y) const { return x >= Left && x < Right && y >= Top && y < Bottom; }
+};
+
+// Where the chart's parts go, from the canvas size and the text metrics.
+struct NightChartLayout {
+    PixelRect Plot;                 // the altitude-time rectangle, its frame on its edges
+    PixelRect Caption;              // the Moon's caption
+    int TitleTop = 0;
+    int LegendLeft = 0, LegendTop = 0;
+    int NightMarkTop = 0;           // row of the nautical night's times
+    int UtRowTop = 0, LocalRowTop = 0, LstRowTop = 0;  // LocalRowTop < 0: no local row
+    double StartJd = 0, EndJd = 0;  // the time span across the plot
+
+    int JdToX(double jd) const;
+    double XToJd(double x) const;
+    int AltitudeToY(double altitude) const;
+};
+
+NightChartLayout ComputeNightChartLayout(Canvas& canvas, const NightChartPicture& picture);
+
+// "Moon: 43% illuminated, rises 23:10 UT, sets 4:12 UT, 62 deg from the target at midnight".
+std::string MoonCaption(const planning::NightChartData& data);
+
+// The legend's entries in order: the target's three reach styles (when it is on the chart) and
+// the Moon.
+std::vector<std::string> LegendEntries(const planning::NightChartData& data);
+
+// Paints the whole chart; returns its layout (for the mouse readout and the caption's tooltip).
+NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& picture);
+
+// The readout for the mouse at column x of the plot: UT, local time, the target's altitude and
+// airmass and the regions that reach it, the Moon's altitude. Empty outside the plot's columns.
+std::string ChartReadout(const NightChartLayout& layout, const NightChartPicture& picture, int x);
+
+// "HH:MM" of the time of day (hours, any real number; wrapped into [0, 24)).
+std::string ClockText(double hours);
+
+}  // namespace drawing

@@ -1,0 +1,90 @@
+#include "ui/night_chart_widget.h"
+
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <utility>
+
+#include "ui/qt_canvas.h"
+#include "ui/w_pointingsplot.h"
+
+namespace ui {
+
+namespace {
+
+constexpr int ReadoutGap = 2;  // pixels between the chart and the readout line
+
+}  // namespace
+
+NightChartWidget::NightChartWidget(QWidget* parent) : QWidget(parent)
+{
+    setFont(DesignFont(11));
+    ChartBox = new PaintBox(this);
+    ChartBox->setFont(DesignFont(11));
+    ChartBox->OnPaint = [this](QPainter& painter) {
+        if (!hasData_) {
+            painter.fillRect(ChartBox->rect(), palette().window());
+            return;
+        }
+        QtCanvas canvas(painter, ChartBox->font());
+        picture_.Width = ChartBox->width();
+        picture_.Height = ChartBox->height();
+        picture_.Data = &data_;
+        layout_ = drawing::PaintNightChart(canvas, picture_);
+    };
+    ChartBox->OnMouseMove = [this](int x, int y) { ChartMouseMove(x, y); };
+    ChartBox->installEventFilter(this);
+    Readout = new Label(this, QString());
+    Readout->setFont(DesignFont(11));
+    NowTimer.SetEnabled(true);
+}
+
+void NightChartWidget::SetData(planning::NightChartData data)
+{
+    data_ = std::move(data);
+    hasData_ = true;
+    picture_.Data = &data_;
+    ChartBox->update();
+}
+
+void NightChartWidget::SetUtcOffsets(std::function<int(double jd)> offsets)
+{
+    picture_.UtcOffsetSeconds = std::move(offsets);
+    ChartBox->update();
+}
+
+void NightChartWidget::SetNow(std::optional<double> nowJd)
+{
+    picture_.NowJd = nowJd;
+    ChartBox->update();
+}
+
+void NightChartWidget::ChartMouseMove(int x, int)
+{
+    Readout->SetCaption(hasData_ ? drawing::ChartReadout(layout_, picture_, x) : "");
+}
+
+void NightChartWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int readoutHeight = Readout->fontMetrics().height();
+    ChartBox->setGeometry(0, 0, width(), std::max(1, height() - readoutHeight - ReadoutGap));
+    Readout->move(0, ChartBox->height() + ReadoutGap);
+}
+
+bool NightChartWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ChartBox && event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint p = help->pos();
+        if (hasData_ && layout_.Caption.Contains(p.x(), p.y()))
+            QToolTip::showText(help->globalPos(), QString::fromLatin1(ChartRefractionNote), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ui

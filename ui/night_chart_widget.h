@@ -1,0 +1,55 @@
+// The night chart in the main window: the chart painted through the QPainter canvas, a readout
+// line under it for the mouse, the caption's tooltip, and a timer that moves the line of now.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+#include "drawing/night_chart.h"
+#include "ui/controls.h"
+
+class PaintBox;
+
+namespace ui {
+
+// What the caption's tooltip says about the altitudes.
+inline constexpr const char* ChartRefractionNote =
+    "Altitudes are geometric: refraction is left out, as everywhere in the planner "
+    "(near the horizon the apparent altitude is up to about half a degree higher). "
+    "The Moon's altitude is that of its centre seen from the site (parallax applied).";
+
+class NightChartWidget : public QWidget {
+public:
+    explicit NightChartWidget(QWidget* parent);
+
+    // The chart's numbers and the zone; each repaints.
+    void SetData(planning::NightChartData data);
+    void SetUtcOffsets(std::function<int(double jd)> offsets);
+    void SetNow(std::optional<double> nowJd);
+
+    const planning::NightChartData& Data() const { return data_; }
+    const drawing::NightChartPicture& Picture() const { return picture_; }
+    const drawing::NightChartLayout& Layout() const { return layout_; }
+
+    PaintBox* ChartBox;
+    ui::Label* Readout;
+    // Fires once a minute; its handler (set by the main window) reads the clock into SetNow.
+    ui::Timer NowTimer{60000};
+
+    void ChartMouseMove(int x, int y);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    // The caption's tooltip, from the chart box's tooltip events.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    planning::NightChartData data_;
+    drawing::NightChartPicture picture_;
+    drawing::NightChartLayout layout_;
+    bool hasData_ = false;
+};
+
+}  // namespace ui
