@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "planning/batch.h"
 #include "app/night/run.h"
 #include "app/night/session.h"
@@ -41,17 +42,6 @@ std::vector<planning::TargetLine> RandomTargets(int count)
 
 std::vector<planning::TargetLine> ThousandTargets() { return RandomTargets(1000); }
 
-// The repository's data folder with the shipped restriction files.
-std::filesystem::path DataFolder() { return ORVEL_DATA_DIR; }
-
-// The shipped outlines, from the repository's data folder beside this one.
-planning::RestrictionTableSet ShippedTables()
-{
-    planning::RestrictionTableSet tables;
-    if (planning::LoadRestrictionTables(DataFolder(), tables)) std::abort();
-    return tables;
-}
-
 // The planner's own nautical-night search, as every date click runs it (mid-June, a long night).
 void BM_FindNauticalNight(benchmark::State& state)
 {
@@ -69,7 +59,7 @@ BENCHMARK(BM_FindNauticalNight)->Unit(benchmark::kMillisecond);
 // entry, the four crossing searches of the paint and the observability, for Orion in mid-May.
 void BM_DateClick(benchmark::State& state)
 {
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     planning::RecordingMessageBoxes messages;
     for (auto _ : state) {
         const auto planned =
@@ -88,7 +78,7 @@ BENCHMARK(BM_DateClick)->Unit(benchmark::kMillisecond);
 // the plot's layout and captions.
 void BM_OneNightOneTarget(benchmark::State& state)
 {
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     const night::PlotView view = night::MakePlotView(night::DefaultOuterWidth);
     planning::RecordingMessageBoxes messages;
     for (auto _ : state) {
@@ -104,7 +94,7 @@ BENCHMARK(BM_OneNightOneTarget)->Unit(benchmark::kMillisecond);
 // The whole batch: 30 nights searched, 1,000 targets with four crossing searches each.
 void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
 {
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(ThousandTargets());
     planning::RecordingMessageBoxes messages;
     for (auto _ : state) {
@@ -132,7 +122,7 @@ void BM_BatchRun(benchmark::State& state)
     }
     const std::vector<std::string> args = {"--targets", file.string(), "--evening", "2010-5-15",
                                            "--nights", std::to_string(state.range(1)),
-                                           "--dir", DataFolder().string()};
+                                           "--dir", bench::DataFolder().string()};
     for (auto _ : state) {
         std::ostringstream out, err;
         if (night::RunNight(args, out, err) != 0) state.SkipWithError("the batch failed");
@@ -148,7 +138,7 @@ BENCHMARK(BM_BatchRun)->Args({1000, 30})->Args({10000, 1})->Unit(benchmark::kMil
 void BM_ThousandTargetsOneNight(benchmark::State& state)
 {
     const bool fast = state.range(0) == 1;
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(ThousandTargets());
     planning::RecordingMessageBoxes messages;
     const auto planned = night::PlanEvening({2010, 5, 15}, "", "", false, messages);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "bench_support.h"
 #include "astro/horizon.h"
 #include "planning/night.h"
 #include "planning/night_chart.h"
@@ -28,12 +29,7 @@ struct Fixture {
                                         astro::SiteLatitude);
         Target = {15 * (17 + 45 / 60.0 + 40 / 3600.0), -29.0078, night.NightStartJd,
                   night.NightEndJd, astro::SiteLongitudeWest};
-        // The shipped outlines, from the repository's data folder beside this one.
-        planning::RestrictionTableSet tables;
-        const std::filesystem::path data =
-            std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-        if (planning::LoadRestrictionTables(data, tables)) std::abort();
-        Reach = planning::ComputeObservability(tables, Target, astro::SiteLatitude);
+        Reach = planning::ComputeObservability(bench::ShippedTables(), Target, astro::SiteLatitude);
     }
 };
 

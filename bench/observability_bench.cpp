@@ -7,24 +7,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "bench_support.h"
 #include "astro/horizon.h"
 #include "planning/night.h"
 #include "planning/observability.h"
 
 namespace {
 
-planning::RestrictionTableSet ShippedTables()
-{
-    planning::RestrictionTableSet tables;
-    const std::filesystem::path data =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    if (planning::LoadRestrictionTables(data, tables)) std::abort();
-    return tables;
-}
-
 void BM_ObservabilityOneTargetNight(benchmark::State& state)
 {
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     // Evening 2010-05-15, the batch's first evening in the other benchmarks.
     const double tonightJd = 2455332.5 + astro::SiteLongitudeWest / 360.0;
     const planning::NightInterval interval =

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "astro/horizon.h"
 #include "planning/batch.h"
 #include "planning/messages.h"
@@ -53,15 +54,6 @@ std::vector<planning::PreparedTarget> Prepared(const std::string& file)
     return planning::PrepareTargets(reading.List->Targets);
 }
 
-planning::RestrictionTableSet ShippedTables()
-{
-    planning::RestrictionTableSet tables;
-    const std::filesystem::path data =
-        std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
-    if (planning::LoadRestrictionTables(data, tables)) std::abort();
-    return tables;
-}
-
 // The night's computation of a date change, and the list's night made from it.
 planning::TableNight Night(const planning::SpinDate& evening)
 {
@@ -85,7 +77,7 @@ void ComputeAll(const planning::TargetTable& table)
 void BM_TargetTableLoad1000(benchmark::State& state)
 {
     const TargetsFile file(1000);
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     const planning::TableNight night = Night({2010, 5, 15});
     for (auto _ : state) {
         planning::TargetTable table;
@@ -101,7 +93,7 @@ BENCHMARK(BM_TargetTableLoad1000)->Unit(benchmark::kMillisecond);
 void BM_TargetTableDateChange1000(benchmark::State& state)
 {
     const TargetsFile file(1000);
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     planning::TargetTable table;
     table.SetTargets(Prepared(file.Name()));
     int day = 15;
@@ -117,7 +109,7 @@ BENCHMARK(BM_TargetTableDateChange1000)->Unit(benchmark::kMillisecond);
 void BM_TargetTable100000Load(benchmark::State& state)
 {
     const TargetsFile file(100000);
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     const planning::TableNight night = Night({2010, 5, 15});
     for (auto _ : state) {
         planning::TargetTable table;
@@ -132,7 +124,7 @@ BENCHMARK(BM_TargetTable100000Load)->Unit(benchmark::kMillisecond);
 void BM_TargetTable100000AllRows(benchmark::State& state)
 {
     const TargetsFile file(100000);
-    const planning::RestrictionTableSet tables = ShippedTables();
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
     planning::TargetTable table;
     table.SetTargets(Prepared(file.Name()));
     const planning::TableNight night = Night({2010, 5, 15});
