@@ -95,12 +95,14 @@ BENCHMARK(BM_OneNightOneTarget)->Unit(benchmark::kMillisecond);
 void BM_Batch1000TargetsThirtyNights(benchmark::State& state)
 {
     const planning::RestrictionTableSet tables = bench::ShippedTables();
-    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(ThousandTargets());
+    const std::vector<planning::PreparedTarget> targets =
+        planning::PrepareTargets(ThousandTargets());
     planning::RecordingMessageBoxes messages;
     for (auto _ : state) {
         std::size_t crossings = 0;
-        planning::PlanBatch({2010, 5, 15}, 30, tables, targets, messages,
-                         [&](const planning::BatchRow& row) { crossings += row.Times.MainIn > -900; });
+        planning::PlanBatch(
+            {2010, 5, 15}, 30, tables, targets, messages,
+            [&](const planning::BatchRow& row) { crossings += row.Times.MainIn > -900; });
         benchmark::DoNotOptimize(crossings);
     }
 }
@@ -112,8 +114,9 @@ BENCHMARK(BM_Batch1000TargetsThirtyNights)->Unit(benchmark::kMillisecond)->MinTi
 void BM_BatchRun(benchmark::State& state)
 {
     const int targetCount = static_cast<int>(state.range(0));
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("orvel_bench_targets_" + std::to_string(targetCount) + ".csv");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("orvel_bench_targets_" + std::to_string(targetCount) + ".csv");
     {
         std::ofstream out(file);
         out << "name,ra,dec\n";
@@ -131,7 +134,11 @@ void BM_BatchRun(benchmark::State& state)
     std::filesystem::remove(file);
 }
 // At least two seconds of runs, so that the median stands on many of them.
-BENCHMARK(BM_BatchRun)->Args({1000, 30})->Args({10000, 1})->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BatchRun)
+    ->Args({1000, 30})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // The crossing searches alone for 1,000 targets on one evening: step by step (Arg 0) and over
 // the shared steps (Arg 1).
@@ -139,7 +146,8 @@ void BM_ThousandTargetsOneNight(benchmark::State& state)
 {
     const bool fast = state.range(0) == 1;
     const planning::RestrictionTableSet tables = bench::ShippedTables();
-    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(ThousandTargets());
+    const std::vector<planning::PreparedTarget> targets =
+        planning::PrepareTargets(ThousandTargets());
     planning::RecordingMessageBoxes messages;
     const auto planned = night::PlanEvening({2010, 5, 15}, "", "", false, messages);
     const planning::NightInterval nightInterval = planned->Night;
@@ -155,9 +163,9 @@ void BM_ThousandTargetsOneNight(benchmark::State& state)
                                           nightInterval.NightStartJd, nightInterval.NightEndJd,
                                           astro::SiteLongitudeWest};
             const planning::AccessibilityTimes times =
-                fast
-                    ? planning::ComputeAccessibilityFast(tables, steps, night.TargetRa, night.TargetDec)
-                    : planning::ComputeAccessibility(tables, night);
+                fast ? planning::ComputeAccessibilityFast(tables, steps, night.TargetRa,
+                                                          night.TargetDec)
+                     : planning::ComputeAccessibility(tables, night);
             sum += times.MainIn + times.MainOut + times.ReverseIn + times.ReverseOut;
         }
         benchmark::DoNotOptimize(sum);

@@ -78,7 +78,8 @@ int PlotLayout::HaToX(double ha) const {
 }
 
 int PlotLayout::DecToY(double dec) const {
-    return PaintBoxHeight - BottomMargin - PixelOffset((dec - DecAxisLow) / DecAxisSpan, PlotHeight);
+    return PaintBoxHeight - BottomMargin -
+           PixelOffset((dec - DecAxisLow) / DecAxisSpan, PlotHeight);
 }
 
 double PlotLayout::XToHa(double x) const {

@@ -28,7 +28,8 @@ struct PlotPicture {
 };
 
 // Paints background, grid, frame, captions, altitude circles, the target's track (when plotted)
-// and the restriction outlines, then the track's times when asked; returns the four accessibility captions (bare when not plotted).
+// and the restriction outlines, then the track's times when asked; returns the four accessibility
+// captions (bare when not plotted).
 AccessibilityCaptions PaintPlot(Canvas& canvas, const PlotPicture& picture);
 
 }  // namespace drawing

@@ -38,8 +38,8 @@ std::vector<TrackHour> TrackHours(const planning::TargetNight& night);
 
 // Drawn after the design's paint steps, in clBlue: a short upright tick through the track at
 // each whole UT hour with the hour written beside it without a text box (above the track, or
-// below it when the track runs near the top edge), and an arrowhead pointing west (to the right) at the track's end at
-// the night's end, showing the direction of motion.
+// below it when the track runs near the top edge), and an arrowhead pointing west (to the right) at
+// the track's end at the night's end, showing the direction of motion.
 void DrawTrackTimes(Canvas& canvas, const PlotLayout& layout, const planning::TargetNight& night);
 
 // Tick and arrowhead sizes in pixels.

@@ -142,7 +142,8 @@ public:
           Base0_(SiderealHourAngle(Clock_.At(1), night.SiteLongitudeWest))
     {
         // The plain loop ends after the first step past NightEndJd.
-        const double guess = std::floor((night.NightEndJd - night.NightStartJd) / CrossingSearchStep);
+        const double guess =
+            std::floor((night.NightEndJd - night.NightStartJd) / CrossingSearchStep);
         if (guess >= MaxSteps) {
             // A crossing that can happen at all happens within the first day.
             Last = static_cast<std::size_t>(MaxSteps);

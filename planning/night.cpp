@@ -192,7 +192,8 @@ std::optional<std::pair<std::size_t, SunPlace>> NightSteps::FirstCrossingAfter(s
         const SunPlace bSun = Sun(b);
         const double ga = aSun.Altitude - SunAltitudeLimit;
         const double gb = bSun.Altitude - SunAltitudeLimit;
-        if (ga * gb > 0 && std::fabs(ga) + std::fabs(gb) > double(b - a) * MaxAltitudeChangePerStep) {
+        if (ga * gb > 0 &&
+            std::fabs(ga) + std::fabs(gb) > double(b - a) * MaxAltitudeChangePerStep) {
             // Too far from the limit at both ends to reach it and come back inside.
         } else if (ga != 0 && std::isfinite(ga) && std::isfinite(gb) &&
                    MonotoneBetween(aSun, bSun)) {

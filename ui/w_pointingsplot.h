@@ -49,8 +49,14 @@ public:
 
     // MainRestrictions is RestrictionTables[0], ReverseRestrictions RestrictionTables[1].
     planning::RestrictionTableSet RestrictionTables;
-    planning::RestrictionTable& MainRestrictions() { return RestrictionTables[planning::MainTable]; }
-    planning::RestrictionTable& ReverseRestrictions() { return RestrictionTables[planning::ReverseTable]; }
+    planning::RestrictionTable& MainRestrictions()
+    {
+        return RestrictionTables[planning::MainTable];
+    }
+    planning::RestrictionTable& ReverseRestrictions()
+    {
+        return RestrictionTables[planning::ReverseTable];
+    }
 
     // Margins, scales and placement; captions; the altitude circles; the cursor pixel.
     drawing::PlotLayout Layout;

@@ -33,7 +33,8 @@ struct Options {
     std::filesystem::path Dir = ".";  // folder of the two restriction files
     bool Json = false;
     std::string Png, Svg;                    // files to render the plot into; empty: none
-    bool Bare = false;  // the files hold the plot window's design picture alone (no title, no times)
+    // The files hold the plot window's design picture alone (no title, no times).
+    bool Bare = false;
     int Width = DefaultOuterWidth;           // outer width of the plot window, pixels
     std::string ChartPng, ChartSvg;          // files to render the night chart into; empty: none
     int ChartWidth = DefaultChartWidth, ChartHeight = DefaultChartHeight;  // pixels

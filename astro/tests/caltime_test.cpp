@@ -192,7 +192,8 @@ TEST(LocalSiderealTime, LongitudeWestSubtractsAnHourPerFifteenDegrees) {
     const double mjd = 60000.25;
     const double greenwich = LocalSiderealTime(mjd, 0.0);
     for (double lon : {15.0, 70.73755, 200.0, -45.0}) {
-        const double diff = std::remainder(greenwich - LocalSiderealTime(mjd, lon) - lon / 15.0, 24.0);
+        const double diff =
+            std::remainder(greenwich - LocalSiderealTime(mjd, lon) - lon / 15.0, 24.0);
         EXPECT_NEAR(diff, 0.0, 1e-10) << "longitude " << lon;
     }
 }

@@ -84,7 +84,8 @@ TEST(PolarToCartesian, RoundTripThroughCartesianToPolar) {
                 double x, y, z, r2, theta2, phi2;
                 PolarToCartesian(r, theta, phi, x, y, z);
                 CartesianToPolar(x, y, z, r2, theta2, phi2);
-                SCOPED_TRACE(testing::Message() << "r=" << r << " theta=" << theta << " phi=" << phi);
+                SCOPED_TRACE(testing::Message()
+                             << "r=" << r << " theta=" << theta << " phi=" << phi);
                 EXPECT_NEAR(r2, r, 1e-14);
                 EXPECT_NEAR(theta2, theta, 1e-11);
                 EXPECT_NEAR(phi2, phi, 1e-11);

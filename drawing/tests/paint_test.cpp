@@ -87,10 +87,12 @@ TEST(PaintPlot, BackgroundGridAndFrame)
 
     // Declination lines, bottom and top edges, hour-angle lines, left and right edges.
     std::vector<ExpectedLine> expected;
-    for (int i = 0; i < 13; ++i) expected.push_back({clMedGray, {50, 382 - 30 * i}, {850, 382 - 30 * i}});
+    for (int i = 0; i < 13; ++i)
+        expected.push_back({clMedGray, {50, 382 - 30 * i}, {850, 382 - 30 * i}});
     expected.push_back({clBlack, {50, 382}, {850, 382}});
     expected.push_back({clBlack, {50, 22}, {850, 22}});
-    for (int i = 0; i < 13; ++i) expected.push_back({clMedGray, {90 + 60 * i, 23}, {90 + 60 * i, 382}});
+    for (int i = 0; i < 13; ++i)
+        expected.push_back({clMedGray, {90 + 60 * i, 23}, {90 + 60 * i, 382}});
     expected.push_back({clBlack, {50, 381}, {50, 21}});
     expected.push_back({clBlack, {850, 382}, {850, 21}});
     ExpectLines(scene.canvas.Lines(), expected);
@@ -103,9 +105,11 @@ TEST(PaintPlot, LabelsAndCaptions)
     const std::vector<CanvasOp> texts = scene.canvas.Texts();
 
     std::vector<std::string> expectedOrder;
-    for (int dec = -90; dec <= 90; dec += 15) expectedOrder.insert(expectedOrder.end(), 2, std::to_string(dec));
+    for (int dec = -90; dec <= 90; dec += 15)
+        expectedOrder.insert(expectedOrder.end(), 2, std::to_string(dec));
     expectedOrder.push_back("Hour Angle [deg]");
-    for (int ha = -180; ha <= 180; ha += 30) expectedOrder.insert(expectedOrder.end(), 2, std::to_string(ha));
+    for (int ha = -180; ha <= 180; ha += 30)
+        expectedOrder.insert(expectedOrder.end(), 2, std::to_string(ha));
     expectedOrder.push_back("Decl.");
     expectedOrder.push_back("  [deg]");
     std::vector<std::string> gotOrder;
@@ -132,7 +136,8 @@ TEST(PaintPlot, LabelsAndCaptions)
         {54, {3, 204}},   // "  [deg]"
     };
     for (const Placed& p : placed) {
-        SCOPED_TRACE(testing::Message() << "text " << p.index << " \"" << texts[p.index].Text << "\"");
+        SCOPED_TRACE(testing::Message()
+                     << "text " << p.index << " \"" << texts[p.index].Text << "\"");
         EXPECT_EQ(texts[p.index].From, p.at);
     }
     for (const CanvasOp& t : texts) EXPECT_EQ(t.Rgb, clSilver) << t.Text;
@@ -171,7 +176,8 @@ TEST(PaintPlot, SiteCirclesStayInsideTheVerticalEdges)
     EXPECT_GT(lines.size(), 360u * 5);  // pass 0 leaves out few segments, pass 1 adds some
     for (const CanvasOp& l : lines) {
         EXPECT_TRUE(l.From.X > 50 && l.From.X < 850 && l.To.X > 50 && l.To.X < 850)
-            << "segment (" << l.From.X << ", " << l.From.Y << ") to (" << l.To.X << ", " << l.To.Y << ")";
+            << "segment (" << l.From.X << ", " << l.From.Y << ") to (" << l.To.X << ", " << l.To.Y
+            << ")";
     }
 }
 
@@ -188,8 +194,11 @@ TEST(PaintPlot, CircleLabelsSitOnPoint180)
     ASSERT_GE(texts.size(), 5u);
     texts.erase(texts.begin(), texts.end() - 5);
 
-    const std::pair<std::string, PenPoint> expected[] = {
-        {"h = 0", {633, 196}}, {"20", {643, 156}}, {"40", {643, 116}}, {"60", {643, 76}}, {"80", {643, 36}}};
+    const std::pair<std::string, PenPoint> expected[] = {{"h = 0", {633, 196}},
+                                                         {"20", {643, 156}},
+                                                         {"40", {643, 116}},
+                                                         {"60", {643, 76}},
+                                                         {"80", {643, 36}}};
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(texts[i].Text, expected[i].first);
         EXPECT_EQ(texts[i].From, expected[i].second) << expected[i].first;
@@ -201,7 +210,8 @@ TEST(PaintPlot, OutlinesInTableOrderWithTheirWords)
     Scene scene;
     // |HA| rounds to 180 at points 1 and 2 (the last wins), not at 178.5; the last point is not
     // looked at.
-    scene.tables[MainTable] = {{0, 0}, {179.5, 10}, {-180.5, 20}, {100, 30}, {178.5, 40}, {180, 50}};
+    scene.tables[MainTable] = {{0, 0},    {179.5, 10}, {-180.5, 20},
+                               {100, 30}, {178.5, 40}, {180, 50}};
     scene.tables[ReverseTable] = {{-180, -10}, {50, -10}, {-180, -10}};
     scene.Paint();
 
@@ -210,7 +220,8 @@ TEST(PaintPlot, OutlinesInTableOrderWithTheirWords)
                                           {clPurple, {89, 162}, {650, 142}},
                                           {clPurple, {650, 142}, {807, 122}},
                                           {clPurple, {807, 122}, {810, 102}}});
-    ExpectLines(scene.LinesIn(clTeal), {{clTeal, {90, 222}, {550, 222}}, {clTeal, {550, 222}, {90, 222}}});
+    ExpectLines(scene.LinesIn(clTeal),
+                {{clTeal, {90, 222}, {550, 222}}, {clTeal, {550, 222}, {90, 222}}});
 
     const std::vector<CanvasOp> texts = scene.canvas.Texts();
     ASSERT_GE(texts.size(), 2u);
@@ -264,13 +275,16 @@ TEST(PaintPlot, TrackBetweenCirclesAndOutlinesWithTheFourTimes)
     Scene scene;
     scene.circles = ComputeAltitudeCircles(LaSillaLatitude);
     // At declination 30 both regions are entered and left during the night.
-    scene.tables[MainTable] = {{-100, -80}, {-120, 0}, {-60, 60}, {0, 80}, {60, 60}, {120, 0}, {100, -80}, {-100, -80}};
-    for (const RestrictionPoint& p : scene.tables[MainTable]) scene.tables[ReverseTable].push_back({p.Ha / 2, p.Dec});
+    scene.tables[MainTable] = {{-100, -80}, {-120, 0}, {-60, 60},  {0, 80},
+                               {60, 60},    {120, 0},  {100, -80}, {-100, -80}};
+    for (const RestrictionPoint& p : scene.tables[MainTable])
+        scene.tables[ReverseTable].push_back({p.Ha / 2, p.Dec});
     scene.picture.TargetPlotted = true;
     scene.picture.Target = Night(-120);
     const AccessibilityCaptions captions = scene.Paint();
 
-    const AccessibilityCaptions expected = CaptionsFor(ComputeAccessibility(scene.tables, scene.picture.Target));
+    const AccessibilityCaptions expected =
+        CaptionsFor(ComputeAccessibility(scene.tables, scene.picture.Target));
     EXPECT_EQ(captions.ReverseIn, expected.ReverseIn);
     EXPECT_EQ(captions.ReverseOut, expected.ReverseOut);
     EXPECT_EQ(captions.MainIn, expected.MainIn);
@@ -280,10 +294,18 @@ TEST(PaintPlot, TrackBetweenCirclesAndOutlinesWithTheFourTimes)
 
     // Step order: circles, their labels, the track, then main and reverse outlines.
     const std::vector<CanvasOp>& ops = scene.canvas.Ops;
-    auto first = [&](auto pred) { return std::find_if(ops.begin(), ops.end(), pred) - ops.begin(); };
-    auto last = [&](auto pred) { return ops.rend() - std::find_if(ops.rbegin(), ops.rend(), pred) - 1; };
-    auto lineIn = [](Color c) { return [c](const CanvasOp& op) { return op.Kind == OpKind::Line && op.Rgb == c; }; };
-    auto text = [](const char* s) { return [s](const CanvasOp& op) { return op.Kind == OpKind::Text && op.Text == s; }; };
+    auto first = [&](auto pred) {
+        return std::find_if(ops.begin(), ops.end(), pred) - ops.begin();
+    };
+    auto last = [&](auto pred) {
+        return ops.rend() - std::find_if(ops.rbegin(), ops.rend(), pred) - 1;
+    };
+    auto lineIn = [](Color c) {
+        return [c](const CanvasOp& op) { return op.Kind == OpKind::Line && op.Rgb == c; };
+    };
+    auto text = [](const char* s) {
+        return [s](const CanvasOp& op) { return op.Kind == OpKind::Text && op.Text == s; };
+    };
     const auto lastGrid = std::max(last(lineIn(clMedGray)), last(lineIn(clBlack)));
     EXPECT_LT(lastGrid, first(lineIn(clMoneyGreen)));
     EXPECT_LT(last(lineIn(clMoneyGreen)), first(text("h = 0")));
@@ -307,7 +329,8 @@ TEST(PaintPlot, TrackTimesComeAfterTheDesignStepsAndLeaveThemAsTheyAre)
         auto scene = [&](bool times) {
             Scene s;
             s.circles = ComputeAltitudeCircles(LaSillaLatitude);
-            s.tables[MainTable] = {{-100, -80}, {-120, 0}, {0, 80}, {120, 0}, {100, -80}, {-100, -80}};
+            s.tables[MainTable] = {{-100, -80}, {-120, 0},  {0, 80},
+                                   {120, 0},    {100, -80}, {-100, -80}};
             s.tables[ReverseTable] = s.tables[MainTable];
             s.picture.TargetPlotted = plotted;
             s.picture.Target = Night(-120);
@@ -334,7 +357,8 @@ TEST(PaintPlot, TrackTimesComeAfterTheDesignStepsAndLeaveThemAsTheyAre)
 TEST(PaintPlot, TargetNotPlottedDrawsNoTrackAndGivesBareCaptions)
 {
     Scene scene;
-    scene.tables[MainTable] = {{-100, -80}, {-120, 0}, {-60, 60}, {0, 80}, {60, 60}, {120, 0}, {100, -80}, {-100, -80}};
+    scene.tables[MainTable] = {{-100, -80}, {-120, 0}, {-60, 60},  {0, 80},
+                               {60, 60},    {120, 0},  {100, -80}, {-100, -80}};
     scene.tables[ReverseTable] = scene.tables[MainTable];
     scene.picture.TargetPlotted = false;
     scene.picture.Target = Night(-120);

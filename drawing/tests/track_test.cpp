@@ -53,7 +53,8 @@ TEST(DrawTrack, RunsAtTheTargetsDeclinationAndWrapsAtTheRightEdge)
         {"equal bounds at 0", 0, 0, {{450, 450}}},
     };
     for (const TrackCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << ": start " << c.rawHaAtStart << ", " << c.hours << " h");
+        SCOPED_TRACE(testing::Message()
+                     << c.name << ": start " << c.rawHaAtStart << ", " << c.hours << " h");
         TargetNight night = NightFrom(c.hours, 30);
         // Here the right ascension is only an offset and may leave [0, 360).
         night.TargetRa = 0;

@@ -77,7 +77,8 @@ TEST(FastCrossingSearch, AccessibilityIdenticalOverAGridOfTargets)
         for (double ra : ras) {
             for (double dec : decs) {
                 const planning::TargetNight target = TargetOn(night, ra, dec);
-                const planning::AccessibilityTimes plain = planning::ComputeAccessibilityPlain(tables, target);
+                const planning::AccessibilityTimes plain =
+                    planning::ComputeAccessibilityPlain(tables, target);
                 const planning::AccessibilityTimes fast =
                     planning::ComputeAccessibilityFast(tables, steps, ra, dec);
                 std::ostringstream where;
@@ -116,7 +117,8 @@ TEST(FastCrossingSearch, IdenticalForAnyBoundaryAndMode)
             } else if (i % 10 == 1) {
                 boundary = i % 20 == 1 ? 0.0 : -360.0;
             }
-            const double plain = planning::CrossingSearchPlain(boundary, mode, TargetOn(night, ra, 0));
+            const double plain =
+                planning::CrossingSearchPlain(boundary, mode, TargetOn(night, ra, 0));
             const double fast = planning::FastCrossingSearch(boundary, mode, ra, steps);
             std::ostringstream where;
             where.precision(17);

@@ -126,7 +126,8 @@ TEST(CrossingSearch, FindsTheStepThatPassesTheBoundary)
         {"entry", -30, 10, -15, CrossingMode::Entry, 15},
         {"exit", 30, 10, 45, CrossingMode::Exit, 15},
         // The jump from 0 to -360 at the meridian is not taken for a crossing.
-        {"entry across the meridian, not reached", -30, 10, -200, CrossingMode::Entry, std::nullopt},
+        {"entry across the meridian, not reached", -30, 10, -200, CrossingMode::Entry,
+         std::nullopt},
         {"entry after the meridian", -30, 10, -250, CrossingMode::Entry, 140},
         // The jump from 360 to 0 likewise.
         {"exit across the meridian, not reached", 300, 8, 180, CrossingMode::Exit, std::nullopt},
@@ -163,7 +164,8 @@ TEST(CrossingSearch, ReportsACrossingInTheStepPastTheNightsEnd)
 {
     TargetNight night = NightFrom(-30, 1);
     // The boundary lies in the middle of step 100 after the start.
-    const double boundary = Wrapped(TargetHourAngle(NightStart + 99.5 * Step, night), CrossingMode::Entry);
+    const double boundary =
+        Wrapped(TargetHourAngle(NightStart + 99.5 * Step, night), CrossingMode::Entry);
 
     for (const auto& [searchName, search] : Searches) {
         SCOPED_TRACE(searchName);
@@ -181,7 +183,8 @@ TEST(Accessibility, ComputesEachResultFromItsTable)
 {
     RestrictionTableSet tables;
     tables[MainTable] = Region;  // at dec 30: entry -90, exit 90
-    for (const RestrictionPoint& p : Region) tables[ReverseTable].push_back({p.Ha / 2, p.Dec});  // -45, 45
+    for (const RestrictionPoint& p : Region)
+        tables[ReverseTable].push_back({p.Ha / 2, p.Dec});  // -45, 45
 
     const AccessibilityTimes times = ComputeAccessibility(tables, NightFrom(-120, 15, 30));
     EXPECT_NEAR(times.MainIn, JdAfter(30), Step);

@@ -94,7 +94,8 @@ TEST(FastNightSearch, IdenticalWhereTheSunGrazesTheLimit)
             SCOPED_TRACE(testing::Message() << "latitude " << site.latitude << ", tonight JD "
                                             << tonightJd);
             NightSearchWork work;
-            const NightInterval fast = FindNauticalNight(tonightJd, Longitude, site.latitude, &work);
+            const NightInterval fast =
+                FindNauticalNight(tonightJd, Longitude, site.latitude, &work);
             const NightInterval plain = FindNauticalNightPlain(tonightJd, Longitude, site.latitude);
             EXPECT_EQ(Bits(fast.NightStartJd), Bits(plain.NightStartJd));
             EXPECT_EQ(Bits(fast.NightEndJd), Bits(plain.NightEndJd));

@@ -65,7 +65,8 @@ TEST(SplitCoordinateTextFast, LongTexts)
     EXPECT_EQ(pairs.front(), "77");
     EXPECT_EQ(pairs.back(), "77");
     const std::string pointed = std::string(size, '7') + ". ";
-    EXPECT_EQ(SplitCoordinateTextFast(pointed), std::vector<std::string>{pointed.substr(0, size + 1)});
+    EXPECT_EQ(SplitCoordinateTextFast(pointed),
+              std::vector<std::string>{pointed.substr(0, size + 1)});
     EXPECT_EQ(SplitCoordinateTextFast("1" + std::string(size, ' ') + "2 "),
               (std::vector<std::string>{"1", "2"}));
 
@@ -205,7 +206,8 @@ TEST(CatalogueForms, SeparatorsReadLikeBlanks)
         SCOPED_TRACE(testing::Message() << "typed \"" << r.typed << "\"");
         const bool ra = r.coordinate == Coordinate::RightAscension;
         const CoordinateReading got = ra ? ReadRightAscension(r.typed) : ReadDeclination(r.typed);
-        const CoordinateReading want = ra ? ReadRightAscension(r.sameAs) : ReadDeclination(r.sameAs);
+        const CoordinateReading want =
+            ra ? ReadRightAscension(r.sameAs) : ReadDeclination(r.sameAs);
         EXPECT_EQ(got.Accepted, want.Accepted);
         EXPECT_EQ(got.Degrees, want.Degrees);
         EXPECT_EQ(got.Rewritten, want.Rewritten);
@@ -253,7 +255,8 @@ TEST(RefusalReasons, NameTheFirstFault)
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "typed \"" << r.typed << "\"");
         const bool ra = r.coordinate == Coordinate::RightAscension;
-        const CoordinateReading reading = ra ? ReadRightAscension(r.typed) : ReadDeclination(r.typed);
+        const CoordinateReading reading =
+            ra ? ReadRightAscension(r.typed) : ReadDeclination(r.typed);
         EXPECT_EQ(reading.Reason, r.reason);
         EXPECT_EQ(reading.Accepted, std::string(r.reason).empty());
     }

@@ -530,7 +530,8 @@ TEST(MessageBoxes, ComeOutAboveThePlotWindowThatStaysOnTop)
         QTimer::singleShot(0, [&seen] {
             QMessageBox* box = nullptr;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible()) box = b;
+                if (auto* b = qobject_cast<QMessageBox*>(w); b != nullptr && b->isVisible())
+                    box = b;
             ASSERT_NE(box, nullptr);
             seen = {box->parentWidget(), bool(box->windowFlags() & Qt::WindowStaysOnTopHint),
                     box->windowTitle(), box->text(), box->icon()};
@@ -540,7 +541,8 @@ TEST(MessageBoxes, ComeOutAboveThePlotWindowThatStaysOnTop)
         return seen;
     };
 
-    const Seen error = showAndClose([&] { boxes.ShowError("orvel_obsplanner", "File not found."); });
+    const Seen error =
+        showAndClose([&] { boxes.ShowError("orvel_obsplanner", "File not found."); });
     EXPECT_EQ(error.parent, planner.plot);
     EXPECT_TRUE(error.onTop);
     EXPECT_EQ(error.caption, "orvel_obsplanner");
@@ -657,10 +659,10 @@ TEST(PlotWindow, LegendNamesTheOutlineColoursBesideTheReadout)
     p.kursorhLbl->SetCaption("h [deg] =  -90.0");
     p.CursorHoursLbl->SetCaption("HA [h] = -13h 21m");
     p.CursorRegionLbl->SetCaption("Region: not reverse (main undetermined)");
-    const std::vector<QWidget*> parts = {p.kursorHAlbl,      p.kursorDecLbl,     p.kursorAlbl,
-                                         p.kursorhLbl,       p.CursorHoursLbl,   p.CursorRegionLbl,
-                                         p.MainLegendSwatch, p.MainLegendLbl,    p.ReverseLegendSwatch,
-                                         p.ReverseLegendLbl};
+    const std::vector<QWidget*> parts = {
+        p.kursorHAlbl,         p.kursorDecLbl,    p.kursorAlbl,       p.kursorhLbl,
+        p.CursorHoursLbl,      p.CursorRegionLbl, p.MainLegendSwatch, p.MainLegendLbl,
+        p.ReverseLegendSwatch, p.ReverseLegendLbl};
     for (const int outer : {drawing::MinimumOuterWidth, 1600}) {
         SCOPED_TRACE(testing::Message() << "outer width " << outer);
         p.resize(outer - 2 * Tw_pointingsplot::BorderWidth, 10);  // as short as it goes

@@ -29,10 +29,10 @@ void ExpectPixels(const QImage& image, std::initializer_list<PixelCase> cases)
 {
     for (const PixelCase& c : cases) {
         const QRgb got = image.pixel(c.x, c.y);
-        EXPECT_EQ(got, Rgb(c.expected)) << c.what << " at (" << c.x << ", " << c.y << "): expected rgb("
-                                        << int(c.expected.Red) << ", " << int(c.expected.Green) << ", "
-                                        << int(c.expected.Blue) << "), got rgb(" << qRed(got) << ", "
-                                        << qGreen(got) << ", " << qBlue(got) << ")";
+        EXPECT_EQ(got, Rgb(c.expected))
+            << c.what << " at (" << c.x << ", " << c.y << "): expected rgb(" << int(c.expected.Red)
+            << ", " << int(c.expected.Green) << ", " << int(c.expected.Blue) << "), got rgb("
+            << qRed(got) << ", " << qGreen(got) << ", " << qBlue(got) << ")";
     }
 }
 

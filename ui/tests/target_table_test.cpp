@@ -127,7 +127,8 @@ TEST(TargetTable, LoadsAFileThenSortsAndFilters)
     // The edits' normalised texts, and the refused line kept, greyed, with its reason.
     EXPECT_EQ(planner.Column(Model::DecColumn)[0], " -5 23 28");
     EXPECT_EQ(planner.Column(Model::RaColumn)[2], "17 45 40");
-    EXPECT_EQ(planner.Column(Model::ValidColumn)[3], "no: RA must be 0 to 23 59 59.9, e.g. 5 35 17");
+    EXPECT_EQ(planner.Column(Model::ValidColumn)[3],
+              "no: RA must be 0 to 23 59 59.9, e.g. 5 35 17");
     EXPECT_EQ(panel.Proxy->index(3, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
     EXPECT_EQ(planner.Column(Model::MoonColumn)[3], "");
     EXPECT_NE(planner.Column(Model::MoonColumn)[0], "");
@@ -176,7 +177,8 @@ TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
             chosen.panel->Proxy->index(0, 0), Qt::DisplayRole, row.name, 1, Qt::MatchExactly);
         ASSERT_EQ(found.size(), 1);
         QTableView* view = chosen.panel->TableView;
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(found[0]).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(found[0]).center());
         // Processed at once: no target timer left to wait for.
         EXPECT_FALSE(chosen.main->Timer2.Enabled());
 
@@ -275,7 +277,8 @@ TEST(TargetTable, BadFilesAreRefusedAndTheListStays)
 
     // Lines that are not name,ra,dec are skipped, and said once with where they are.
     planner.messages.Messages.clear();
-    const std::string partly = Write("partly.csv", "A,1 0 0,-20\nB,2 0 0\n\"C,3 0 0,-20\nD,4 0 0,-20,x\n");
+    const std::string partly =
+        Write("partly.csv", "A,1 0 0,-20\nB,2 0 0\n\"C,3 0 0,-20\nD,4 0 0,-20,x\n");
     EXPECT_TRUE(panel.LoadFile(partly));
     EXPECT_EQ(planner.Column(Model::NameColumn), (std::vector<std::string>{"A"}));
     ASSERT_EQ(planner.messages.Messages.size(), 1u);
@@ -361,7 +364,8 @@ TEST(PlannerCommandLine, ReadsTargetsDirAndHelpAndRefusesTheRest)
         const ui::PlannerCommandLine read = ui::ReadPlannerCommandLine(row.args, "/work");
         EXPECT_EQ(read.ExitCode, row.exitCode);
         EXPECT_EQ(read.Text.rfind(row.textStart, 0), 0u) << read.Text;
-        if (row.exitCode != 0) EXPECT_NE(read.Text.find("Usage: orvel_obsplanner"), std::string::npos);
+        if (row.exitCode != 0)
+            EXPECT_NE(read.Text.find("Usage: orvel_obsplanner"), std::string::npos);
         ASSERT_EQ(read.Options.has_value(), row.dir != nullptr);
         if (!read.Options) continue;
         EXPECT_EQ(read.Options->Dir, row.dir);

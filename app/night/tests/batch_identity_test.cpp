@@ -58,12 +58,14 @@ std::string PlainBatch(int year, int month, int day, int nights,
                         ", \"dec\": " + planning::JsonString(target.DecText) +
                         ", \"valid\": " + (valid ? "true" : "false") + ", \"reason\": " +
                         (target.Reason.empty() ? "null" : planning::JsonString(target.Reason));
-                for (int i = 0; i < 6; ++i) text += std::string(", \"") + keys[i] + "\": " + numbers[i];
+                for (int i = 0; i < 6; ++i)
+                    text += std::string(", \"") + keys[i] + "\": " + numbers[i];
                 text += planning::ReachJsonFields(reach) + "}\n";
             } else {
                 text += evening + "," + planning::CsvField(target.Name) + "," +
-                        planning::CsvField(target.RaText) + "," + planning::CsvField(target.DecText) +
-                        "," + (valid ? "true" : "false") + "," + planning::CsvField(target.Reason);
+                        planning::CsvField(target.RaText) + "," +
+                        planning::CsvField(target.DecText) + "," + (valid ? "true" : "false") +
+                        "," + planning::CsvField(target.Reason);
                 for (const std::string& number : numbers) text += "," + number;
                 text += planning::ReachCsvFields(reach) + "\n";
             }

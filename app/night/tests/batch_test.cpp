@@ -287,7 +287,8 @@ TEST(Batch, OverlongFieldsAreRefusedAndTheRestIsPlanned)
     const std::vector<std::string> rows = Lines(run.Out);
     ASSERT_EQ(rows.size(), 1u + 3);
     // 999 digits: the first three pairs are 11 11 11 and the rest is ignored, as in the edit.
-    EXPECT_TRUE(rows[2].starts_with("2010-5-15,at the limit,11 11 11,\" -5 23 28\",true,,")) << rows[2];
+    EXPECT_TRUE(rows[2].starts_with("2010-5-15,at the limit,11 11 11,\" -5 23 28\",true,,"))
+        << rows[2];
     // The catalogue forms plan as the blank-separated ones.
     EXPECT_EQ(rows[3].substr(rows[3].find(',', 10)), rows[1].substr(rows[1].find(',', 10)));
 }
