@@ -35,12 +35,6 @@ const char* Acceptance(bool accepted)
     return accepted ? "accepted" : "refused";
 }
 
-// "accepted", or "refused: " and the reason, as the edit's line of the text report.
-std::string AcceptanceWithReason(bool accepted, const std::string& reason)
-{
-    return accepted ? "accepted" : "refused: " + reason;
-}
-
 std::string JsonReason(const std::string& reason)
 {
     return reason.empty() ? "null" : JsonString(reason);
@@ -112,10 +106,8 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainIn << '\n'
         << r.Times.ReverseOut << '\n'
         << r.Times.MainOut << '\n'
-        << "RA: " << r.TargetRAedit << " (" << AcceptanceWithReason(r.RaAccepted, r.RaReason)
-        << ")\n"
-        << "Dec: " << r.TargetDecedit << " ("
-        << AcceptanceWithReason(r.DecAccepted, r.DecReason) << ")\n";
+        << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
+        << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
     WriteReachText(out, r.Reach);
 }
 

@@ -115,14 +115,6 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
             EXPECT_TRUE(report[17].starts_with("Dec: " + (*fields)[3] + " (")) << report[17];
             EXPECT_EQ((*fields)[4] == "true",
                       report[16].ends_with("(accepted)") && report[17].ends_with("(accepted)"));
-            // The reason as the report gives it: "(refused: <reason>)".
-            for (const std::string& edit : {report[16], report[17]}) {
-                const std::size_t at = edit.find("(refused: ");
-                if (at != std::string::npos) {
-                    EXPECT_TRUE((*fields)[5].find(edit.substr(at + 10, edit.size() - at - 11)) !=
-                                std::string::npos);
-                }
-            }
             EXPECT_EQ((*fields)[5].empty(), (*fields)[4] == "true");
             EXPECT_EQ(report[9], planning::Format("Nautical night UT [h]: %5.2f -%5.2f",
                                                  std::stod((*fields)[6]), std::stod((*fields)[7])));

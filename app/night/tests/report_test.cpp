@@ -18,11 +18,8 @@ using namespace night_test;
 // What the tool's text report would be if it were read off the windows.
 std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
 {
-    // The reason is the edit's tooltip.
-    const auto acceptance = [](const ui::Label* label, const ui::Edit* edit) {
-        return label->FontColor() == Qt::black
-                   ? std::string(" (accepted)")
-                   : " (refused: " + edit->toolTip().toStdString() + ")";
+    const auto acceptance = [](const ui::Label* label) {
+        return std::string(label->FontColor() == Qt::black ? " (accepted)" : " (refused)");
     };
     std::vector<std::string> lines = {
         w.ObservatoryLbl->Caption(),
@@ -45,8 +42,8 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
         w.ObjMainInHourlbl->Caption(),
         w.ObjRevOutHourlbl->Caption(),
         w.ObjMainOutHourlbl->Caption(),
-        "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl, w.TargetRAedit),
-        "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl, w.TargetDecedit),
+        "RA: " + w.TargetRAedit->Text() + acceptance(w.RAlbl),
+        "Dec: " + w.TargetDecedit->Text() + acceptance(w.DecLbl),
     };
     if (!w.ReachGroup->isHidden())
         lines.insert(lines.end(), {w.ReachGroup->title().toStdString(), w.ReachMainLbl->Caption(),
@@ -277,7 +274,9 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
                 .object()["messages"]
                 .toArray();
         ASSERT_EQ(jsonMessages.size(), static_cast<qsizetype>(messages.size()));
-        if (!messages.empty()) EXPECT_EQ(Str(jsonMessages[0]), message);
+        if (!messages.empty()) {
+            EXPECT_EQ(Str(jsonMessages[0]), message);
+        }
     }
 }
 
