@@ -146,7 +146,7 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("main_out", row.Times.MainOut);
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
-    Line_ += Json_ ? ReachJsonFields(row.Reach) : ReachCsvFields(row.Reach);
+    AppendReachFields(Line_, row.Reach, Json_);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }

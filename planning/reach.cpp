@@ -1,8 +1,6 @@
 #include "planning/reach.h"
 
 #include <cstddef>
-#include <iterator>
-#include <vector>
 
 #include "planning/json_text.h"
 #include "planning/target_list.h"
@@ -20,58 +18,80 @@ constexpr const char* ColumnNames[] = {
     "reverse_intervals", "either_hours", "transit_ut", "transit_alt", "highest_ut",
     "highest_alt", "highest_airmass"};
 
-std::string TwoDecimals(double value)
+// One field's separator, and in a JSON line its key.
+void AppendKey(std::string& line, const char* key, bool json)
 {
-    std::string text;
-    planning::AppendFixed(text, value, 2);  // the text of "%.2f", without printf's cost
-    return text;
+    if (json) {
+        line += ", \"";
+        line += key;
+        line += "\": ";
+    } else {
+        line += ',';
+    }
 }
 
-std::string UtHours(double jd)
+// A number with two decimals (the text of "%.2f"); when there is none, an empty CSV field or
+// JSON null.
+void AppendTwoDecimals(std::string& line, std::optional<double> value, bool json)
 {
-    return TwoDecimals(planning::UtHoursOfJd(jd));
+    if (value)
+        AppendFixed(line, *value, 2);
+    else if (json)
+        line += "null";
 }
 
-// A column's value, set or not (CSV: empty field; JSON: null).
-struct Field {
-    std::optional<std::string> Csv, Json;
-};
-
-Field Number(std::optional<std::string> text)
+void AppendStatus(std::string& line, ReachStatus status, bool json)
 {
-    return {text, text};
+    if (json)
+        AppendJsonString(line, StatusText(status));
+    else
+        AppendCsvField(line, StatusText(status));
 }
 
-Field Text(const std::string& text)
+// The intervals in UT hours: "22.88-2.90;5.10-6.00" in CSV, [[22.88, 2.90], [5.10, 6.00]] in
+// JSON.
+void AppendIntervals(std::string& line, const PositionReach& reach, bool json)
 {
-    return {text, JsonString(text)};
+    if (json) line += '[';
+    bool first = true;
+    for (const ReachInterval& interval : reach.Intervals) {
+        if (!first) line += json ? ", " : ";";
+        first = false;
+        if (json) line += '[';
+        AppendFixed(line, UtHoursOfJd(interval.Start.Jd), 2);
+        line += json ? ", " : "-";
+        AppendFixed(line, UtHoursOfJd(interval.End.Jd), 2);
+        if (json) line += ']';
+    }
+    if (json) line += ']';
 }
 
 // The twelve fields of an observability, in ColumnNames' order.
-std::vector<Field> FieldsOf(const Observability& o)
+void AppendFields(std::string& line, const Observability& o, bool json)
 {
-    auto intervals = [](const PositionReach& reach) {
-        std::string json;
-        for (const planning::ReachInterval& i : reach.Intervals)
-            json += (json.empty() ? "[" : ", [") + UtHours(i.Start.Jd) + ", " + UtHours(i.End.Jd) +
-                    "]";
-        return Field{planning::IntervalsUtText(reach, "-", ";"), "[" + json + "]"};
+    const char* const* key = ColumnNames;
+    const auto ut = [](std::optional<double> jd) {
+        return jd ? std::optional(UtHoursOfJd(*jd)) : std::nullopt;
     };
-    auto airmass = [](const TargetPoint& p) {
-        return Number(p.Airmass ? std::optional(TwoDecimals(*p.Airmass)) : std::nullopt);
-    };
-    return {Text(planning::StatusText(o.Main.Status)),
-            Number(TwoDecimals(o.Main.Hours)),
-            intervals(o.Main),
-            Text(planning::StatusText(o.Reverse.Status)),
-            Number(TwoDecimals(o.Reverse.Hours)),
-            intervals(o.Reverse),
-            Number(TwoDecimals(o.EitherHours)),
-            Number(o.Transit ? std::optional(UtHours(o.Transit->Jd)) : std::nullopt),
-            Number(o.Transit ? std::optional(TwoDecimals(o.Transit->Altitude)) : std::nullopt),
-            Number(UtHours(o.Highest.Jd)),
-            Number(TwoDecimals(o.Highest.Altitude)),
-            airmass(o.Highest)};
+    for (const PositionReach* reach : {&o.Main, &o.Reverse}) {
+        AppendKey(line, *key++, json);
+        AppendStatus(line, reach->Status, json);
+        AppendKey(line, *key++, json);
+        AppendTwoDecimals(line, reach->Hours, json);
+        AppendKey(line, *key++, json);
+        AppendIntervals(line, *reach, json);
+    }
+    const std::optional<double> transitJd =
+        o.Transit ? std::optional(o.Transit->Jd) : std::nullopt;
+    const std::optional<double> transitAltitude =
+        o.Transit ? std::optional(o.Transit->Altitude) : std::nullopt;
+    const std::optional<double> numbers[] = {o.EitherHours,         ut(transitJd),
+                                             transitAltitude,       ut(o.Highest.Jd),
+                                             o.Highest.Altitude,    o.Highest.Airmass};
+    for (const std::optional<double>& number : numbers) {
+        AppendKey(line, *key++, json);
+        AppendTwoDecimals(line, number, json);
+    }
 }
 
 std::string JsonAirmass(const TargetPoint& p)
@@ -140,22 +160,30 @@ std::string ReachCsvHeader()
     return header;
 }
 
+void AppendReachFields(std::string& line, const std::optional<Observability>& reach, bool json)
+{
+    if (reach) {
+        AppendFields(line, *reach, json);
+        return;
+    }
+    for (const char* key : ColumnNames) {
+        AppendKey(line, key, json);
+        if (json) line += "null";
+    }
+}
+
 std::string ReachCsvFields(const std::optional<Observability>& reach)
 {
-    if (!reach) return std::string(std::size(ColumnNames), ',');
     std::string fields;
-    for (const Field& field : FieldsOf(*reach)) fields += "," + CsvField(field.Csv.value_or(""));
+    AppendReachFields(fields, reach, false);
     return fields;
 }
 
 std::string ReachJsonFields(const std::optional<Observability>& reach)
 {
-    const std::vector<Field> fields = reach ? FieldsOf(*reach) : std::vector<Field>(
-                                                                     std::size(ColumnNames));
-    std::string text;
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        text += std::string(", \"") + ColumnNames[i] + "\": " + fields[i].Json.value_or("null");
-    return text;
+    std::string fields;
+    AppendReachFields(fields, reach, true);
+    return fields;
 }
 
 }  // namespace planning

@@ -32,5 +32,8 @@ std::string ReachCsvHeader();
 std::string ReachCsvFields(const std::optional<planning::Observability>& reach);
 // The same fields for a JSON line (", \"main_status\": ..."), with numbers, arrays and null.
 std::string ReachJsonFields(const std::optional<planning::Observability>& reach);
+// Either of the two appended to a row's text, without building the fields apart.
+void AppendReachFields(std::string& line, const std::optional<planning::Observability>& reach,
+                       bool json);
 
 }  // namespace planning
