@@ -36,6 +36,7 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
         target.RaText = EditTextAfter(target.Entry.Ra, line.Ra);
         target.DecText = EditTextAfter(target.Entry.Dec, line.Dec);
         target.Reason = EntryRefusalText(target.Entry);
+        target.Columns = line.Columns;
         targets.push_back(std::move(target));
     }
     return targets;

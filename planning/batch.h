@@ -26,6 +26,7 @@ struct PreparedTarget {
     TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts after processing
     std::string Reason;           // why it was refused ("RA ...; Dec ..."), empty when valid
+    TargetColumns Columns;        // the line's own limits, duration and priority
 };
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines);
 

@@ -121,7 +121,7 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
                                   "; line skipped");
             continue;
         }
-        list.Targets.push_back({(*fields)[0], (*fields)[1], (*fields)[2], lineNumber});
+        list.Targets.push_back({(*fields)[0], (*fields)[1], (*fields)[2], lineNumber, {}});
     }
     return list;
 }

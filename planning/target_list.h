@@ -9,9 +9,20 @@
 
 namespace planning {
 
+// The optional columns a header line may name after name,ra,dec; empty where the file has
+// no such column or leaves the field empty (the global setting then holds).
+struct TargetColumns {
+    std::optional<double> MinAltitude;      // min_alt, degrees
+    std::optional<double> MaxAirmass;       // max_airmass, at least 1
+    std::optional<double> MoonDistance;     // moon_distance, degrees
+    std::optional<double> DurationMinutes;  // duration, minutes of observing
+    std::optional<int> Priority;            // priority, 1 (most important) to 9
+};
+
 struct TargetLine {
     std::string Name, Ra, Dec;   // Ra and Dec as typed into the edits
     std::size_t LineNumber = 0;  // 1-based
+    TargetColumns Columns;
 };
 
 struct TargetList {
