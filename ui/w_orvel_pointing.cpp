@@ -49,8 +49,8 @@ Label* MakeLabel(QWidget* parent, const char* caption, int left, int top, int wi
 
 Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
                                      const planning::TimeZoneSource& zone,
-                                     planning::MessageBoxes& messages)
-    : clock_(clock), zone_(zone), messages_(messages)
+                                     planning::MessageBoxes& messages, QSettings& settings)
+    : clock_(clock), zone_(zone), messages_(messages), settings_(settings)
 {
     setWindowTitle(QStringLiteral("ORVEL Observations Planner"));
     setFont(ui::DesignFont(11));

@@ -16,6 +16,7 @@
 #include "planning/target_entry.h"
 
 class QPushButton;
+class QSettings;
 class QToolButton;
 class Tw_pointingsplot;
 namespace ui {
@@ -25,9 +26,14 @@ class NightChartWidget;
 
 class Tw_orvel_pointing : public QWidget {
 public:
-    // The clock, zone and message boxes are the program's own in production and fakes in tests.
+    // The clock, zone, message boxes and settings are the program's own in production and
+    // fakes in tests (settings: an ini file in a scratch folder), so no test reads or writes
+    // what the user's planner remembers.
     Tw_orvel_pointing(const planning::Clock& clock, const planning::TimeZoneSource& zone,
-                      planning::MessageBoxes& messages);
+                      planning::MessageBoxes& messages, QSettings& settings);
+
+    // What the planner remembers between runs.
+    QSettings& Settings() const { return settings_; }
 
     // The plot window, reached directly as its single instance; set before the window is shown.
     Tw_pointingsplot* w_pointingsplot = nullptr;
@@ -155,6 +161,7 @@ private:
     const planning::Clock& clock_;
     const planning::TimeZoneSource& zone_;
     planning::MessageBoxes& messages_;
+    QSettings& settings_;
     bool shown_ = false;
     bool targetPending_ = false;
 

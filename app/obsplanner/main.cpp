@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -36,8 +37,11 @@ int main(int argc, char* argv[])
     planning::SystemClock clock;
     planning::SystemTimeZone zone;
     ui::QtMessageBoxes messages;
+    // What the planner remembers between runs, in the user's configuration folder.
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvel"),
+                       title);
 
-    Tw_orvel_pointing w_orvel_pointing(clock, zone, messages);
+    Tw_orvel_pointing w_orvel_pointing(clock, zone, messages, settings);
     // A child window of the main window: closing the main window ends the program.
     auto* w_pointingsplot = new Tw_pointingsplot(&w_orvel_pointing, messages,
                                                  commandLine.Options->Dir, title.toStdString());

@@ -83,7 +83,9 @@ TEST(NightChartWindow, NowMovesWithTheClockEveryMinute)
     SettableClock clock;
     const window_test::FixedZone zone(window_test::Utc);
     planning::RecordingMessageBoxes messages;
-    Tw_orvel_pointing main(clock, zone, messages);
+    QTemporaryDir settingsDir;
+    QSettings settings(settingsDir.filePath(QStringLiteral("orvel.ini")), QSettings::IniFormat);
+    Tw_orvel_pointing main(clock, zone, messages, settings);
     main.w_pointingsplot = new Tw_pointingsplot(&main, messages, ORVEL_DATA_DIR, "test");
     main.show();
     main.Timer1.Fire();

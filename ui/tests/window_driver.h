@@ -3,6 +3,8 @@
 // windows) share it.
 #pragma once
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -48,9 +50,10 @@ inline constexpr TimeZoneReading Utc{0, 0, TimeZoneState::Standard};
 struct Planner {
     explicit Planner(LocalTimeReading now, TimeZoneReading zone = Utc,
                      std::filesystem::path directory = ORVEL_DATA_DIR)
-        : clock(now), timeZone(zone)
+        : clock(now), timeZone(zone),
+          settings(settingsDir.filePath(QStringLiteral("orvel.ini")), QSettings::IniFormat)
     {
-        main = std::make_unique<Tw_orvel_pointing>(clock, timeZone, messages);
+        main = std::make_unique<Tw_orvel_pointing>(clock, timeZone, messages, settings);
         plot = new Tw_pointingsplot(main.get(), messages, directory, "orvel_obsplanner");
         main->w_pointingsplot = plot;
     }
@@ -109,6 +112,9 @@ struct Planner {
     FixedClock clock;
     FixedZone timeZone;
     planning::RecordingMessageBoxes messages;
+    // A settings file of its own, empty at first, removed with the planner.
+    QTemporaryDir settingsDir;
+    QSettings settings;
     std::unique_ptr<Tw_orvel_pointing> main;
     Tw_pointingsplot* plot;
 };
