@@ -47,7 +47,6 @@ struct ReadNumbers {
     long double X = 0, Y = 0, Z = 0;
     bool Converted = true;  // every present number was a valid real
     bool InRange = true;    // each number alone, as typed, within its range
-    std::string FirstBad;   // the first part that was no valid real
 };
 
 ReadNumbers ReadParts(const std::vector<std::string>& parts, long double firstLimit)
@@ -55,11 +54,8 @@ ReadNumbers ReadParts(const std::vector<std::string>& parts, long double firstLi
     ReadNumbers numbers;
     long double* const fields[] = {&numbers.X, &numbers.Y, &numbers.Z};
     for (std::size_t i = 0; i < parts.size() && i < NumbersRead; ++i) {
-        if (ValReal(parts[i], *fields[i]) != 0) {
-            if (numbers.Converted)
-                numbers.FirstBad = parts[i];
+        if (ValReal(parts[i], *fields[i]) != 0)
             numbers.Converted = false;
-        }
     }
     numbers.InRange = !(numbers.X < 0 || numbers.X >= firstLimit || numbers.Y < 0 ||
                         numbers.Y >= SixtyLimit || numbers.Z < 0 || numbers.Z >= SixtyLimit);
@@ -88,21 +84,25 @@ long double Sexagesimal(long double x, long double y, long double z)
     return x + y / 60 + z / 3600;
 }
 
-// A typed number quoted for a reason: at most a dozen bytes, cut at a whole UTF-8 character
-// and marked with an ellipsis, control characters shown as "?".
-std::string QuotedPart(const std::string& part)
+// The field as typed, quoted for a reason: without blanks at its ends, at most 40 characters,
+// cut at a whole UTF-8 character and marked with an ellipsis, control characters shown as "?".
+std::string QuotedField(const std::string& typed)
 {
-    constexpr std::size_t MaxBytes = 12;
-    std::size_t length = part.size();
-    if (length > MaxBytes) {
-        length = MaxBytes;
-        while (length > 0 && (static_cast<unsigned char>(part[length]) & 0xC0) == 0x80)
-            --length;
+    constexpr std::size_t MaxCharacters = 40;
+    const std::string field = Trim(typed);
+    std::size_t length = 0;
+    std::size_t characters = 0;
+    while (length < field.size()) {
+        // A character starts at every byte that is not a UTF-8 continuation byte.
+        if ((static_cast<unsigned char>(field[length]) & 0xC0) != 0x80 &&
+            characters++ == MaxCharacters)
+            break;
+        ++length;
     }
     std::string quoted = "\"";
     for (std::size_t i = 0; i < length; ++i)
-        quoted += static_cast<unsigned char>(part[i]) < 32 || part[i] == 127 ? '?' : part[i];
-    if (length < part.size())
+        quoted += static_cast<unsigned char>(field[i]) < 32 || field[i] == 127 ? '?' : field[i];
+    if (length < field.size())
         quoted += "\xE2\x80\xA6";  // …
     return quoted + "\"";
 }
@@ -110,15 +110,16 @@ std::string QuotedPart(const std::string& part)
 // Why a coordinate was refused, from what the reading found; the checks in the reading's own
 // order, so the first fault is named. `carried` is a declination refused because its rounded
 // total reached 89 degrees.
-std::string RefusalReason(Coordinate coordinate, const std::vector<std::string>& parts,
-                          const ReadNumbers& numbers, bool carried)
+std::string RefusalReason(Coordinate coordinate, const std::string& typed,
+                          const std::vector<std::string>& parts, const ReadNumbers& numbers,
+                          bool carried)
 {
     const bool ra = coordinate == Coordinate::RightAscension;
     const std::string name = ra ? "RA" : "Dec";
     if (parts.size() == 1 && parts[0].empty())
         return ra ? "Type the RA as h m s, e.g. 5 35 17" : "Type the Dec as d m s, e.g. -5 23 28";
     if (!numbers.Converted)
-        return name + ": " + QuotedPart(numbers.FirstBad) + " is not a number";
+        return name + ": " + QuotedField(typed) + " is not a number";
     // The declination's limits with a true minus sign, U+2212.
     const std::string firstRange = ra ? "RA must be 0 to 23 59 59.9, e.g. 5 35 17"
                                       : "Dec must be above \xE2\x88\x92" "89 and below +89";
@@ -266,7 +267,7 @@ CoordinateReading ReadRightAscension(const std::string& editText)
         reading.Rewritten = Format("%2d %2d %2d", static_cast<int>(numbers.X),
                                    static_cast<int>(numbers.Y), static_cast<int>(numbers.Z));
     else
-        reading.Reason = RefusalReason(Coordinate::RightAscension, parts, numbers, false);
+        reading.Reason = RefusalReason(Coordinate::RightAscension, editText, parts, numbers, false);
     return reading;
 }
 
@@ -309,7 +310,7 @@ CoordinateReading ReadDeclination(const std::string& editText)
                                 ? Format("-%1d %2d %2d", 0, minutes, seconds)
                                 : Format("%3d %2d %2d", degrees, minutes, seconds);
     } else {
-        reading.Reason = RefusalReason(Coordinate::Declination, parts, numbers, carried);
+        reading.Reason = RefusalReason(Coordinate::Declination, editText, parts, numbers, carried);
     }
     return reading;
 }

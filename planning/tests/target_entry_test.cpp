@@ -232,16 +232,21 @@ TEST(RefusalReasons, NameTheFirstFault)
         {Coordinate::RightAscension, " : ", "Type the RA as h m s, e.g. 5 35 17"},
         {Coordinate::RightAscension, "24 0 0", "RA must be 0 to 23 59 59.9, e.g. 5 35 17"},
         {Coordinate::RightAscension, "-1", "RA must be 0 to 23 59 59.9, e.g. 5 35 17"},
-        {Coordinate::RightAscension, "24 x", "RA: \"x\" is not a number"},  // the first fault
+        {Coordinate::RightAscension, "24 x", "RA: \"24 x\" is not a number"},  // the first fault
         {Coordinate::RightAscension, "12 60 0", "RA minutes must be below 60"},
         {Coordinate::RightAscension, "12 0 -1", "RA seconds cannot be negative"},
         {Coordinate::RightAscension, "12 0 1.e9999", "RA seconds must be below 60"},
-        {Coordinate::RightAscension, "1 2.5.5", "RA: \"2.5.5\" is not a number"},
-        {Coordinate::RightAscension, "1 0.123456789012345x",
-         "RA: \"0.1234567890\u2026\" is not a number"},
-        {Coordinate::RightAscension, "1 0.12345678901\u00e9x",  // not cut inside the é
-         "RA: \"0.1234567890\u2026\" is not a number"},
-        {Coordinate::RightAscension, "1\x01 2", "RA: \"1?\" is not a number"},
+        // The whole field is quoted, not the piece the reading split off.
+        {Coordinate::RightAscension, "Sirius", "RA: \"Sirius\" is not a number"},
+        {Coordinate::RightAscension, "  1 2.5.5 ", "RA: \"1 2.5.5\" is not a number"},
+        // At most 40 characters, cut at a whole character, é and ° counting as one each.
+        {Coordinate::RightAscension, "1 0.12345678901234567890123456789012345678x",
+         "RA: \"1 0.123456789012345678901234567890123456\u2026\" is not a number"},
+        {Coordinate::RightAscension, "\u00e9\u00e9 0.12345678901234567890123456789012345",
+         "RA: \"\u00e9\u00e9 0.12345678901234567890123456789012345\" is not a number"},
+        {Coordinate::RightAscension, "\u00e9\u00e9 0.123456789012345678901234567890123456",
+         "RA: \"\u00e9\u00e9 0.12345678901234567890123456789012345\u2026\" is not a number"},
+        {Coordinate::RightAscension, "1\x01 2", "RA: \"1? 2\" is not a number"},
         {Coordinate::Declination, "-5 23 28", ""},
         {Coordinate::Declination, "", "Type the Dec as d m s, e.g. -5 23 28"},
         {Coordinate::Declination, "89", "Dec must be above \u221289 and below +89"},
@@ -250,7 +255,8 @@ TEST(RefusalReasons, NameTheFirstFault)
         {Coordinate::Declination, "--5", "Dec takes one sign, in front, e.g. -5 23 28"},
         {Coordinate::Declination, "5 -3 0", "Dec minutes cannot be negative"},
         {Coordinate::Declination, "5 0 60", "Dec seconds must be below 60"},
-        {Coordinate::Declination, "5 0 x", "Dec: \"x\" is not a number"},
+        {Coordinate::Declination, "5 0 x", "Dec: \"5 0 x\" is not a number"},
+        {Coordinate::Declination, "-5\u00b0 x", "Dec: \"-5\u00b0 x\" is not a number"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "typed \"" << r.typed << "\"");
