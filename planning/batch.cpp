@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "astro/horizon.h"
+#include "astro/moon.h"
 #include "planning/format.h"
 #include "planning/night.h"
 #include "planning/tonight.h"
@@ -57,6 +58,9 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                                                astro::SiteLatitude);
         const NightSteps steps = ComputeNightSteps(
             row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
+        // The Moon once for the evening, its distance for each target.
+        const astro::MoonDirection moon = astro::MoonDirectionJ2000(tonight->TonightJd);
+        row.MoonIlluminated = astro::MoonIlluminatedFraction(tonight->TonightJd);
         for (const PreparedTarget& target : targets) {
             row.Target = &target;
             row.Times = target.Entry.TargetValid
@@ -64,6 +68,10 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                                                              target.Entry.TargetDec)
                             : AccessibilityTimes{};
             row.Reach = ReachOf(tables, row.Night, target);
+            row.MoonDistance = target.Entry.TargetValid
+                                   ? std::optional<double>(astro::MoonSeparation(
+                                         moon, target.Entry.TargetRa, target.Entry.TargetDec))
+                                   : std::nullopt;
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -76,7 +84,7 @@ void WriteBatchHeader(std::ostream& out)
 {
     out << "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
            "reverse_out"
-        << ReachCsvHeader() << '\n';
+        << ReachCsvHeader() << ",moon_distance_at_midnight,moon_illuminated" << '\n';
 }
 
 void BatchRowWriter::Key(const char* key)
@@ -125,6 +133,15 @@ void BatchRowWriter::Hours(const char* key, double jd)
         Line_ += "null";
 }
 
+void BatchRowWriter::Number(const char* key, std::optional<double> value, int decimals)
+{
+    Key(key);
+    if (value)
+        planning::AppendFixed(Line_, *value, decimals);
+    else if (Json_)
+        Line_ += "null";
+}
+
 void BatchRowWriter::Write(const BatchRow& row)
 {
     const PreparedTarget& target = *row.Target;
@@ -148,6 +165,8 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
     AppendReachFields(Line_, row.Reach, Json_);
+    Number("moon_distance_at_midnight", row.MoonDistance, 2);
+    Number("moon_illuminated", row.MoonIlluminated, 3);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }

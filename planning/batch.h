@@ -36,6 +36,10 @@ struct BatchRow {
     NightInterval Night;    // JD, -999 when not found
     AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
     std::optional<Observability> Reach;  // none for an invalid target
+    // The Moon at local midnight: its distance from a valid target (degrees) and its
+    // illuminated fraction [0, 1].
+    std::optional<double> MoonDistance;
+    double MoonIlluminated = 0;
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
@@ -48,8 +52,10 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                const std::function<void(const BatchRow&)>& onRow);
 
 // "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
-// (reason: why a refused target was refused, empty or null when it is valid) and the
-// observability's columns (planning/reach.h)
+// (reason: why a refused target was refused, empty or null when it is valid), the
+// observability's columns (planning/reach.h), and last the Moon at local midnight:
+// "moon_distance_at_midnight,moon_illuminated" (degrees, empty or null for a refused target;
+// the fraction lit, 0 to 1)
 void WriteBatchHeader(std::ostream& out);
 // Writes rows as CSV lines, or with json as JSON objects one to a line with the same fields,
 // through one line buffer kept from row to row. Write lists the fields in the header's order;
@@ -65,6 +71,8 @@ private:
     void OptionalText(const char* key, std::string_view text);  // empty: an empty field or null
     void Bool(const char* key, bool value);
     void Hours(const char* key, double jd);  // UT hours, 2 decimals; empty or null when not set
+    // A number with `decimals` decimals; empty or null when there is none.
+    void Number(const char* key, std::optional<double> value, int decimals);
 
     std::ostream& Out_;
     bool Json_;

@@ -6,6 +6,62 @@
 
 namespace planning {
 
+namespace {
+
+// Bytes no CSV text holds: control characters other than tab and line ends, and sequences
+// that are not UTF-8.
+bool LooksBinary(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F)
+                return true;
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;  // of the sequence that starts here; 0: no valid start
+        if (byte >= 0xC2 && byte < 0xE0)
+            length = 2;
+        else if (byte >= 0xE0 && byte < 0xF0)
+            length = 3;
+        else if (byte >= 0xF0 && byte < 0xF5)
+            length = 4;
+        if (length == 0 || i + length > text.size()) return true;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return true;
+        i += length;
+    }
+    return false;
+}
+
+// Why a file gave no target: empty, comments only, a header alone, binary bytes, or every line
+// skipped (the first of them listed).
+std::string WhyNoTarget(std::string_view text, const TargetList& list)
+{
+    if (LooksBinary(text)) return "it is not a CSV text (it holds binary data)";
+    if (!list.Errors.empty()) {
+        const std::string skipped = SkippedLinesMessage(list);
+        // The listing after the count's line.
+        return "no line reads name,ra,dec" + skipped.substr(skipped.find(':'));
+    }
+    std::size_t lines = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string_view::npos && line[first] != '#') ++lines;
+        start = end + 1;
+    }
+    if (lines > 0) return "it holds only the header line name,ra,dec";
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos
+               ? "the file is empty"
+               : "it holds only comments";
+}
+
+}  // namespace
+
 TargetFileReading ReadTargetFile(const std::string& fileName)
 {
     TargetFileReading reading;
@@ -19,6 +75,12 @@ TargetFileReading ReadTargetFile(const std::string& fileName)
         return reading;
     }
     reading.List = ReadTargets(*file.Text, fileName);
+    if (reading.List->Targets.empty()) {
+        // Taking it would empty the list shown for nothing.
+        reading.Error =
+            fileName + ": no target was found: " + WhyNoTarget(*file.Text, *reading.List);
+        reading.List.reset();
+    }
     return reading;
 }
 
@@ -98,6 +160,7 @@ const TargetNightRow& TargetTable::Row(std::size_t i) const
 void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices) const
 {
     WriteBatchHeader(out);
+    const double moonIlluminated = astro::MoonIlluminatedFraction(night_.TonightJd);
     for (std::size_t i : indices) {
         BatchRow batchRow;
         batchRow.Evening = night_.Evening;
@@ -105,6 +168,8 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
         batchRow.Night = night_.Night;
         batchRow.Times = Row(i).Times;
         batchRow.Reach = Row(i).Reach;
+        batchRow.MoonDistance = Row(i).MoonDistance;
+        batchRow.MoonIlluminated = moonIlluminated;
         WriteBatchRow(out, batchRow, false);
     }
 }

@@ -26,7 +26,7 @@ namespace planning {
 struct TargetFileReading {
     std::optional<TargetList> List;  // empty when the file could not be taken at all
     std::string Error;  // then "FILE: reason" (not found, not a regular file, too large,
-                        // a binary file, a read error)
+                        // a binary file, a read error, no target found and why)
 };
 TargetFileReading ReadTargetFile(const std::string& fileName);
 

@@ -4,6 +4,9 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPushButton>
+
+#include "ui/file_dialogs.h"
 
 namespace ui {
 
@@ -114,19 +117,29 @@ void Timer::Fire()
 
 QWidget* QtMessageBoxes::BoxParent()
 {
-    // The plot window stays on top of the others; a box must come out above it.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->isModal() && (w->windowFlags() & Qt::WindowStaysOnTopHint))
-            return w;
-    return QApplication::activeWindow();
+    return DialogParent();
 }
 
 void QtMessageBoxes::ShowBox(QMessageBox::Icon icon, const QString& caption,
                              const std::string& text)
 {
     QMessageBox box(icon, caption, QString::fromStdString(text), QMessageBox::Ok, BoxParent());
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    box.exec();
+    ExecAbove(box);
+}
+
+std::optional<std::string> QtMessageBoxes::ShowErrorAndChooseFolder(const std::string& caption,
+                                                                    const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                    QString::fromStdString(text), QMessageBox::Ok, BoxParent());
+    QPushButton* choose =
+        box.addButton(QStringLiteral("Choose folder\u2026"), QMessageBox::ActionRole);
+    box.setDefaultButton(choose);
+    ExecAbove(box);
+    if (box.clickedButton() != choose) return std::nullopt;
+    std::string folder = ChooseFolder(QStringLiteral("Folder of the restriction files"), {});
+    if (folder.empty()) return std::nullopt;
+    return folder;
 }
 
 void QtMessageBoxes::ShowMessage(const std::string& text)

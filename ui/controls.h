@@ -99,6 +99,9 @@ class QtMessageBoxes : public planning::MessageBoxes {
 public:
     void ShowMessage(const std::string& text) override;
     void ShowError(const std::string& caption, const std::string& text) override;
+    // The error box with "Choose folder…" beside OK, which opens a folder dialog.
+    std::optional<std::string> ShowErrorAndChooseFolder(const std::string& caption,
+                                                        const std::string& text) override;
 
     static QWidget* BoxParent();
 

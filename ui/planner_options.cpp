@@ -11,7 +11,9 @@ const char* const Usage =
     "The observing-night planner for the ORVEL telescope at La Silla.\n"
     "\n"
     "  --targets FILE  load a CSV list of name,ra,dec into the target table\n"
-    "  --dir DIR       folder of the two restriction files (default: the working folder)\n"
+    "  --dir DIR       folder of the two restriction files (default: the first of the\n"
+    "                  folder chosen before, the working folder, ~/.local/share/orvel and\n"
+    "                  the installed share/orvel that holds them)\n"
     "  -h, --help      print this text and exit\n";
 
 // The arguments without those that Qt's application object takes (-platform offscreen,
@@ -43,8 +45,7 @@ QStringList WithoutQtOptions(const QStringList& arguments)
 
 }  // namespace
 
-PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments,
-                                          const std::string& workingDir)
+PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments)
 {
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
@@ -73,9 +74,11 @@ PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments,
         if (parser.values(*option).size() > 1)
             return fail("--" + option->names().constFirst() + " given more than once");
     PlannerOptions options;
-    options.Dir = parser.isSet(dir) ? parser.value(dir).toStdString() : workingDir;
+    if (parser.isSet(dir)) {
+        options.Dir = parser.value(dir).toStdString();
+        if (options.Dir.empty()) return fail(QStringLiteral("--dir needs a folder"));
+    }
     if (parser.isSet(targets)) options.TargetsFile = parser.value(targets).toStdString();
-    if (options.Dir.empty()) return fail(QStringLiteral("--dir needs a folder"));
     if (options.TargetsFile && options.TargetsFile->empty())
         return fail(QStringLiteral("--targets needs a file"));
     result.Options = std::move(options);

@@ -10,7 +10,7 @@ namespace ui {
 
 struct PlannerOptions {
     std::optional<std::string> TargetsFile;  // --targets: a list to load at start
-    std::string Dir;                         // --dir: folder of the restriction files
+    std::string Dir;  // --dir: folder of the restriction files; empty: looked for
 };
 
 // What to do: run with Options, or print Text (to standard output for --help, else to standard
@@ -24,8 +24,7 @@ struct PlannerCommandLine {
 inline constexpr int PlannerExitUsage = 2;
 
 // Reads the arguments as main receives them (the program's name first; Qt's own single-dash
-// options, such as -platform offscreen, are passed over); `workingDir` is --dir's default.
-PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments,
-                                          const std::string& workingDir);
+// options, such as -platform offscreen, are passed over).
+PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments);
 
 }  // namespace ui

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -15,6 +16,8 @@
 #include <fstream>
 #include <utility>
 
+#include "ui/data_folders.h"
+#include "ui/file_dialogs.h"
 #include "ui/qt_canvas.h"
 
 namespace ui {
@@ -42,8 +45,9 @@ QString DraggedFile(const QMimeData* mime)
 
 }  // namespace
 
-TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
-    : QWidget(window), window_(window), messages_(messages)
+TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages,
+                         QSettings& settings)
+    : QWidget(window), window_(window), messages_(messages), settings_(settings)
 {
     setFont(DesignFont(11));
 
@@ -80,16 +84,15 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
     TableView->setColumnWidth(TargetTableModel::MainIntervalsColumn, 110);
     TableView->setColumnWidth(TargetTableModel::ReverseIntervalsColumn, 110);
 
+    DocumentsFolder = [] { return ui::DocumentsFolder(); };
     ChooseTargetsFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Targets"), {},
-                                            QStringLiteral("CSV files (*.csv);;All files (*)"))
-            .toStdString();
+        return ChooseOpenFile(QStringLiteral("Targets"), TargetsStartFolder(),
+                              QStringLiteral("CSV files (*.csv);;All files (*)"));
     };
     ChooseExportFile = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Export targets"),
-                                            QStringLiteral("targets_tonight.csv"),
-                                            QStringLiteral("CSV files (*.csv)"))
-            .toStdString();
+        return ChooseSaveFile(QStringLiteral("Export targets"),
+                              ExportStartFolder() / "targets_tonight.csv",
+                              QStringLiteral("CSV files (*.csv)"));
     };
 
     connect(TargetsBtn, &QPushButton::clicked, this, [this] { TargetsBtnClick(); });
@@ -149,6 +152,8 @@ bool TargetPanel::LoadFile(const std::string& fileName)
         return false;
     }
     Model->SetTargets(planning::PrepareTargets(reading.List->Targets));
+    RememberFolderOf(TargetsFolderKey, fileName);
+    loadedFolder_ = RememberedFolder(TargetsFolderKey);
     if (const std::string skipped = planning::SkippedLinesMessage(*reading.List); !skipped.empty())
         messages_.ShowMessage(skipped);
     return true;
@@ -175,7 +180,37 @@ bool TargetPanel::ExportFile(const std::string& fileName)
         messages_.ShowError(Caption(), fileName + ": cannot be written: " + reason + ".");
         return false;
     }
+    RememberFolderOf(ExportFolderKey, fileName);
     return true;
+}
+
+std::filesystem::path TargetPanel::RememberedFolder(const char* key) const
+{
+    const QString folder = settings_.value(QString::fromLatin1(key)).toString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+    return folder.toStdString();
+}
+
+void TargetPanel::RememberFolderOf(const char* key, const std::string& fileName)
+{
+    settings_.setValue(QString::fromLatin1(key),
+                       QFileInfo(QString::fromStdString(fileName)).absolutePath());
+}
+
+std::filesystem::path TargetPanel::ExportStartFolder() const
+{
+    if (std::filesystem::path last = RememberedFolder(ExportFolderKey); !last.empty())
+        return last;
+    if (!loadedFolder_.empty() && QFileInfo(QString::fromStdString(loadedFolder_)).isDir())
+        return loadedFolder_;
+    return DocumentsFolder();
+}
+
+std::filesystem::path TargetPanel::TargetsStartFolder() const
+{
+    if (std::filesystem::path last = RememberedFolder(TargetsFolderKey); !last.empty())
+        return last;
+    return DocumentsFolder();
 }
 
 void TargetPanel::SetNight(const planning::RestrictionTableSet& tables,

@@ -8,6 +8,9 @@
 #include <QTableView>
 #include <QWidget>
 
+class QSettings;
+
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -20,8 +23,13 @@ namespace ui {
 class TargetPanel : public QWidget {
 public:
     // A child of `window`; it places itself in the window's upper right area whenever the
-    // window is resized, and takes the files dropped on the window. Errors go to `messages`.
-    TargetPanel(QWidget* window, planning::MessageBoxes& messages);
+    // window is resized, and takes the files dropped on the window. Errors go to `messages`;
+    // the folders of the last list and the last export are remembered in `settings`.
+    TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSettings& settings);
+
+    // Settings keys of the remembered folders.
+    static constexpr const char* TargetsFolderKey = "targetsFolder";
+    static constexpr const char* ExportFolderKey = "exportFolder";
 
     QPushButton* TargetsBtn;
     QPushButton* ExportBtn;
@@ -33,6 +41,14 @@ public:
     // The file dialogs: a path, or empty when cancelled. Tests replace them.
     std::function<std::string()> ChooseTargetsFile;
     std::function<std::string()> ChooseExportFile;
+    // The user's documents folder, where the dialogs start when nothing else is known.
+    std::function<std::filesystem::path()> DocumentsFolder;
+
+    // Where the dialogs open: the export at the last export's folder, else the loaded list's,
+    // else the documents folder; the targets dialog at the last list's folder, else the
+    // documents folder. Folders that are gone are passed over.
+    std::filesystem::path ExportStartFolder() const;
+    std::filesystem::path TargetsStartFolder() const;
 
     // A row was chosen (selected by click or keys): its RA and Dec texts.
     std::function<void(const std::string& ra, const std::string& dec)> OnTargetChosen;
@@ -58,8 +74,13 @@ protected:
 private:
     void ChooseRow(const QModelIndex& proxyIndex);
 
+    std::filesystem::path RememberedFolder(const char* key) const;
+    void RememberFolderOf(const char* key, const std::string& fileName);
+
     QWidget* window_;
     planning::MessageBoxes& messages_;
+    QSettings& settings_;
+    std::filesystem::path loadedFolder_;  // the folder of the list shown; empty before one
 };
 
 }  // namespace ui

@@ -120,6 +120,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TonightBtn = new QPushButton(QStringLiteral("Tonight"), this);
     TonightBtn->setToolTip(QStringLiteral("The evening of the current night, from the clock"));
     TonightBtn->setGeometry(362, 190, 64, 22);
+    PlotWindowBtn = new QPushButton(QStringLiteral("Plot window"), this);
+    PlotWindowBtn->setToolTip(QStringLiteral("Show or hide the plot window"));
+    PlotWindowBtn->setCheckable(true);
+    PlotWindowBtn->setGeometry(432, 190, 84, 22);
     DatePicker = new ui::DatePopup(this, FirstCalendarYear, LastCalendarYear);
     NightChart = new ui::NightChartWidget(this);
     NightChart->SetUtcOffsets(ui::SiteUtcOffsets());
@@ -139,6 +143,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     setTabOrder(TargetDecedit, PltObjChkbox);
     setTabOrder(PltObjChkbox, CalendarBtn);
     setTabOrder(CalendarBtn, TonightBtn);
+    setTabOrder(TonightBtn, PlotWindowBtn);
 
     ObsYearSpnEdit->OnChange = [this] { ObsYearSpnEditChange(); };
     ObsMonthSpnEdit->OnChange = [this] { ObsMonthSpnEditChange(); };
@@ -152,8 +157,9 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TargetDecedit->OnReturn = [this] { TargetEditReturn(); };
     QObject::connect(CalendarBtn, &QToolButton::clicked, this, [this] { CalendarBtnClick(); });
     QObject::connect(TonightBtn, &QPushButton::clicked, this, [this] { TonightBtnClick(); });
+    QObject::connect(PlotWindowBtn, &QPushButton::clicked, this, [this] { PlotWindowBtnClick(); });
     DatePicker->OnChosen = [this](int y, int m, int d) { DatePickerChosen(y, m, d); };
-    TargetTablePanel = new ui::TargetPanel(this, messages_);
+    TargetTablePanel = new ui::TargetPanel(this, messages_, settings_);
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
     };
@@ -420,6 +426,12 @@ void Tw_orvel_pointing::TonightBtnClick()
     const planning::LocalTimeReading local = clock_.LocalNow();
     const planning::EveningChoice evening = planning::ChooseEvening(local, zone_.Read(local));
     ChooseEveningDate(evening.EveningYear, evening.EveningMonth, evening.EveningDay);
+}
+
+void Tw_orvel_pointing::PlotWindowBtnClick()
+{
+    // The button follows the window through its show and hide events.
+    w_pointingsplot->setVisible(PlotWindowBtn->isChecked());
 }
 
 void Tw_orvel_pointing::TargetRAeditClick()

@@ -78,6 +78,8 @@ public:
     ui::Label* EntryReasonLbl;
     QToolButton* CalendarBtn;
     QPushButton* TonightBtn;
+    // Shows and hides the plot window (which stays on top of the others); checked while shown.
+    QPushButton* PlotWindowBtn;
     ui::DatePopup* DatePicker;
     // Tonight's targets, in the upper right area.
     ui::TargetPanel* TargetTablePanel;
@@ -124,6 +126,7 @@ public:
     void CalendarBtnClick();
     void DatePickerChosen(int year, int month, int day);
     void TonightBtnClick();
+    void PlotWindowBtnClick();
 
     // While a typed entry waits for processing, the controls that show the previous target's
     // times are greyed (their texts kept). Every such control joins here.

@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
 #include <QResizeEvent>
+#include <QSettings>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -69,11 +71,12 @@ void PaintBox::mouseMoveEvent(QMouseEvent* event)
 }
 
 Tw_pointingsplot::Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planning::MessageBoxes& messages,
-                                   std::filesystem::path directory, std::string applicationTitle)
+                                   planning::RestrictionPlaces places,
+                                   std::string applicationTitle)
     : QWidget(mainWindow, Qt::Window | Qt::WindowStaysOnTopHint),
       w_orvel_pointing(mainWindow),
       messages_(messages),
-      directory_(std::move(directory)),
+      places_(std::move(places)),
       applicationTitle_(std::move(applicationTitle))
 {
     setWindowTitle(QStringLiteral("ORVEL Pointings"));
@@ -125,19 +128,58 @@ void Tw_pointingsplot::FormCreate()
 {
     SiteLongitudeWest = astro::SiteLongitudeWest;
     SiteLatitude = astro::SiteLatitude;
-    if (const auto error = planning::LoadRestrictionTables(directory_, RestrictionTables))
+    LoadRestrictions();
+}
+
+void Tw_pointingsplot::LoadRestrictions()
+{
+    QSettings& settings = w_orvel_pointing->Settings();
+    planning::RestrictionPlaces places = places_;
+    places.Chosen = settings.value(RestrictionFolderKey).toString().toStdString();
+    std::optional<std::filesystem::path> folder;
+    bool chosenNow = false;
+    for (;;) {
+        const std::vector<planning::RestrictionFolder> folders =
+            planning::RestrictionFolders(places);
+        folder = planning::FindRestrictionFolder(folders);
+        if (folder) break;
+        // Until a folder is chosen the planner runs on without the regions.
+        const std::optional<std::string> chosen = messages_.ShowErrorAndChooseFolder(
+            applicationTitle_, planning::NoRestrictionFolderMessage(folders) +
+                                   "\n\nChoose the folder that holds both files.");
+        if (!chosen) break;
+        places.Dir.clear();  // the choice replaces a --dir that held nothing
+        places.Chosen = *chosen;
+        chosenNow = true;
+    }
+    for (planning::RestrictionTable& table : RestrictionTables) table.clear();
+    RestrictionFolder.clear();
+    if (!folder) return;
+    RestrictionFolder = *folder;
+    if (chosenNow)
+        settings.setValue(RestrictionFolderKey, QString::fromStdString(folder->string()));
+    if (const auto error = planning::LoadRestrictionTables(planning::FolderToRead(*folder, places),
+                                                           RestrictionTables))
         messages_.ShowError(applicationTitle_, *error);
 }
 
 void Tw_pointingsplot::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    w_orvel_pointing->PlotWindowBtn->setChecked(true);
     if (!event->spontaneous() && !shown_) {
         shown_ = true;
         FormShow();
         // The window is laid out after FormShow and before its first paint.
         FormResize();
     }
+}
+
+void Tw_pointingsplot::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Closed by its title bar's button, or hidden with the main window's toggle.
+    if (!event->spontaneous()) w_orvel_pointing->PlotWindowBtn->setChecked(false);
 }
 
 void Tw_pointingsplot::resizeEvent(QResizeEvent* event)

@@ -14,6 +14,7 @@
 #include "drawing/canvas.h"
 #include "drawing/layout.h"
 #include "drawing/paint.h"
+#include "planning/restriction_folders.h"
 #include "planning/restrictions.h"
 
 class Tw_orvel_pointing;
@@ -34,11 +35,16 @@ protected:
 
 class Tw_pointingsplot : public QWidget {
 public:
-    // Created hidden, as the second window; `directory` holds the two restriction files (the
-    // working directory in the program). Reading errors go to `messages`, captioned with
-    // `applicationTitle`.
+    // Created hidden, as the second window; the two restriction files are looked for in
+    // `places` (--dir, else the folder chosen before, the working, user and installed folders).
+    // Reading errors go to `messages`, captioned with `applicationTitle`; when no folder holds
+    // the files, the box offers to choose one, which is remembered in the main window's
+    // settings.
     Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planning::MessageBoxes& messages,
-                     std::filesystem::path directory, std::string applicationTitle);
+                     planning::RestrictionPlaces places, std::string applicationTitle);
+
+    // The settings key of the folder chosen for the restriction files.
+    static constexpr const char* RestrictionFolderKey = "restrictionFolder";
 
     // The main window, reached directly as its single instance.
     Tw_orvel_pointing* w_orvel_pointing;
@@ -49,6 +55,8 @@ public:
 
     // MainRestrictions is RestrictionTables[0], ReverseRestrictions RestrictionTables[1].
     planning::RestrictionTableSet RestrictionTables;
+    // The folder the tables were read from; empty when none held them.
+    std::filesystem::path RestrictionFolder;
     planning::RestrictionTable& MainRestrictions()
     {
         return RestrictionTables[planning::MainTable];
@@ -81,6 +89,8 @@ public:
 
     // Handlers.
     void FormCreate();
+    // Finds the restriction files' folder and reads the two tables (the creation's part).
+    void LoadRestrictions();
     void FormShow();
     void FormResize();
     void ComputeLayout();
@@ -111,6 +121,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -118,7 +129,7 @@ private:
     int ReadoutHeightFor(const drawing::PlotLayout& layout) const;
 
     planning::MessageBoxes& messages_;
-    std::filesystem::path directory_;
+    planning::RestrictionPlaces places_;
     std::string applicationTitle_;
     bool shown_ = false;
 };

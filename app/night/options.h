@@ -30,7 +30,7 @@ struct Options {
     std::string Ra = "12 0 0";                     // the edits' texts as typed
     std::string Dec = "-0 0 0";
     bool Plot = false;                // "Plot Object" ticked
-    std::filesystem::path Dir = ".";  // folder of the two restriction files
+    std::filesystem::path Dir;  // folder of the two restriction files; empty: looked for
     bool Json = false;
     std::string Png, Svg;                    // files to render the plot into; empty: none
     // The files hold the plot window's design picture alone (no title, no times).

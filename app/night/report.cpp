@@ -109,6 +109,7 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
         << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
     WriteReachText(out, r.Reach);
+    out << "Restriction files from: " << r.RestrictionFolder << '\n';
 }
 
 void WriteJson(std::ostream& out, const SingleReport& r)
@@ -153,6 +154,7 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"separation_at_midnight\": " << JsonNumberOrNull(r.Moon.SeparationAtMidnight)
         << ", \"rise_jd\": " << JsonNumberOrNull(r.Moon.RiseJd)
         << ", \"set_jd\": " << JsonNumberOrNull(r.Moon.SetJd) << "},\n"
+        << "  \"restriction_folder\": " << JsonString(r.RestrictionFolder) << ",\n"
         << "  \"messages\": [" << messages << "]\n"
         << "}\n";
 }

@@ -29,6 +29,7 @@ struct SingleReport {
     bool TargetValid = false;
 
     std::vector<std::string> Messages;  // texts of the message and error boxes, in order
+    std::string RestrictionFolder;      // where the restriction files were read from
 
     // The Moon as the night chart shows it: at local midnight (TonightJd) its illuminated
     // fraction [0, 1], altitude and distance from a valid target (degrees); its rise and set

@@ -14,6 +14,8 @@
 #include "planning/reach.h"
 #include "planning/target_list.h"
 #include "planning/night_chart.h"
+#include "planning/restriction_folders.h"
+#include "ui/data_folders.h"
 #include "ui/site_zone.h"
 
 namespace night {
@@ -34,13 +36,35 @@ void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
     for (const std::string& message : messages) err << message << '\n';
 }
 
-int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
-              const planning::Clock& clock, const planning::TimeZoneSource& zone)
+// The folder of the restriction files: --dir, else the first of the places that holds the main
+// file. None found: says so on `err`, listing the folders tried.
+struct FoundFolder {
+    std::filesystem::path Found;   // absolute, for the report
+    std::filesystem::path ToRead;  // as the reader names the files
+};
+std::optional<FoundFolder> RestrictionFolder(const Options& options,
+                                             planning::RestrictionPlaces places,
+                                             std::ostream& err)
+{
+    places.Dir = options.Dir;
+    const std::vector<planning::RestrictionFolder> folders = planning::RestrictionFolders(places);
+    const std::optional<std::filesystem::path> folder = planning::FindRestrictionFolder(folders);
+    if (!folder) {
+        err << "orvel_night: " << planning::NoRestrictionFolderMessage(folders)
+            << "\nName the folder with --dir DIR.\n";
+        return std::nullopt;
+    }
+    return FoundFolder{*folder, planning::FolderToRead(*folder, places)};
+}
+
+int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& out,
+              std::ostream& err, const planning::Clock& clock,
+              const planning::TimeZoneSource& zone)
 {
     // The plot window is created first and reads its tables; the planner runs on without them.
     planning::RecordingMessageBoxes messages;
     planning::RestrictionTableSet tables;
-    int status = LoadTables(options.Dir, tables, messages) ? ExitOk : ExitFailure;
+    int status = LoadTables(folder.ToRead, tables, messages) ? ExitOk : ExitFailure;
 
     const std::optional<PlannerState> state = PlanEvening(
         FirstEvening(options, clock, zone), options.Ra, options.Dec, options.Plot, messages);
@@ -54,6 +78,7 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
             SingleReport report = MakeReport(refused, PaintCaptions(Picture(
                 refused, MakePlotView(options.Width), tables)), messages.Messages);
             report.NightintervalLbl = "Night interval";
+            report.RestrictionFolder = folder.Found.string();
             WriteJson(out, report);
         }
         return ExitFailure;
@@ -100,6 +125,7 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     }
 
     SingleReport report = MakeReport(*state, captions, messages.Messages);
+    report.RestrictionFolder = folder.Found.string();
     report.Reach = ReachFor(tables, TargetNightOf(*state), state->Entry.TargetValid);
     if (options.Json)
         WriteJson(out, report);
@@ -108,12 +134,13 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     return status;
 }
 
-int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
-             const planning::Clock& clock, const planning::TimeZoneSource& zone)
+int RunBatch(const Options& options, const FoundFolder& folder, std::ostream& out,
+             std::ostream& err, const planning::Clock& clock,
+             const planning::TimeZoneSource& zone)
 {
     planning::RecordingMessageBoxes messages;
     planning::RestrictionTableSet tables;
-    int status = LoadTables(options.Dir, tables, messages) ? ExitOk : ExitFailure;
+    int status = LoadTables(folder.ToRead, tables, messages) ? ExitOk : ExitFailure;
     WriteMessages(err, messages.Messages);
     messages.Messages.clear();
 
@@ -147,7 +174,8 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
 }  // namespace
 
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const planning::Clock& clock, const planning::TimeZoneSource& zone)
+             const planning::Clock& clock, const planning::TimeZoneSource& zone,
+             const planning::RestrictionPlaces& places)
 {
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.Parsed) {
@@ -159,8 +187,11 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << UsageText();
         return ExitOk;
     }
-    return options.TargetsFile ? RunBatch(options, out, err, clock, zone)
-                               : RunSingle(options, out, err, clock, zone);
+    // Without restriction files every answer would be "never": nothing is planned.
+    const std::optional<FoundFolder> folder = RestrictionFolder(options, places, err);
+    if (!folder) return ExitFailure;
+    return options.TargetsFile ? RunBatch(options, *folder, out, err, clock, zone)
+                               : RunSingle(options, *folder, out, err, clock, zone);
 }
 
 int FinishOutput(std::ostream& out, std::ostream& err, int status)
@@ -179,7 +210,8 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
 {
     const planning::SystemClock clock;
     const planning::SystemTimeZone zone;
-    return RunNight(args, out, err, clock, zone);
+    return RunNight(args, out, err, clock, zone,
+                    ui::SystemRestrictionPlaces(ui::RunningProgramFile()));
 }
 
 }  // namespace night

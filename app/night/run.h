@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "planning/restriction_folders.h"
 #include "planning/startup.h"
 
 namespace night {
@@ -15,11 +16,13 @@ inline constexpr int ExitUsage = 2;    // the command line cannot be read
 
 // Runs the tool for the arguments after the program name: the report or the batch to `out`,
 // messages to `err`. Returns the exit status. The clock and zone choose the evening when
-// neither --evening nor --utc is given.
+// neither --evening nor --utc is given. Without --dir the restriction files are looked for in
+// `places` (working, user and installed folders); when none holds them nothing is planned.
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-             const planning::Clock& clock, const planning::TimeZoneSource& zone);
+             const planning::Clock& clock, const planning::TimeZoneSource& zone,
+             const planning::RestrictionPlaces& places);
 
-// The same with the machine's clock and time zone.
+// The same with the machine's clock, time zone and folders.
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // Flushes standard output (`out`). Returns `status` when everything reached it; otherwise says

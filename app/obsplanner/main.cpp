@@ -2,7 +2,9 @@
 //
 // Start-up order: the command line (an unknown option ends the program before any window
 // opens), the main window, then the plot window (hidden; it reads the two restriction files
-// from --dir or the working directory), the targets file of --targets, then the message loop.
+// from --dir, else from the first of the folder chosen before, the working folder, the user's
+// data folder and the installed data folder that holds them), the targets file of --targets,
+// then the message loop.
 // The main window shows the plot window 200 ms after it is itself shown.
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 
 #include "planning/startup.h"
 #include "ui/controls.h"
+#include "ui/data_folders.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/w_orvel_pointing.h"
@@ -24,7 +27,7 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const ui::PlannerCommandLine commandLine =
-        ui::ReadPlannerCommandLine(arguments, QDir::currentPath().toStdString());
+        ui::ReadPlannerCommandLine(arguments);
     if (!commandLine.Options) {
         std::fputs(commandLine.Text.c_str(), commandLine.ExitCode == 0 ? stdout : stderr);
         return commandLine.ExitCode;
@@ -43,8 +46,11 @@ int main(int argc, char* argv[])
 
     Tw_orvel_pointing w_orvel_pointing(clock, zone, messages, settings);
     // A child window of the main window: closing the main window ends the program.
-    auto* w_pointingsplot = new Tw_pointingsplot(&w_orvel_pointing, messages,
-                                                 commandLine.Options->Dir, title.toStdString());
+    planning::RestrictionPlaces places = ui::SystemRestrictionPlaces(
+        QCoreApplication::applicationFilePath().toStdString());
+    places.Dir = commandLine.Options->Dir;
+    auto* w_pointingsplot =
+        new Tw_pointingsplot(&w_orvel_pointing, messages, places, title.toStdString());
     w_orvel_pointing.w_pointingsplot = w_pointingsplot;
 
     w_orvel_pointing.show();

@@ -168,16 +168,27 @@ double MoonIlluminatedFraction(double jd) {
     return 0.5 * (1.0 + std::cos(phaseAngle));
 }
 
-double MoonSeparation(double jd, double raJ2000, double decJ2000, double longitudeWest,
-                      double latitude, double heightMetres) {
+MoonDirection MoonDirectionJ2000(double jd, double longitudeWest, double latitude,
+                                 double heightMetres) {
     double topo[3];
     SiteOfDate site;
     const FrameOfDate* frame;
     TopocentricOfDate(jd, longitudeWest, latitude, heightMetres, topo, site, frame);
-    double moonJ2000[3], target[3];
-    RotateBack(frame->rnpb, topo, moonJ2000);
+    MoonDirection direction;
+    RotateBack(frame->rnpb, topo, direction.j2000);
+    return direction;
+}
+
+double MoonSeparation(const MoonDirection& moon, double raJ2000, double decJ2000) {
+    double moonJ2000[3] = {moon.j2000[0], moon.j2000[1], moon.j2000[2]}, target[3];
     eraS2c(raJ2000 * RadiansPerDegree, decJ2000 * RadiansPerDegree, target);
     return Degrees(eraSepp(moonJ2000, target));
+}
+
+double MoonSeparation(double jd, double raJ2000, double decJ2000, double longitudeWest,
+                      double latitude, double heightMetres) {
+    return MoonSeparation(MoonDirectionJ2000(jd, longitudeWest, latitude, heightMetres), raJ2000,
+                          decJ2000);
 }
 
 MoonRiseSet MoonRiseAndSet(double jd0, double jd1, double longitudeWest, double latitude,

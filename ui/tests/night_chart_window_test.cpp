@@ -86,7 +86,9 @@ TEST(NightChartWindow, NowMovesWithTheClockEveryMinute)
     QTemporaryDir settingsDir;
     QSettings settings(settingsDir.filePath(QStringLiteral("orvel.ini")), QSettings::IniFormat);
     Tw_orvel_pointing main(clock, zone, messages, settings);
-    main.w_pointingsplot = new Tw_pointingsplot(&main, messages, ORVEL_DATA_DIR, "test");
+    planning::RestrictionPlaces places;
+    places.Dir = ORVEL_DATA_DIR;
+    main.w_pointingsplot = new Tw_pointingsplot(&main, messages, places, "test");
     main.show();
     main.Timer1.Fire();
 

@@ -503,12 +503,71 @@ TEST(PlotWindow, MissingRestrictionFileIsReportedAndThePlannerRunsOn)
     Planner planner(At(2010, 5, 15, 22), Utc, empty);
     ASSERT_EQ(planner.messages.Messages.size(), 1u);
     EXPECT_EQ(planner.messages.Messages[0],
-              "File not found. (" + (empty / planning::MainRestrictionsFile).string() + ")");
+              "orvel_pointingrestrictions_main.dat was found in none of these folders:\n  " +
+                  empty.string() + " (--dir)\n\nChoose the folder that holds both files.");
     EXPECT_TRUE(planner.plot->MainRestrictions().empty());
     EXPECT_TRUE(planner.plot->ReverseRestrictions().empty());
+    EXPECT_TRUE(planner.plot->RestrictionFolder.empty());
     planner.Start();
     EXPECT_EQ(planner.Spins(), "2010-5-15");
     planner.Paint();
+}
+
+TEST(PlotWindow, TheMainWindowsToggleHidesAndShowsIt)
+{
+    Planner planner(At(2010, 5, 15, 22));
+    planner.Start();
+    QPushButton* toggle = planner.main->PlotWindowBtn;
+    ASSERT_TRUE(planner.plot->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_FALSE(planner.plot->isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(planner.plot->isVisible());
+    // Closed from its own title bar, the toggle follows.
+    planner.plot->close();
+    EXPECT_FALSE(toggle->isChecked());
+}
+
+TEST(PlotWindow, AFolderChosenForTheRestrictionFilesIsRememberedAndUsedFromThenOn)
+{
+    const QTemporaryDir scratch;
+    const std::filesystem::path work = scratch.filePath("work").toStdString();
+    const std::filesystem::path elsewhere = scratch.filePath("elsewhere").toStdString();
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directories(elsewhere);
+    const std::filesystem::path data = ORVEL_DATA_DIR;
+    QSettings settings(scratch.filePath("orvel.ini"), QSettings::IniFormat);
+    window_test::FixedClock clock(At(2010, 5, 15, 22));
+    window_test::FixedZone zone(Utc);
+    planning::RestrictionPlaces places;
+    places.Working = work;
+
+    // First run: nothing found; a folder without the files, then the shipped folder, chosen.
+    {
+        planning::RecordingMessageBoxes messages;
+        messages.FolderAnswers = {elsewhere.string(), data.string()};
+        Tw_orvel_pointing main(clock, zone, messages, settings);
+        main.w_pointingsplot = new Tw_pointingsplot(&main, messages, places, "orvel_obsplanner");
+        ASSERT_EQ(messages.Messages.size(), 2u);  // the second box lists the chosen folder first
+        EXPECT_NE(messages.Messages[1].find(elsewhere.string() +
+                                            " (the folder chosen in the planner)\n  " +
+                                            work.string() + " (the working folder)"),
+                  std::string::npos)
+            << messages.Messages[1];
+        EXPECT_EQ(main.w_pointingsplot->RestrictionFolder, data.lexically_normal());
+        EXPECT_FALSE(main.w_pointingsplot->MainRestrictions().empty());
+    }
+    // Next run: the remembered folder, without a box.
+    {
+        planning::RecordingMessageBoxes messages;
+        Tw_orvel_pointing main(clock, zone, messages, settings);
+        main.w_pointingsplot = new Tw_pointingsplot(&main, messages, places, "orvel_obsplanner");
+        EXPECT_TRUE(messages.Messages.empty());
+        EXPECT_EQ(main.w_pointingsplot->RestrictionFolder, data.lexically_normal());
+        EXPECT_FALSE(main.w_pointingsplot->ReverseRestrictions().empty());
+    }
 }
 
 TEST(MessageBoxes, ComeOutAboveThePlotWindowThatStaysOnTop)

@@ -265,6 +265,17 @@ TEST(TargetTable, BadFilesAreRefusedAndTheListStays)
         {huge, "cannot read the targets file: larger than 64 MiB"},
         {Write("binary.csv", std::string("a,1 0 0,2\n\0\x01\x02", 13)),
          "a binary file (it holds NUL bytes), not a CSV text"},
+        // Files that yield no target: the list stays and the message says why.
+        {Write("empty.csv", ""), "no target was found: the file is empty"},
+        {Write("header.csv", "name,ra,dec\r\n\n"),
+         "no target was found: it holds only the header line name,ra,dec"},
+        {Write("comments.csv", "# to do\n\n"), "no target was found: it holds only comments"},
+        {Write("image.csv", "\x89PNG\r\n\x1a\n\xff\xfe\x01\n"),
+         "no target was found: it is not a CSV text (it holds binary data)"},
+        {Write("semicolons.csv", "a;1 0 0;2\n"),
+         "no target was found: no line reads name,ra,dec:\n" +
+             (Scratch() / "semicolons.csv").string() +
+             ":1: expected three fields name,ra,dec, found 1; line skipped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -338,6 +349,32 @@ TEST(TargetTable, ExportWritesTheBatchRowsOfTheNightShown)
               std::string::npos);
 }
 
+TEST(TargetTable, DialogsStartInTheListsFolderOrTheLastExportsAndRememberIt)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    const std::filesystem::path documents = Scratch() / "documents";
+    const std::filesystem::path lists = Scratch() / "lists";
+    const std::filesystem::path exports = Scratch() / "exports";
+    for (const auto& folder : {documents, lists, exports})
+        std::filesystem::create_directories(folder);
+    panel.DocumentsFolder = [&] { return documents; };
+
+    // Nothing loaded or exported yet: the documents folder, not the working folder.
+    EXPECT_EQ(panel.ExportStartFolder(), documents);
+    EXPECT_EQ(panel.TargetsStartFolder(), documents);
+    ASSERT_TRUE(panel.LoadFile(Write("lists/tonight.csv", Fixture)));
+    EXPECT_EQ(panel.ExportStartFolder(), lists);
+    EXPECT_EQ(panel.TargetsStartFolder(), lists);
+    ASSERT_TRUE(panel.ExportFile((exports / "out.csv").string()));
+    EXPECT_EQ(panel.ExportStartFolder(), exports);
+    EXPECT_EQ(planner.settings.value(ui::TargetPanel::ExportFolderKey).toString().toStdString(),
+              exports.string());
+    // A remembered folder that is gone is passed over.
+    std::filesystem::remove_all(exports);
+    EXPECT_EQ(panel.ExportStartFolder(), lists);
+}
+
 TEST(PlannerCommandLine, ReadsTargetsDirAndHelpAndRefusesTheRest)
 {
     const struct {
@@ -347,11 +384,11 @@ TEST(PlannerCommandLine, ReadsTargetsDirAndHelpAndRefusesTheRest)
         const char* dir;
         const char* textStart;
     } rows[] = {
-        {{"p"}, 0, nullptr, "/work", ""},
+        {{"p"}, 0, nullptr, "", ""},  // no --dir: the files are looked for
         {{"p", "--targets", "t.csv", "--dir", "/data"}, 0, "t.csv", "/data", ""},
-        {{"p", "--targets=t.csv"}, 0, "t.csv", "/work", ""},
+        {{"p", "--targets=t.csv"}, 0, "t.csv", "", ""},
         {{"p", "-platform", "offscreen", "--targets", "t.csv", "-style=fusion", "-reverse"}, 0,
-         "t.csv", "/work", ""},
+         "t.csv", "", ""},
         {{"p", "--help"}, 0, nullptr, nullptr, "Usage: orvel_obsplanner"},
         {{"p", "--nights", "2"}, 2, nullptr, nullptr, "orvel_obsplanner: Unknown option 'nights'"},
         {{"p", "--targets"}, 2, nullptr, nullptr, "orvel_obsplanner: Missing value after"},
@@ -361,7 +398,7 @@ TEST(PlannerCommandLine, ReadsTargetsDirAndHelpAndRefusesTheRest)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.args.join(' ').toStdString());
-        const ui::PlannerCommandLine read = ui::ReadPlannerCommandLine(row.args, "/work");
+        const ui::PlannerCommandLine read = ui::ReadPlannerCommandLine(row.args);
         EXPECT_EQ(read.ExitCode, row.exitCode);
         EXPECT_EQ(read.Text.rfind(row.textStart, 0), 0u) << read.Text;
         if (row.exitCode != 0)

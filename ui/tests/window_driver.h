@@ -54,7 +54,9 @@ struct Planner {
           settings(settingsDir.filePath(QStringLiteral("orvel.ini")), QSettings::IniFormat)
     {
         main = std::make_unique<Tw_orvel_pointing>(clock, timeZone, messages, settings);
-        plot = new Tw_pointingsplot(main.get(), messages, directory, "orvel_obsplanner");
+        planning::RestrictionPlaces places;
+        places.Dir = directory;
+        plot = new Tw_pointingsplot(main.get(), messages, places, "orvel_obsplanner");
         main->w_pointingsplot = plot;
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/night/tests/test_support.h"
+#include "astro/moon.h"
 #include "astro/horizon.h"
 #include "planning/batch.h"
 #include "planning/format.h"
@@ -27,7 +28,8 @@ std::string PlainBatch(int year, int month, int day, int nights,
     };
     std::string text = json ? "" : "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,"
                                    "main_out,reverse_in,reverse_out" +
-                                       planning::ReachCsvHeader() + "\n";
+                                       planning::ReachCsvHeader() +
+                                       ",moon_distance_at_midnight,moon_illuminated\n";
     planning::RecordingMessageBoxes messages;
     for (int n = 0; n < nights; ++n) {
         const auto tonight = planning::ComputeTonightDates(year, month, day,
@@ -46,6 +48,14 @@ std::string PlainBatch(int year, int month, int day, int nights,
                       : planning::AccessibilityTimes{};
             // The observability's columns, as the observability writes them.
             const auto reach = planning::ReachFor(tables, targetNight, valid);
+            // The Moon at local midnight, each target on its own.
+            const std::string moonDistance =
+                valid ? planning::Format("%.2f", astro::MoonSeparation(tonight->TonightJd,
+                                                                      target.Entry.TargetRa,
+                                                                      target.Entry.TargetDec))
+                      : (json ? "null" : "");
+            const std::string moonLit =
+                planning::Format("%.3f", astro::MoonIlluminatedFraction(tonight->TonightJd));
             const std::string numbers[] = {hours(night.NightStartJd), hours(night.NightEndJd),
                                            hours(times.MainIn),       hours(times.MainOut),
                                            hours(times.ReverseIn),    hours(times.ReverseOut)};
@@ -60,14 +70,17 @@ std::string PlainBatch(int year, int month, int day, int nights,
                         (target.Reason.empty() ? "null" : planning::JsonString(target.Reason));
                 for (int i = 0; i < 6; ++i)
                     text += std::string(", \"") + keys[i] + "\": " + numbers[i];
-                text += planning::ReachJsonFields(reach) + "}\n";
+                text += planning::ReachJsonFields(reach) +
+                        ", \"moon_distance_at_midnight\": " + moonDistance +
+                        ", \"moon_illuminated\": " + moonLit + "}\n";
             } else {
                 text += evening + "," + planning::CsvField(target.Name) + "," +
                         planning::CsvField(target.RaText) + "," +
                         planning::CsvField(target.DecText) + "," + (valid ? "true" : "false") +
                         "," + planning::CsvField(target.Reason);
                 for (const std::string& number : numbers) text += "," + number;
-                text += planning::ReachCsvFields(reach) + "\n";
+                text += planning::ReachCsvFields(reach) + "," + moonDistance + "," + moonLit +
+                        "\n";
             }
         }
         year = tonight->EveningYear;

@@ -81,9 +81,11 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
         "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
         "reverse_out,main_status,main_hours,main_intervals,reverse_status,reverse_hours,"
         "reverse_intervals,either_hours,transit_ut,transit_alt,highest_ut,highest_alt,"
-        "highest_airmass");
+        "highest_airmass,moon_distance_at_midnight,moon_illuminated");
+    // A refused target has no distance from the Moon; the Moon's phase is the evening's.
     EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,"
-                        "\"RA must be 0 to 23 59 59.9, e.g. 5 35 17\",22.88,10.43,,,,,,,,,,,,,,,,");
+                        "\"RA must be 0 to 23 59 59.9, e.g. 5 35 17\",22.88,10.43,,,,,,,,,,,,,,,,,"
+                        ",0.056");
     EXPECT_TRUE(
         lines[2].starts_with("2010-5-15,\"Eta \"\"Car\"\", the star\",10 45  3,-59 41  4,true,"))
         << lines[2];
@@ -107,9 +109,9 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                           .Out);
             const auto fields = planning::SplitCsvLine(row);
             ASSERT_TRUE(fields);
-            ASSERT_EQ(fields->size(), 24u);
-            // A valid target's report ends with the group "Reachable tonight".
-            ASSERT_EQ(report.size(), (*fields)[4] == "true" ? 23u : 18u);
+            ASSERT_EQ(fields->size(), 26u);
+            // A valid target's report has the group "Reachable tonight" before the folder line.
+            ASSERT_EQ(report.size(), (*fields)[4] == "true" ? 24u : 19u);
             EXPECT_EQ((*fields)[0], evenings[e]);
             EXPECT_TRUE(report[16].starts_with("RA: " + (*fields)[2] + " (")) << report[16];
             EXPECT_TRUE(report[17].starts_with("Dec: " + (*fields)[3] + " (")) << report[17];
@@ -122,7 +124,7 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
             EXPECT_EQ((*fields)[9], LabelNumber(report[15]));   // Main-Out
             EXPECT_EQ((*fields)[10], LabelNumber(report[12]));  // Reverse-In
             EXPECT_EQ((*fields)[11], LabelNumber(report[14]));  // Reverse-Out
-            if (report.size() == 23) {
+            if (report.size() == 24) {
                 EXPECT_EQ(report[19], GroupLine("Main", *fields, 12));
                 EXPECT_EQ(report[20], GroupLine("Reverse", *fields, 15));
                 EXPECT_EQ(report[21], "Either: " + (*fields)[18] + " h");
@@ -160,6 +162,19 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
     EXPECT_EQ(eta["name"].toString(), "Eta \"Car\", the star");
     EXPECT_EQ(eta["dec"].toString(), "-59 41  4");
     EXPECT_TRUE(eta["reason"].isNull());
+    // The Moon's two columns come last, as the single report's moon object has them.
+    EXPECT_TRUE(refused["moon_distance_at_midnight"].isNull());
+    const QJsonObject etaReport =
+        QJsonDocument::fromJson(QByteArray::fromStdString(
+                                    RunTool({"--evening", "2010-5-15", "--ra", "104503", "--dec",
+                                             "-59 41 4", "--json", "--dir", ORVEL_DATA_DIR})
+                                        .Out))
+            .object()["moon"]
+            .toObject();
+    EXPECT_EQ(eta.keys().size(), 26);
+    EXPECT_NEAR(eta["moon_distance_at_midnight"].toDouble(),
+                etaReport["separation_at_midnight"].toDouble(), 0.005);
+    EXPECT_NEAR(eta["moon_illuminated"].toDouble(), etaReport["illuminated"].toDouble(), 0.0005);
 }
 
 TEST(Batch, EveningsFollowTheDaySpinEditAndStopAtARefusedYear)
@@ -216,18 +231,22 @@ TEST(Batch, MissingFilesAndOddLines)
         EXPECT_EQ(run.Err, name + ": cannot read the targets file: " + reason + "\n");
     }
 
-    // Missing restriction files: the message, then every row with bare times.
+    // A missing reverse file: the message, then every row with the main region alone.
     const std::filesystem::path file = WriteList("one.csv", "Orion,5 35 17,-5 23 28\n");
-    const std::filesystem::path emptyDir = TempDir("empty");
+    const std::filesystem::path mainOnly = TempDir("main_only");
+    std::filesystem::copy_file(std::filesystem::path(ORVEL_DATA_DIR) /
+                                   "orvel_pointingrestrictions_main.dat",
+                               mainOnly / "orvel_pointingrestrictions_main.dat");
     const ToolRun noTables =
-        RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--dir", emptyDir.string()});
+        RunTool({"--targets", file.string(), "--evening", "2010-5-15", "--dir", mainOnly.string()});
     EXPECT_EQ(noTables.Status, 1);
-    EXPECT_EQ(noTables.Err,
-              "File not found. (" + (emptyDir / "orvel_pointingrestrictions_main.dat").string() +
-                  ")\n");
-    EXPECT_EQ(Lines(noTables.Out).back(),
-              "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,,,,never,0.00,,never,"
-              "0.00,,0.00,,,22.88,26.81,2.21");
+    EXPECT_EQ(noTables.Err, "File not found. (" +
+                                (mainOnly / "orvel_pointingrestrictions_reverse.dat").string() +
+                                ")\n");
+    EXPECT_TRUE(Lines(noTables.Out).back().starts_with(
+        "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,0.47,,,intervals,1.59,"
+        "22.88-0.47,never,0.00,,1.59,"))
+        << Lines(noTables.Out).back();
 
     // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
     std::string odd = "bin\x01\xff,\x80";

@@ -48,7 +48,7 @@ TEST(Program, RunsFromTheDataFolderAsInProcess)
               "' --evening 2010-5-15 --png '" + (dir / "plot.png").string() + "' --dir '" +
               ORVEL_DATA_DIR + "' 2>'" + (dir / "err.txt").string() + "'");
     EXPECT_EQ(exportStatus, 0);
-    EXPECT_EQ(Lines(report).size(), 23u);  // the labels, then the group "Reachable tonight"
+    EXPECT_EQ(Lines(report).size(), 24u);  // the labels, the group "Reachable tonight", the folder
     // The paint box's 900 x 432 under a title line 18 pixels high.
     EXPECT_EQ(QImage(QString::fromStdString((dir / "plot.png").string())).size(), QSize(900, 450));
     std::ifstream errors(dir / "err.txt");

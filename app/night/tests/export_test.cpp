@@ -140,7 +140,7 @@ TEST(Export, UnwritableFileIsReportedAndTheReportFollows)
             EXPECT_EQ(run.Status, 1);
             EXPECT_EQ(run.Err, std::string("cannot write the ") + kind + " file \"" + file +
                                    "\": " + reason + "\n");
-            EXPECT_EQ(Lines(run.Out).size(), 23u);  // with the group "Reachable tonight"
+            EXPECT_EQ(Lines(run.Out).size(), 24u);  // with the group "Reachable tonight"
         }
     }
 }

@@ -74,8 +74,14 @@ TEST(GoldenOutputs, MatchTheRecordedFilesByteForByte)
         }
         args.insert(args.end(), {"--dir", ORVEL_DATA_DIR});
         const ToolRun run = RunTool(args);
-        const std::string got = "status " + std::to_string(run.Status) + "\n" + run.Out +
-                                "--- standard error\n" + run.Err;
+        std::string got = "status " + std::to_string(run.Status) + "\n" + run.Out +
+                          "--- standard error\n" + run.Err;
+        // The report names the folder of the restriction files, which differs between
+        // checkouts: it is recorded as DATA.
+        const std::string data =
+            std::filesystem::path(ORVEL_DATA_DIR).lexically_normal().string();
+        for (std::size_t at; (at = got.find(data)) != std::string::npos;)
+            got.replace(at, data.size(), "DATA");
         const std::filesystem::path file = GoldenDir / (std::string(c.name) + ".txt");
         if (update) std::ofstream(file, std::ios::binary) << got;
         EXPECT_EQ(got, ReadFile(file));

@@ -49,6 +49,7 @@ std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)
         lines.insert(lines.end(), {w.ReachGroup->title().toStdString(), w.ReachMainLbl->Caption(),
                                    w.ReachReverseLbl->Caption(), w.ReachEitherLbl->Caption(),
                                    w.ReachHighestLbl->Caption()});
+    lines.push_back("Restriction files from: " + w.w_pointingsplot->RestrictionFolder.string());
     return lines;
 }
 
@@ -234,7 +235,6 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
     // The window's error box and the tool's standard error carry the same text, which names
     // the file, and the line and text of a bad number.
     const Row rows[] = {
-        {"no files", nullptr, nullptr, "File not found. (DIR/orvel_pointingrestrictions_main.dat)"},
         {"reverse file missing", "0 0\n10 10\n", nullptr,
          "File not found. (DIR/orvel_pointingrestrictions_reverse.dat)"},
         {"a bad token in the main file", "0 0\n10 10\n-100; 0\n", "0 0\n",
@@ -278,6 +278,48 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
             EXPECT_EQ(Str(jsonMessages[0]), message);
         }
     }
+}
+
+TEST(SingleReport, TheFilesAreLookedForAndNoneFoundPlansNothing)
+{
+    const std::filesystem::path work = TempDir("work");
+    const std::filesystem::path user = TempDir("user");
+    const std::filesystem::path installed = TempDir("installed");
+    planning::RestrictionPlaces places;
+    places.Working = work;
+    places.UserData = user;
+    places.Installed = installed;
+    const std::vector<std::string> single = {"--evening", "2010-5-15", "--plot"};
+
+    // None holds them: no report, no rows, one message listing the folders tried.
+    const std::string tried =
+        "orvel_night: orvel_pointingrestrictions_main.dat was found in none of these folders:\n"
+        "  " + work.string() + " (the working folder)\n"
+        "  " + user.string() + " (your data folder)\n"
+        "  " + installed.string() + " (the installed data folder)\n"
+        "Name the folder with --dir DIR.\n";
+    const std::filesystem::path list = work / "list.csv";
+    std::ofstream(list) << "Orion,5 35 17,-5 23 28\n";
+    const std::vector<std::string> argSets[] = {
+        single, {"--json"}, {"--targets", list.string()}, {"--targets", list.string(), "--json"}};
+    for (const std::vector<std::string>& args : argSets) {
+        SCOPED_TRACE(args.front());
+        const ToolRun run = RunTool(args, At(2010, 5, 15, 22), Utc, places);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err, tried);
+    }
+
+    // The installed folder when it is the only one holding them; the report names it.
+    for (const char* name : {planning::MainRestrictionsFile, planning::ReverseRestrictionsFile})
+        std::filesystem::copy_file(std::filesystem::path(ORVEL_DATA_DIR) / name, installed / name);
+    const ToolRun text = RunTool(single, At(2010, 5, 15, 22), Utc, places);
+    EXPECT_EQ(text.Status, 0);
+    EXPECT_EQ(Lines(text.Out).back(), "Restriction files from: " + installed.string());
+    const ToolRun json = RunTool({"--json"}, At(2010, 5, 15, 22), Utc, places);
+    EXPECT_EQ(Str(QJsonDocument::fromJson(QByteArray::fromStdString(json.Out))
+                      .object()["restriction_folder"]),
+              installed.string());
 }
 
 TEST(SingleReport, RefusedYearPrintsItsMessageAndNoReport)

@@ -30,14 +30,24 @@ struct ToolRun {
     std::string Out, Err;
 };
 
+// The tool with only the working folder to look in for the restriction files (none there):
+// the user's and the installed folders of the machine stay out of the tests.
+inline planning::RestrictionPlaces WorkingFolderOnly()
+{
+    planning::RestrictionPlaces places;
+    places.Working = std::filesystem::current_path();
+    return places;
+}
+
 inline ToolRun RunTool(const std::vector<std::string>& args,
-                       LocalTimeReading now = At(2010, 5, 15, 22), TimeZoneReading zone = Utc)
+                       LocalTimeReading now = At(2010, 5, 15, 22), TimeZoneReading zone = Utc,
+                       const planning::RestrictionPlaces& places = WorkingFolderOnly())
 {
     const FixedClock clock(now);
     const FixedZone timeZone(zone);
     std::ostringstream out, err;
     ToolRun run;
-    run.Status = night::RunNight(args, out, err, clock, timeZone);
+    run.Status = night::RunNight(args, out, err, clock, timeZone, places);
     run.Out = out.str();
     run.Err = err.str();
     return run;

@@ -53,6 +53,16 @@ double MoonSeparation(double jd, double raJ2000, double decJ2000,
                       double longitudeWest = SiteLongitudeWest, double latitude = SiteLatitude,
                       double heightMetres = SiteHeight);
 
+// The same in two steps, for many targets at one instant: the Moon's topocentric direction on
+// J2000 (GCRS) axes (a vector, km), then its distance from each target; the same numbers.
+struct MoonDirection {
+    double j2000[3];
+};
+MoonDirection MoonDirectionJ2000(double jd, double longitudeWest = SiteLongitudeWest,
+                                 double latitude = SiteLatitude,
+                                 double heightMetres = SiteHeight);
+double MoonSeparation(const MoonDirection& moon, double raJ2000, double decJ2000);
+
 // The first rise and the first set of the Moon's centre (topocentric altitude crossing 0
 // degrees upward for a rise, downward for a set; no refraction) in [jd0, jd1], as Julian dates
 // good to about a second. Either is empty when it does not happen in the span, both when
