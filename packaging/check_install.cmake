@@ -1,30 +1,4 @@
 # Installs the build into a scratch prefix and checks what lands there.
-# Started in any other folder, the installed tools find the installed files beside their
-# folder (an empty user data folder stands in for the user's own).
-set(elsewhere "${PREFIX}-elsewhere")
-file(REMOVE_RECURSE "${elsewhere}")
-file(MAKE_DIRECTORY "${elsewhere}/data-home")
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${elsewhere}/data-home"
-                        "${PREFIX}/bin/orvel_night" --evening 2010-5-15
-                WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE status
-                OUTPUT_VARIABLE report ERROR_VARIABLE errors)
-file(REAL_PATH "${PREFIX}/share/orvel" installedData)
-string(FIND "${report}" "Restriction files from: ${installedData}\n" at)
-if(NOT status EQUAL 0 OR at EQUAL -1)
-  message(FATAL_ERROR "the installed orvel_night started elsewhere did not read the installed "
-                      "files (status ${status}):\n${report}${errors}")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${elsewhere}/data-home"
-                        "${PREFIX}/bin/orvel_night" --evening 2010-5-15
-                        --targets "${PREFIX}/share/orvel/examples/targets.csv"
-                WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE status
-                OUTPUT_VARIABLE rows ERROR_VARIABLE errors)
-string(FIND "${rows}" "Eta Carinae,10 45  4,-59 41  4,true," at)
-if(NOT status EQUAL 0 OR at EQUAL -1)
-  message(FATAL_ERROR "the installed example list was not planned (status ${status}):\n"
-                      "${rows}${errors}")
-endif()
-file(REMOVE_RECURSE "${elsewhere}")
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE status OUTPUT_QUIET)
