@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "astro/moon.h"
+#include "planning/night_target.h"
 #include "planning/batch.h"
 #include "planning/format.h"
 #include "ui/planner_options.h"
@@ -185,7 +186,7 @@ TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
         typed.Target(row.ra, row.dec, true);
         EXPECT_EQ(chosen.Seen(), typed.Seen());
         if (row.ra[0] == '5') {
-            EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.47");
+            EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.48");
             EXPECT_TRUE(chosen.Seen().ReachShown);
         }
     }
@@ -228,8 +229,8 @@ TEST(TargetTable, ADateChangeRecomputesEveryRow)
         const planning::TargetEntry& entry = table.Target(i).Entry;
         if (!entry.TargetValid) continue;
         SCOPED_TRACE(table.Target(i).Name);
-        const planning::TargetNight night{entry.TargetRa, entry.TargetDec, w.NightStartJd,
-                                          w.NightEndJd, planner.plot->SiteLongitudeWest};
+        const planning::TargetNight night = planning::TargetNightFor(
+            entry, w.TonightJd, {w.NightStartJd, w.NightEndJd}, planner.plot->SiteLongitudeWest);
         const planning::AccessibilityTimes plain =
             planning::ComputeAccessibility(planner.plot->RestrictionTables, night);
         const planning::AccessibilityTimes& row = table.Row(i).Times;
