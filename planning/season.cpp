@@ -67,6 +67,7 @@ std::optional<std::vector<SeasonEvening>> ComputeSeasonEvenings(const SpinDate& 
         e.TonightJd = tonight->TonightJd;
         e.Night = FindNauticalNight(e.TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
         e.MoonIlluminated = astro::MoonIlluminatedFraction(e.TonightJd);
+        e.Frame = astro::FrameOfDateAt(e.TonightJd);
         evenings.push_back(e);
         // The next evening as a click on the day spin edit's up button gives it.
         evening = {e.Evening.Year, e.Evening.Month, e.Evening.Day + 1};
@@ -83,7 +84,7 @@ std::vector<SeasonNight> ComputeSeasonNights(const RestrictionTableSet& tables,
     for (std::size_t i = 0; i < evenings.size(); ++i) {
         const SeasonEvening& e = evenings[i];
         const TargetNight target =
-            TargetNightFor(entry, e.TonightJd, e.Night, astro::SiteLongitudeWest);
+            TargetNightFor(entry, e.Frame, e.Night, astro::SiteLongitudeWest);
         nights[i].Reach = ObservabilityFor(tables, target, astro::SiteLatitude, true);
     }
     return nights;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <vector>
 
+#include "astro/place_of_date.h"
 #include "planning/messages.h"
 #include "planning/night.h"
 #include "planning/observability.h"
@@ -25,6 +26,7 @@ struct SeasonEvening {
     double TonightJd = 0;       // local midnight, JD
     NightInterval Night;        // nautical night, JD; NotSet when not found
     double MoonIlluminated = 0; // the Moon's illuminated fraction at local midnight [0, 1]
+    astro::FrameOfDate Frame{}; // J2000 to the place of date at TonightJd
     // Hours of the nautical night; 0 when it was not found.
     double NightHours() const;
 };
