@@ -179,7 +179,10 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
 
     SingleReport report = MakeReport(*state, captions, messages.Messages);
     report.RestrictionFolder = folder.Found.string();
-    report.Reach = ReachFor(tables, TargetNightOf(*state), state->Entry.TargetValid);
+    const planning::TargetNight target = TargetNightOf(*state);
+    report.Reach = ReachFor(tables, target, state->Entry.TargetValid);
+    if (state->Entry.TargetValid)
+        report.PlaceOfDate = {target.TargetRa, target.TargetDec, state->Tonight.TonightJd};
     if (options.Json)
         WriteJson(out, report);
     else

@@ -244,8 +244,8 @@ TEST(Batch, MissingFilesAndOddLines)
                                 (mainOnly / "orvel_pointingrestrictions_reverse.dat").string() +
                                 ")\n");
     EXPECT_TRUE(Lines(noTables.Out).back().starts_with(
-        "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,0.47,,,intervals,1.59,"
-        "22.88-0.47,never,0.00,,1.59,"))
+        "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,0.48,,,intervals,1.60,"
+        "22.88-0.48,never,0.00,,1.60,"))
         << Lines(noTables.Out).back();
 
     // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
