@@ -31,6 +31,9 @@ struct TargetPoint {
     std::optional<double> Airmass;  // none below the horizon
 };
 
+// The target's point (altitude, airmass) at a Julian date.
+TargetPoint TargetPointAt(const TargetNight& night, double jd, double latitude);
+
 // One stretch of the night inside a region; each end is the night's start or end, or a
 // crossing found to within a second.
 struct ReachInterval {
@@ -65,6 +68,10 @@ std::optional<Observability> ObservabilityFor(const RestrictionTableSet& tables,
 // The intervals as UT hours with two decimals, each "start<dash>end", joined by separator:
 // "22.88-2.90;5.10-6.00" with "-" and ";". Empty when there are none.
 std::string IntervalsUtText(const PositionReach& reach, const char* dash, const char* separator);
+
+// One position's line of the group: "Main: 22.88–2.90, 5.10–6.00 UT (4.92 h)",
+// "Main: all night (9.55 h)", "Reverse: never", "Reverse: undetermined", under the name given.
+std::string PositionReachLine(const char* name, const PositionReach& reach);
 
 // The lines of the window's group "Reachable tonight", as the text report repeats them.
 struct ReachLines {
