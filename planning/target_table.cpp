@@ -24,14 +24,18 @@ TargetFileReading ReadTargetFile(const std::string& fileName)
 
 std::string SkippedLinesMessage(const TargetList& list)
 {
-    if (list.Errors.empty()) return {};
-    const std::size_t n = list.Errors.size();
-    std::string message = std::to_string(n) + (n == 1 ? " line was" : " lines were") +
-                          " skipped; the other targets were loaded:";
-    // The first lines name where to look; a list beyond a screenful says how many more.
-    constexpr std::size_t shown = 20;
-    for (std::size_t i = 0; i < n && i < shown; ++i) message += "\n" + list.Errors[i];
-    if (n > shown) message += "\n... and " + std::to_string(n - shown) + " more";
+    std::string message;
+    if (const std::size_t n = list.Errors.size(); n > 0) {
+        message = std::to_string(n) + (n == 1 ? " line was" : " lines were") +
+                  " skipped; the other targets were loaded:";
+        // The first lines name where to look; a list beyond a screenful says how many more.
+        constexpr std::size_t shown = 20;
+        for (std::size_t i = 0; i < n && i < shown; ++i) message += "\n" + list.Errors[i];
+        if (n > shown) message += "\n... and " + std::to_string(n - shown) + " more";
+    }
+    // Columns of the header that were left out (their number is bounded by the reader).
+    for (const std::string& warning : list.Warnings)
+        message += (message.empty() ? "" : "\n") + warning;
     return message;
 }
 

@@ -30,8 +30,8 @@ struct TargetFileReading {
 };
 TargetFileReading ReadTargetFile(const std::string& fileName);
 
-// One message for the lines a reading skipped: how many, and each one's file, line and reason.
-// Empty when none was skipped.
+// One message for the lines a reading skipped: how many, and each one's file, line and reason;
+// then the header's columns that were ignored. Empty when none was skipped or ignored.
 std::string SkippedLinesMessage(const TargetList& list);
 
 // The night a list is worked out for: the normalised evening, local midnight, the nautical
