@@ -40,7 +40,7 @@ std::string SkippedLinesMessage(const TargetList& list)
 }
 
 TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const NightInterval& night,
-                          double longitudeWest, double latitude)
+                          double longitudeWest, double latitude, const ObservingLimits& limits)
 {
     TableNight table;
     table.Evening = evening;
@@ -50,11 +50,17 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     table.SiteLatitude = latitude;
     // As the batch computes them, found night or not, so that an export equals its rows.
     table.Steps = ComputeNightSteps(night.NightStartJd, night.NightEndJd, longitudeWest);
+    table.Limits = limits;
+    // The Moon is sampled whatever the limits: a listed target may set its own distance.
+    table.Usable =
+        ComputeUsableNight(tonightJd, night, limits.Night, longitudeWest, latitude, true);
     return table;
 }
 
-std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
-                                         const TableNight& night, const PreparedTarget& target)
+namespace {
+
+// The target over the list's night, as the track takes it.
+TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target)
 {
     TargetNight targetNight;
     targetNight.TargetRa = target.Entry.TargetRa;
@@ -62,7 +68,16 @@ std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
     targetNight.NightStartJd = night.Night.NightStartJd;
     targetNight.NightEndJd = night.Night.NightEndJd;
     targetNight.SiteLongitudeWest = night.SiteLongitudeWest;
-    return ObservabilityFor(tables, targetNight, night.SiteLatitude, target.Entry.TargetValid);
+    return targetNight;
+}
+
+}  // namespace
+
+std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
+                                         const TableNight& night, const PreparedTarget& target)
+{
+    return ObservabilityFor(tables, TableTargetNight(night, target), night.SiteLatitude,
+                            target.Entry.TargetValid);
 }
 
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,
@@ -73,6 +88,11 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
     row.Times = ComputeAccessibilityFast(tables, night.Steps, target.Entry.TargetRa,
                                          target.Entry.TargetDec);
     row.Reach = TargetReach(tables, night, target);
+    if (row.Reach) {
+        row.Usable = ComputeUsability(tables, *row.Reach, TableTargetNight(night, target),
+                                      LimitsFor(night.Limits, target.Columns), night.Usable,
+                                      night.SiteLatitude);
+    }
     row.MoonDistance =
         astro::MoonSeparation(night.TonightJd, target.Entry.TargetRa, target.Entry.TargetDec,
                               night.SiteLongitudeWest, night.SiteLatitude);
@@ -109,6 +129,7 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
         batchRow.Night = night_.Night;
         batchRow.Times = Row(i).Times;
         batchRow.Reach = Row(i).Reach;
+        batchRow.Usable = Row(i).Usable;
         WriteBatchRow(out, batchRow, false);
     }
 }
