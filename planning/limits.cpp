@@ -1,7 +1,10 @@
 #include "planning/limits.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "astro/moon.h"
 #include "planning/format.h"
@@ -340,6 +343,40 @@ double NightChoiceSunAltitude(NightChoice choice)
     case NightChoice::Civil: return -6;
     }
     return -12;
+}
+
+std::optional<double> ReadDecimal(std::string_view text)
+{
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
+                          text.front() == '-' || text.front() == '.'))
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ReadMinAltitude(std::string_view text)
+{
+    const std::optional<double> value = ReadDecimal(text);
+    if (value && *value >= -90 && *value <= 90) return value;
+    return std::nullopt;
+}
+
+std::optional<double> ReadMaxAirmass(std::string_view text)
+{
+    const std::optional<double> value = ReadDecimal(text);
+    if (value && *value >= 1) return value;
+    return std::nullopt;
+}
+
+std::optional<double> ReadMoonDistance(std::string_view text)
+{
+    const std::optional<double> value = ReadDecimal(text);
+    if (value && *value >= 0 && *value <= 180) return value;
+    return std::nullopt;
 }
 
 ObservingLimits LimitsFor(const ObservingLimits& global, const TargetColumns& columns)

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <iterator>
-#include <system_error>
 
+#include "planning/limits.h"
 #include "planning/text_file.h"
 
 namespace planning {
@@ -59,59 +58,36 @@ std::string Quoted(std::string_view value)
     return "\"" + std::string(value.substr(0, cut)) + "\u2026\"";
 }
 
-// A plain decimal number ("30", "-5.5", "+1.2e1"), finite; none for anything else.
-std::optional<double> ParseNumber(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) ||
-                          text.front() == '-' || text.front() == '.'))
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // Stores a column's value in `columns`, or returns why it is refused (naming the column).
 std::optional<std::string> SetColumn(Column column, const char* name, std::string_view value,
                                      TargetColumns& columns)
 {
-    const std::optional<double> number = ParseNumber(value);
     const char* rule = "";
     switch (column) {
     case Column::Ignored:
         return std::nullopt;
     case Column::MinAltitude:
-        if (number && *number >= -90 && *number <= 90) {
-            columns.MinAltitude = number;
-            return std::nullopt;
-        }
-        rule = "a number of degrees from -90 to 90";
+        if ((columns.MinAltitude = ReadMinAltitude(value))) return std::nullopt;
+        rule = MinAltitudeRule;
         break;
     case Column::MaxAirmass:
-        if (number && *number >= 1) {
-            columns.MaxAirmass = number;
-            return std::nullopt;
-        }
-        rule = "a number of at least 1";
+        if ((columns.MaxAirmass = ReadMaxAirmass(value))) return std::nullopt;
+        rule = MaxAirmassRule;
         break;
     case Column::MoonDistance:
-        if (number && *number >= 0 && *number <= 180) {
-            columns.MoonDistance = number;
-            return std::nullopt;
-        }
-        rule = "a number of degrees from 0 to 180";
+        if ((columns.MoonDistance = ReadMoonDistance(value))) return std::nullopt;
+        rule = MoonDistanceRule;
         break;
     case Column::Duration:
-        if (number && *number > 0) {
-            columns.DurationMinutes = number;
+        if (const std::optional<double> minutes = ReadDecimal(value); minutes && *minutes > 0) {
+            columns.DurationMinutes = minutes;
             return std::nullopt;
         }
         rule = "a number of minutes above 0";
         break;
     case Column::Priority:
-        if (number && *number >= 1 && *number <= 9 && *number == std::floor(*number) &&
+        if (const std::optional<double> number = ReadDecimal(value);
+            number && *number >= 1 && *number <= 9 && *number == std::floor(*number) &&
             value.find_first_of(".eE") == std::string_view::npos) {
             columns.Priority = static_cast<int>(*number);
             return std::nullopt;
