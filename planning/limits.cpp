@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "astro/moon.h"
-#include "planning/format.h"
 #include "planning/hour_angle_clock.h"
 
 namespace planning {
@@ -303,13 +302,6 @@ double UnionHours(const PositionReach& x, const PositionReach& y)
     return x.Hours + y.Hours - shared * HoursPerDay;
 }
 
-std::string UtHoursText(double jd)
-{
-    std::string text;
-    AppendFixed(text, UtHoursOfJd(jd), 2);
-    return text;
-}
-
 }  // namespace
 
 const char* PositionName(MountPosition position)
@@ -575,25 +567,25 @@ Usability ComputeUsability(const RestrictionTableSet& tables, const Observabilit
     return usability;
 }
 
-std::string FlipLine(const FlipWindow& window)
+std::string FlipLine(const FlipWindow& window, const TimeStyle& times)
 {
     return std::string("Flip: ") + PositionName(window.From) + " \u2192 " +
-           PositionName(window.To) + ' ' + UtHoursText(window.StartJd) + "\u2013" +
-           UtHoursText(window.EndJd) + " UT";
+           PositionName(window.To) + ' ' + times.Text(window.StartJd) + "\u2013" +
+           times.Text(window.EndJd) + ' ' + times.Scale();
 }
 
 UsableLines UsableLinesFor(const Observability& observability, const Usability& usability,
-                           const ObservingLimits& limits)
+                           const ObservingLimits& limits, const TimeStyle& times)
 {
     UsableLines lines;
     const bool limited = AnyLimitSet(limits);
     if (limited) {
-        lines.Main = PositionReachLine("Usable", usability.Main);
-        lines.Reverse = PositionReachLine("Usable", usability.Reverse);
+        lines.Main = PositionReachLine("Usable", usability.Main, times);
+        lines.Reverse = PositionReachLine("Usable", usability.Reverse, times);
     }
     for (const FlipWindow& window :
          limited ? usability.Flips : FlipWindows(observability.Main, observability.Reverse))
-        lines.Flips.push_back(FlipLine(window));
+        lines.Flips.push_back(FlipLine(window, times));
     return lines;
 }
 

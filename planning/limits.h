@@ -141,10 +141,11 @@ struct UsableLines {
     // a limit is set, else of the reachable ones.
     std::vector<std::string> Flips;
 };
+// Times as the group writes them (`times`, UT hours by default).
 UsableLines UsableLinesFor(const Observability& observability, const Usability& usability,
-                           const ObservingLimits& limits);
+                           const ObservingLimits& limits, const TimeStyle& times = {});
 
-// "Flip: main → reverse 3.63–5.63 UT".
-std::string FlipLine(const FlipWindow& window);
+// "Flip: main → reverse 3.63–5.63 UT" (or "03:38–05:38 UT", "00:38–02:38 local").
+std::string FlipLine(const FlipWindow& window, const TimeStyle& times = {});
 
 }  // namespace planning
