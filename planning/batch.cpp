@@ -32,8 +32,17 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 
 bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
                const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
-               const std::function<void(const BatchRow&)>& onRow)
+               const std::function<void(const BatchRow&)>& onRow, const ObservingLimits& limits)
 {
+    // Each target's limits, and whether any asks for the Moon (sampled once a night then).
+    std::vector<ObservingLimits> own;
+    own.reserve(targets.size());
+    bool moonNeeded = false;
+    for (const PreparedTarget& target : targets) {
+        own.push_back(LimitsFor(limits, target.Columns));
+        moonNeeded = moonNeeded || own.back().MinMoonDistance.has_value();
+    }
+
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
         const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
@@ -45,7 +54,11 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                                                astro::SiteLatitude);
         const NightSteps steps = ComputeNightSteps(
             row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
-        for (const PreparedTarget& target : targets) {
+        const UsableNight usableNight =
+            ComputeUsableNight(tonight->TonightJd, row.Night, limits.Night,
+                               astro::SiteLongitudeWest, astro::SiteLatitude, moonNeeded);
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            const PreparedTarget& target = targets[t];
             row.Target = &target;
             // The target at its place of date for the night: the searches, the observability
             // and its altitudes all take it.
@@ -56,6 +69,10 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                                                        targetNight.TargetDec)
                             : AccessibilityTimes{};
             row.Reach = ReachFor(tables, targetNight, target.Entry.TargetValid);
+            row.Usable.reset();
+            if (row.Reach)
+                row.Usable = ComputeUsability(tables, *row.Reach, targetNight, own[t],
+                                              usableNight, astro::SiteLatitude);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -68,7 +85,7 @@ void WriteBatchHeader(std::ostream& out)
 {
     out << "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
            "reverse_out"
-        << ReachCsvHeader() << '\n';
+        << ReachCsvHeader() << UsableCsvHeader() << '\n';
 }
 
 void BatchRowWriter::Key(const char* key)
@@ -140,6 +157,7 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
     AppendReachFields(Line_, row.Reach, Json_);
+    AppendUsableFields(Line_, row.Usable, Json_);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }

@@ -9,6 +9,7 @@
 
 #include "app/night/session.h"
 #include "planning/crossings.h"
+#include "planning/limits.h"
 #include "planning/observability.h"
 
 namespace night {
@@ -45,6 +46,8 @@ struct SingleReport {
         double Ra = 0, Dec = 0, Jd = 0;
     };
     std::optional<Place> PlaceOfDate;
+    std::optional<planning::Usability> Usable;     // under Limits; none without Reach
+    planning::ObservingLimits Limits;
 };
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/night/chart_export.h"
+#include "astro/horizon.h"
+#include "planning/limits.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
 #include "app/night/plot_title.h"
@@ -157,6 +159,15 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     report.Reach = ReachFor(tables, target, state->Entry.TargetValid);
     if (state->Entry.TargetValid)
         report.PlaceOfDate = {target.TargetRa, target.TargetDec, state->Tonight.TonightJd};
+    report.Limits = options.Limits;
+    if (report.Reach) {
+        const planning::UsableNight night = planning::ComputeUsableNight(
+            state->Tonight.TonightJd, state->Night, options.Limits.Night,
+            astro::SiteLongitudeWest, astro::SiteLatitude,
+            options.Limits.MinMoonDistance.has_value());
+        report.Usable = planning::ComputeUsability(tables, *report.Reach, target, options.Limits,
+                                                   night, astro::SiteLatitude);
+    }
     if (options.Json)
         WriteJson(out, report);
     else
@@ -181,6 +192,7 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
     const TargetList list = ReadTargets(*file.Text, *options.TargetsFile);
     WriteMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
+    WriteMessages(err, list.Warnings);  // columns left out: said, but not a failure
     const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);
 
     // The CSV header comes once the first evening is accepted (JSON lines have none).
@@ -190,11 +202,13 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
         headerWritten = true;
     };
     planning::BatchRowWriter writer(out, options.Json);
-    const bool planned = PlanBatch(FirstEvening(options, clock, zone), options.Nights, tables,
-                                   targets, messages, [&](const BatchRow& row) {
-                                       writeHeader();
-                                       writer.Write(row);
-                                   });
+    const bool planned = PlanBatch(
+        FirstEvening(options, clock, zone), options.Nights, tables, targets, messages,
+        [&](const BatchRow& row) {
+            writeHeader();
+            writer.Write(row);
+        },
+        options.Limits);
     if (planned) writeHeader();
     WriteMessages(err, messages.Messages);
     return planned ? status : ExitFailure;
