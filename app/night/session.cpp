@@ -85,6 +85,7 @@ PlannerState RefusedEveningState(const SpinDate& evening, const std::string& raT
     state.Tonight.TonightUTClabel = "Tonight UTC";
     state.Tonight.SidTimeLbl = "Sidereal Time";
     state.Night = {0, 0};
+    state.EveningRefused = true;
     state.Entry = planning::ProcessTargetEntry(raText, decText);
     state.RaText = EditTextAfter(state.Entry.Ra, raText);
     state.DecText = EditTextAfter(state.Entry.Dec, decText);

@@ -40,6 +40,7 @@ struct PlannerState {
     planning::TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts: rewritten when accepted, else as typed
     bool PlotChecked = false;     // "Plot Object" ticked; it is enabled when the target is valid
+    bool EveningRefused = false;  // the year was refused: no night, no Moon
     bool PlotEnabled() const { return Entry.TargetValid; }
 };
 

@@ -308,6 +308,7 @@ TEST(SingleReport, RefusedYearPrintsItsMessageAndNoReport)
         EXPECT_EQ(o["ObsYearSpnEdit"].toInt(), 2100);
         ASSERT_EQ(o["messages"].toArray().size(), 1);
         EXPECT_EQ(Str(o["messages"][0]), "Computes JD only between 1801 and 2099.");
+        EXPECT_TRUE(o["moon"].isNull()) << "no night, so no Moon:\n" << run.Out;
     }
 }
 
