@@ -23,7 +23,8 @@ namespace night {
 inline constexpr const char* ApplicationTitle = "orvel_night";
 
 // Reads the two restriction files from `directory` as the plot window's creation does. A failure
-// shows its error box through `messages`; returns false then.
+// shows its error box through `messages`, and so does an outline that encloses no area (whose
+// position then reaches nothing); returns false then.
 bool LoadTables(const std::filesystem::path& directory, planning::RestrictionTableSet& tables,
                 planning::MessageBoxes& messages);
 
