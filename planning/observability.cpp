@@ -51,8 +51,14 @@ PositionReach ReachOf(const RestrictionTable& table, const TargetNight& night,
     bool inside = InsideSpan(clock.StartHa(), *span.Entry, *span.Exit);
     double since = night.NightStartJd;
     auto close = [&](double until) {
-        // An interval of no length (the target only touches a boundary) is left out.
-        if (until > since)
+        // An interval of no length (the target only touches a boundary) is left out; one that
+        // starts where the previous one ended, to within the crossings' precision (an exit and
+        // an entry a hair's breadth apart), continues it.
+        if (!(until > since)) return;
+        if (!reach.Intervals.empty() &&
+            since - reach.Intervals.back().End.Jd < CrossingTolerance)
+            reach.Intervals.back().End = PointAt(night, until, latitude);
+        else
             reach.Intervals.push_back(
                 {TargetPointAt(night, since, latitude), TargetPointAt(night, until, latitude)});
     };

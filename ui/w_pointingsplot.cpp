@@ -125,8 +125,10 @@ void Tw_pointingsplot::FormCreate()
 {
     SiteLongitudeWest = astro::SiteLongitudeWest;
     SiteLatitude = astro::SiteLatitude;
-    if (const auto error = planning::LoadRestrictionTables(directory_, RestrictionTables))
-        messages_.ShowError(applicationTitle_, *error);
+    std::vector<std::string> warnings;
+    const auto error = planning::LoadRestrictionTables(directory_, RestrictionTables, warnings);
+    for (const std::string& warning : warnings) messages_.ShowError(applicationTitle_, warning);
+    if (error) messages_.ShowError(applicationTitle_, *error);
 }
 
 void Tw_pointingsplot::showEvent(QShowEvent* event)
