@@ -11,6 +11,7 @@
 #include "planning/limits.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
+#include "app/night/plan_run.h"
 #include "app/night/plot_title.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
@@ -71,7 +72,8 @@ std::optional<std::string> SharedOutputFile(const Options& options)
         {"--png", &options.Png},
         {"--svg", &options.Svg},
         {"--chart-png", &options.ChartPng},
-        {"--chart-svg", &options.ChartSvg}};
+        {"--chart-svg", &options.ChartSvg},
+        {"--plan-csv", &options.PlanCsv}};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             const std::string& first = *outputs[i].second;
@@ -81,6 +83,10 @@ std::optional<std::string> SharedOutputFile(const Options& options)
                    " name the same file \"" + second + "\"";
         }
     }
+    // Writing the plan over the list it was made from would lose the list.
+    if (options.TargetsFile && !options.PlanCsv.empty() &&
+        SameFile(*options.TargetsFile, options.PlanCsv))
+        return "--targets and --plan-csv name the same file \"" + options.PlanCsv + "\"";
     return std::nullopt;
 }
 
@@ -233,6 +239,7 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "orvel_night: " << *shared << "\n\n" << UsageText();
         return ExitUsage;
     }
+    if (options.TargetsFile && options.Plan) return RunPlan(options, out, err, clock, zone);
     return options.TargetsFile ? RunBatch(options, out, err, clock, zone)
                                : RunSingle(options, out, err, clock, zone);
 }

@@ -66,6 +66,12 @@ const GoldenCase Cases[] = {
      {"--targets", "targets_limits.csv", "--evening", "2010-5-22", "--nights", "2",
       "--min-altitude", "20", "--moon-distance", "25", "--night", "civil"},
      nullptr},
+    // Tonight's plan of the list, as a table and as JSON with parameters and a later start.
+    {"plan_text", {"--targets", "targets.csv", "--evening", "2026-12-15", "--plan"}, nullptr},
+    {"plan_json",
+     {"--targets", "targets.csv", "--evening", "2010-5-15", "--plan", "--json", "--flip-minutes",
+      "8", "--plan-start", "02:00"},
+     nullptr},
     // The plot window's design picture alone, and the exported picture with its title line and
     // the track's hours and arrowhead.
     {"plot_svg",
