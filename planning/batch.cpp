@@ -81,11 +81,16 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
     return true;
 }
 
-void WriteBatchHeader(std::ostream& out)
+void WriteBatchHeader(std::ostream& out, const TimeStyle& times)
 {
-    out << "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
-           "reverse_out"
-        << ReachCsvHeader() << UsableCsvHeader() << '\n';
+    std::string header =
+        "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
+        "reverse_out" + ReachCsvHeader() + UsableCsvHeader() + ",";
+    if (times.Effective() == TimeFormat::LocalClock)
+        for (std::size_t at; (at = header.find("_ut,")) != std::string::npos;)
+            header.replace(at, 4, "_local,");
+    header.back() = '\n';
+    out << header;
 }
 
 void BatchRowWriter::Key(const char* key)
@@ -128,7 +133,9 @@ void BatchRowWriter::Bool(const char* key, bool value)
 void BatchRowWriter::Hours(const char* key, double jd)
 {
     Key(key);
-    if (jd > planning::NotSetLimit)
+    if (jd > planning::NotSetLimit && !Plain_)
+        Line_ += Times_.Text(jd);
+    else if (jd > planning::NotSetLimit)
         planning::AppendFixed(Line_, planning::UtHoursOfJd(jd), 2);
     else if (Json_)
         Line_ += "null";
@@ -156,15 +163,15 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("main_out", row.Times.MainOut);
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
-    AppendReachFields(Line_, row.Reach, Json_);
+    AppendReachFields(Line_, row.Reach, Json_, Plain_ ? nullptr : &Times_);
     AppendUsableFields(Line_, row.Usable, Json_);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }
 
-void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
+void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json, const TimeStyle& times)
 {
-    BatchRowWriter(out, json).Write(row);
+    BatchRowWriter(out, json, times).Write(row);
 }
 
 }  // namespace planning

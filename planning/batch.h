@@ -7,10 +7,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "planning/messages.h"
 #include "planning/target_list.h"
+#include "planning/time_format.h"
 #include "planning/tonight.h"
 #include "planning/night.h"
 #include "planning/target_entry.h"
@@ -52,14 +54,20 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
 
 // "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
 // (reason: why a refused target was refused, empty or null when it is valid), the
-// observability's columns and the usable ones (planning/reach.h)
-void WriteBatchHeader(std::ostream& out);
+// observability's columns and the usable ones (planning/reach.h). For local times, the names
+// ending in "_ut" end in "_local".
+void WriteBatchHeader(std::ostream& out, const TimeStyle& times = {});
 // Writes rows as CSV lines, or with json as JSON objects one to a line with the same fields,
 // through one line buffer kept from row to row. Write lists the fields in the header's order;
 // a new column is one more field call there and one more name in WriteBatchHeader.
 class BatchRowWriter {
 public:
-    BatchRowWriter(std::ostream& out, bool json) : Out_(out), Json_(json) {}
+    // CSV times in UT hours, or in `times`' format (the window's export); JSON keeps numbers.
+    BatchRowWriter(std::ostream& out, bool json, TimeStyle times = {})
+        : Out_(out), Json_(json), Times_(std::move(times)),
+          Plain_(json || Times_.Effective() == TimeFormat::UtHours)
+    {
+    }
     void Write(const BatchRow& row);
 
 private:
@@ -67,15 +75,19 @@ private:
     void Text(const char* key, std::string_view text);  // a CSV field or a JSON string
     void OptionalText(const char* key, std::string_view text);  // empty: an empty field or null
     void Bool(const char* key, bool value);
-    void Hours(const char* key, double jd);  // UT hours, 2 decimals; empty or null when not set
+    void Hours(const char* key, double jd);  // UT hours, 2 decimals (or Times_); empty or null
+                                             // when not set
 
     std::ostream& Out_;
     bool Json_;
+    TimeStyle Times_;
+    bool Plain_;  // times in UT hours
     std::string Line_;
     std::string Scratch_;
 };
 
 // One row through a writer of its own.
-void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json);
+void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json,
+                   const TimeStyle& times = {});
 
 }  // namespace planning

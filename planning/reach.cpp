@@ -50,7 +50,16 @@ void AppendStatus(std::string& line, ReachStatus status, bool json)
 
 // The intervals in UT hours: "22.88-2.90;5.10-6.00" in CSV, [[22.88, 2.90], [5.10, 6.00]] in
 // JSON.
-void AppendIntervals(std::string& line, const PositionReach& reach, bool json)
+void AppendTime(std::string& line, double jd, const TimeStyle* times)
+{
+    if (times)
+        line += times->Text(jd);
+    else
+        AppendFixed(line, UtHoursOfJd(jd), 2);
+}
+
+void AppendIntervals(std::string& line, const PositionReach& reach, bool json,
+                     const TimeStyle* times)
 {
     if (json) line += '[';
     bool first = true;
@@ -58,37 +67,43 @@ void AppendIntervals(std::string& line, const PositionReach& reach, bool json)
         if (!first) line += json ? ", " : ";";
         first = false;
         if (json) line += '[';
-        AppendFixed(line, UtHoursOfJd(interval.Start.Jd), 2);
+        AppendTime(line, interval.Start.Jd, times);
         line += json ? ", " : "-";
-        AppendFixed(line, UtHoursOfJd(interval.End.Jd), 2);
+        AppendTime(line, interval.End.Jd, times);
         if (json) line += ']';
     }
     if (json) line += ']';
 }
 
-// The twelve fields of an observability, in ColumnNames' order.
-void AppendFields(std::string& line, const Observability& o, bool json)
+// The twelve fields of an observability, in ColumnNames' order; times in UT hours, or in
+// `times`' format when given (CSV only).
+void AppendFields(std::string& line, const Observability& o, bool json, const TimeStyle* times)
 {
     const char* const* key = ColumnNames;
-    const auto ut = [](std::optional<double> jd) {
-        return jd ? std::optional(UtHoursOfJd(*jd)) : std::nullopt;
-    };
     for (const PositionReach* reach : {&o.Main, &o.Reverse}) {
         AppendKey(line, *key++, json);
         AppendStatus(line, reach->Status, json);
         AppendKey(line, *key++, json);
         AppendTwoDecimals(line, reach->Hours, json);
         AppendKey(line, *key++, json);
-        AppendIntervals(line, *reach, json);
+        AppendIntervals(line, *reach, json, times);
     }
-    const std::optional<double> transitJd =
-        o.Transit ? std::optional(o.Transit->Jd) : std::nullopt;
-    const std::optional<double> transitAltitude =
-        o.Transit ? std::optional(o.Transit->Altitude) : std::nullopt;
-    const std::optional<double> numbers[] = {o.EitherHours,         ut(transitJd),
-                                             transitAltitude,       ut(o.Highest.Jd),
-                                             o.Highest.Altitude,    o.Highest.Airmass};
-    for (const std::optional<double>& number : numbers) {
+    AppendKey(line, *key++, json);
+    AppendTwoDecimals(line, o.EitherHours, json);
+    // A time, or an empty field (null) when there is none.
+    const auto time = [&](std::optional<double> jd) {
+        AppendKey(line, *key++, json);
+        if (jd)
+            AppendTime(line, *jd, times);
+        else if (json)
+            line += "null";
+    };
+    time(o.Transit ? std::optional(o.Transit->Jd) : std::nullopt);
+    AppendKey(line, *key++, json);
+    AppendTwoDecimals(line, o.Transit ? std::optional(o.Transit->Altitude) : std::nullopt, json);
+    time(o.Highest.Jd);
+    for (const std::optional<double>& number : {std::optional(o.Highest.Altitude),
+                                                o.Highest.Airmass}) {
         AppendKey(line, *key++, json);
         AppendTwoDecimals(line, number, json);
     }
@@ -194,10 +209,11 @@ std::string ReachCsvHeader()
     return header;
 }
 
-void AppendReachFields(std::string& line, const std::optional<Observability>& reach, bool json)
+void AppendReachFields(std::string& line, const std::optional<Observability>& reach, bool json,
+                       const TimeStyle* times)
 {
     if (reach) {
-        AppendFields(line, *reach, json);
+        AppendFields(line, *reach, json, json ? nullptr : times);
         return;
     }
     for (const char* key : ColumnNames) {

@@ -10,6 +10,7 @@
 #include "planning/limits.h"
 #include "planning/observability.h"
 #include "planning/restrictions.h"
+#include "planning/time_format.h"
 
 namespace planning {
 
@@ -44,9 +45,10 @@ std::string ReachCsvHeader();
 std::string ReachCsvFields(const std::optional<planning::Observability>& reach);
 // The same fields for a JSON line (", \"main_status\": ..."), with numbers, arrays and null.
 std::string ReachJsonFields(const std::optional<planning::Observability>& reach);
-// Either of the two appended to a row's text, without building the fields apart.
+// Either of the two appended to a row's text, without building the fields apart. With `times`,
+// CSV times are written in its format instead of UT hours.
 void AppendReachFields(std::string& line, const std::optional<planning::Observability>& reach,
-                       bool json);
+                       bool json, const TimeStyle* times = nullptr);
 
 // ",main_usable_hours,main_usable_intervals,reverse_usable_hours,reverse_usable_intervals,
 // either_usable_hours": the batch's usable columns, after the observability's.

@@ -139,9 +139,11 @@ bool TargetTable::SetRows(std::vector<TargetNightRow> rows)
     return true;
 }
 
-void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices) const
+void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices,
+                           const TimeStyle& times) const
 {
-    WriteBatchHeader(out);
+    WriteBatchHeader(out, times);
+    BatchRowWriter writer(out, false, times);
     for (std::size_t i : indices) {
         BatchRow batchRow;
         batchRow.Evening = night_.Evening;
@@ -150,7 +152,7 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
         batchRow.Times = rows_[i].Times;
         batchRow.Reach = rows_[i].Reach;
         batchRow.Usable = rows_[i].Usable;
-        WriteBatchRow(out, batchRow, false);
+        writer.Write(batchRow);
     }
 }
 

@@ -112,8 +112,10 @@ public:
         return i < rows_.size() ? &rows_[i] : nullptr;
     }
 
-    // The batch's CSV header and one row per listed index, for the night; needs RowsCurrent().
-    void WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices) const;
+    // The batch's CSV header and one row per listed index, for the night, times in `times`'
+    // format; needs RowsCurrent().
+    void WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices,
+                  const TimeStyle& times = {}) const;
 
 private:
     std::shared_ptr<const std::vector<PreparedTarget>> targets_ =

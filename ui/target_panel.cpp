@@ -12,14 +12,13 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "planning/format.h"
+#include "ui/atomic_file.h"
 #include "ui/qt_canvas.h"
 #include "ui/site_zone.h"
 
@@ -377,15 +376,12 @@ bool TargetPanel::ExportFile(const std::string& fileName)
     rows.reserve(static_cast<std::size_t>(Proxy->rowCount()));
     for (int i = 0; i < Proxy->rowCount(); ++i)
         rows.push_back(static_cast<std::size_t>(Proxy->mapToSource(Proxy->index(i, 0)).row()));
-    errno = 0;
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (out) {
-        Model->Table().WriteCsv(out, rows);
-        out.close();
-    }
-    if (!out) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
-        messages_.ShowError(Caption(), fileName + ": cannot be written: " + reason + ".");
+    std::ostringstream csv;
+    Model->Table().WriteCsv(csv, rows, Model->Times());
+    // Written whole or not at all: a file that was there stays as it was when this fails.
+    if (const std::optional<WriteFailure> failure = WriteFileAtomically(fileName, csv.view())) {
+        messages_.ShowError(Caption(), fileName + ": cannot be written: " + failure->Reason +
+                                           ". A file already there is left as it was.");
         return false;
     }
     return true;
