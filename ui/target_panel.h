@@ -3,6 +3,8 @@
 // the button's file dialog, from a file dropped on the window or from the command line.
 #pragma once
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -25,7 +27,15 @@ public:
 
     QPushButton* TargetsBtn;
     QPushButton* ExportBtn;
+    // The session: the evening, limits, telescope, targets and plan, to and from a JSON file.
+    QPushButton* OpenBtn;
+    QPushButton* SaveBtn;
     QLineEdit* FilterEdit;
+    // The second row: the plan and the telescope parameters it uses.
+    QPushButton* PlanBtn;
+    QCheckBox* FromNowChk;  // the plan starts now rather than at nightfall (tonight only)
+    QPushButton* TelescopeBtn;
+    QLabel* PlanStatusLbl;  // the telescope parameters, or that the plan is out of date
     QTableView* TableView;
     TargetTableModel* Model;
     TargetSortModel* Proxy;
@@ -33,6 +43,10 @@ public:
     // The file dialogs: a path, or empty when cancelled. Tests replace them.
     std::function<std::string()> ChooseTargetsFile;
     std::function<std::string()> ChooseExportFile;
+    std::function<std::string()> ChooseOpenSessionFile;
+    std::function<std::string()> ChooseSaveSessionFile;
+    // The chosen session file to open or save (set by the window that owns the session).
+    std::function<void(const std::string& fileName)> OnOpenSession, OnSaveSession;
 
     // A row was chosen (selected by click or keys): its RA and Dec texts.
     std::function<void(const std::string& ra, const std::string& dec)> OnTargetChosen;
@@ -48,8 +62,11 @@ public:
     void TargetsBtnClick();
     void ExportBtnClick();
     void FilterEditChange();
+    void OpenBtnClick();
+    void SaveBtnClick();
 
-    // The area from x = 872 to W - 8 and from y = 8 to H / 2 - 8 of a W x H window.
+    // The area from x = 872 to W - 8 and from y = 8 to H / 2 - 8 of a W x H window: two rows of
+    // buttons, then the table.
     void PlaceIn(int windowWidth, int windowHeight);
 
 protected:

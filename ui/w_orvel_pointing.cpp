@@ -157,6 +157,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
     };
+    SetUpSessionControls();
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
 

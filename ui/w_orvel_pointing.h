@@ -14,6 +14,7 @@
 #include "planning/restrictions.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
+#include "ui/session.h"
 
 class QPushButton;
 class QSettings;
@@ -22,6 +23,7 @@ class Tw_pointingsplot;
 namespace ui {
 class TargetPanel;
 class NightChartWidget;
+class TelescopeDialog;
 }
 
 class Tw_orvel_pointing : public QWidget {
@@ -81,6 +83,11 @@ public:
     ui::DatePopup* DatePicker;
     // Tonight's targets, in the upper right area.
     ui::TargetPanel* TargetTablePanel;
+    // The telescope's parameters for the plan (remembered in Settings()) and their editor.
+    ui::TelescopeParameters Telescope;
+    ui::TelescopeDialog* TelescopeEditor;
+    // The observing limits the plan uses.
+    planning::ObservingLimits Limits;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -133,6 +140,15 @@ public:
     // as a typed entry is when the target timer expires, and "Plot Object" is ticked.
     void TargetTableChoose(const std::string& ra, const std::string& dec);
 
+    // Sessions: what the window holds now, written to a file; a file read and shown whole, or
+    // refused with a message naming it while everything shown stays.
+    ui::Session CurrentSession() const;
+    bool SaveSession(const std::string& fileName);
+    bool OpenSession(const std::string& fileName);
+    // New telescope parameters: shown, remembered, planned with.
+    void SetTelescopeParameters(const ui::TelescopeParameters& parameters);
+    void TelescopeBtnClick();
+
     // Fills the group "Reachable tonight" for the target and night, or hides it when the target
     // is not valid or the night was not found; the paint calls it as it writes the four labels.
     void ShowReach(const planning::RestrictionTableSet& tables, double longitudeWest,
@@ -152,6 +168,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Connects the list panel's session, plan and telescope controls (constructor).
+    void SetUpSessionControls();
     void RestartTimer2(int interval);
     void ShowCoordinate(const planning::CoordinateReading& reading, ui::Label* label,
                         ui::Edit* edit);
