@@ -6,7 +6,6 @@
 #include <QJsonParseError>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "planning/text_file.h"
+#include "ui/atomic_file.h"
 #include "ui/controls.h"
 
 namespace ui {
@@ -380,10 +380,9 @@ SessionReading ReadSessionFile(const std::string& fileName)
 std::string WriteSessionFile(const std::string& fileName, const Session& session)
 {
     const QByteArray json = SessionJson(session);
-    QSaveFile file(QString::fromStdString(fileName));
-    if (file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit())
-        return {};
-    return fileName + ": cannot be written: " + file.errorString().toStdString();
+    const std::optional<WriteFailure> failure =
+        WriteFileAtomically(fileName, std::string_view(json.constData(), json.size()));
+    return failure ? failure->Message() : std::string();
 }
 
 std::string ChooseSessionFile(QSettings& settings, SessionDialog kind)

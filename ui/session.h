@@ -88,7 +88,7 @@ SessionReading ReadSession(const QByteArray& bytes, const std::string& fileName)
 SessionReading ReadSessionFile(const std::string& fileName);
 
 // Writes the session to the file whole or not at all: a failed write leaves a previous file as
-// it was. Empty on success, else "FILE: cannot be written: reason".
+// it was. Empty on success, else why: cannot write "night.json": Permission denied
 std::string WriteSessionFile(const std::string& fileName, const Session& session);
 
 // The file dialog for a session to open or to save: above the plot window that stays on top,

@@ -1,9 +1,11 @@
 #include "app/night/options.h"
 
+#include <QCommandLineParser>
+
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <map>
-#include <set>
 #include <string_view>
 
 #include "drawing/layout.h"
@@ -111,158 +113,258 @@ bool ReadChartSize(std::string_view text, int& width, int& height)
     return true;
 }
 
-// Options of the single report that a list of targets does not take.
-const std::set<std::string> SingleOnly = {"--ra",        "--dec",       "--plot",
-                                          "--png",       "--svg",       "--width",
-                                          "--bare",      "--chart-png", "--chart-svg",
-                                          "--chart-size"};
+// Which runs take an option: the single report, the batch over a list of targets, or both.
+enum class Runs { Both, Single, Batch };
+
+// One option of the command line. A new option is one row of the table below (its name, its
+// value, the runs that take it, its reader and its usage lines) and its field in Options; checks
+// that tie several options together follow the table's reading in ParseOptions.
+struct OptionRow {
+    std::string Name;       // long name, without the dashes
+    std::string ValueName;  // empty: a flag, which takes no value
+    Runs TakenBy = Runs::Both;
+    // Reads the value (flags: the empty text) into the options; false when it is unreadable.
+    std::function<bool(Options&, const std::string&)> Read;
+    std::string Help;  // the usage's lines for it; empty when described with the row before
+};
+
+// Flags set their member; text options keep the value as given, and those naming a file refuse
+// the empty text.
+std::function<bool(Options&, const std::string&)> SetFlag(bool Options::*flag)
+{
+    return [flag](Options& o, const std::string&) { return o.*flag = true; };
+}
+
+std::function<bool(Options&, const std::string&)> SetText(std::string Options::*text)
+{
+    return [text](Options& o, const std::string& v) {
+        o.*text = v;
+        return true;
+    };
+}
+
+std::function<bool(Options&, const std::string&)> SetFile(std::string Options::*file)
+{
+    return [file](Options& o, const std::string& v) {
+        o.*file = v;
+        return !v.empty();
+    };
+}
+
+const std::vector<OptionRow>& OptionTable()
+{
+    static const std::vector<OptionRow> rows = {
+        {"help", "", Runs::Both, SetFlag(&Options::Help), ""},
+        {"evening", "Y-M-D", Runs::Both,
+         [](Options& o, const std::string& v) { return bool(o.Evening = ReadSpinDate(v)); },
+         "  --evening Y-M-D  evening date as the spin edits hold it (year 0-3000, month 0-13,\n"
+         "                   day 0-32); default: chosen from the clock and time zone\n"},
+        {"utc", "INSTANT", Runs::Both,
+         [](Options& o, const std::string& v) { return bool(o.Utc = ReadUtc(v)); },
+         "  --utc INSTANT    choose the evening as at start-up for this UT instant\n"},
+        {"ra", "TEXT", Runs::Single, SetText(&Options::Ra),
+         "  --ra, --dec      target coordinates as typed (default \"12 0 0\", \"-0 0 0\")\n"},
+        {"dec", "TEXT", Runs::Single, SetText(&Options::Dec), ""},
+        {"plot", "", Runs::Single, SetFlag(&Options::Plot),
+         "  --plot           tick \"Plot Object\"\n"},
+        {"dir", "DIR", Runs::Both,
+         [](Options& o, const std::string& v) {
+             o.Dir = v.empty() ? "." : v;
+             return true;
+         },
+         "  --dir DIR        folder of the two restriction files (default: current folder)\n"},
+        {"json", "", Runs::Both, SetFlag(&Options::Json),
+         "  --json           JSON instead of text (batch: one object per line instead of CSV)\n"},
+        {"png", "FILE", Runs::Single, SetFile(&Options::Png),
+         "  --png, --svg     render the plot window's picture into FILE, under a title line\n"
+         "                   naming the site, the evening and the target\n"},
+        {"svg", "FILE", Runs::Single, SetFile(&Options::Svg), ""},
+        {"bare", "", Runs::Single, SetFlag(&Options::Bare),
+         "  --bare           the picture alone, as the design paints it: no title, no hour\n"
+         "                   ticks or arrowhead on the track\n"},
+        {"width", "PIXELS", Runs::Single,
+         [](Options& o, const std::string& v) {
+             const auto width = ReadNumber(v, 5, drawing::MinimumOuterWidth, MaximumOuterWidth);
+             if (width) o.Width = *width;
+             return width.has_value();
+         },
+         "  --width PIXELS   outer width of the plot window, " +
+             std::to_string(drawing::MinimumOuterWidth) + " to " +
+             std::to_string(MaximumOuterWidth) + " (default " +
+             std::to_string(DefaultOuterWidth) + ")\n"},
+        {"chart-png", "FILE", Runs::Single, SetFile(&Options::ChartPng),
+         "  --chart-png, --chart-svg\n"
+         "                   render the night chart (altitude against time) into FILE\n"},
+        {"chart-svg", "FILE", Runs::Single, SetFile(&Options::ChartSvg), ""},
+        {"chart-size", "WxH", Runs::Single,
+         [](Options& o, const std::string& v) {
+             return ReadChartSize(v, o.ChartWidth, o.ChartHeight);
+         },
+         "  --chart-size WxH the chart's size in pixels, at least " +
+             std::to_string(MinimumChartWidth) + "x" + std::to_string(MinimumChartHeight) +
+             " (default " + std::to_string(DefaultChartWidth) + "x" +
+             std::to_string(DefaultChartHeight) + ")\n"},
+        {"targets", "FILE", Runs::Both,
+         [](Options& o, const std::string& v) {
+             o.TargetsFile = v;
+             return !v.empty();
+         },
+         "  --targets FILE   CSV of name,ra,dec: plan every target on every evening\n"},
+        {"nights", "N", Runs::Batch,
+         [](Options& o, const std::string& v) {
+             const auto nights = ReadNumber(v, 4, 1, MaximumNights);
+             if (nights) o.Nights = *nights;
+             return nights.has_value();
+         },
+         "  --nights N       number of consecutive evenings, 1 to " +
+             std::to_string(MaximumNights) + " (default 1)\n"},
+    };
+    return rows;
+}
+
+// The arguments reach Qt's parser as Latin-1, one character per byte, and the values come back
+// the same way: file names and typed coordinates keep their exact bytes whatever their encoding.
+QString FromBytes(const std::string& bytes)
+{
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string ToBytes(const QString& text)
+{
+    return text.toLatin1().toStdString();
+}
+
+// The first argument in which the parser may have met the option name: "--name" or
+// "--name=...", a single-dash word holding the letter, or, for a name quoted with its dash,
+// "-name=...".
+std::string ArgumentNaming(const std::vector<std::string>& args, const std::string& name)
+{
+    for (const std::string& arg : args) {
+        const std::string_view a = arg;
+        const std::string_view beforeValue = a.substr(0, a.find('='));
+        if (a.rfind("--", 0) == 0 && beforeValue.substr(2) == name) return arg;
+        if (name.size() > 1 && beforeValue == name) return arg;
+        if (name.size() == 1 && a.rfind("--", 0) != 0 && a.size() > 1 && a[0] == '-' &&
+            beforeValue.find(name) != std::string_view::npos)
+            return arg;
+    }
+    return name;
+}
+
+std::string UnknownArgument(const std::string& arg)
+{
+    return "unknown argument \"" + arg + "\"";
+}
+
+// The option's name as messages give it.
+std::string Dashed(const OptionRow& row)
+{
+    return "--" + row.Name;
+}
 
 }  // namespace
 
 std::string UsageText()
 {
-    return "Usage:\n"
-           "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
-           "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
-           "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
-           "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH]\n"
-           "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
-           "              [--json]\n"
-           "\n"
-           "  --evening Y-M-D  evening date as the spin edits hold it (year 0-3000, month 0-13,\n"
-           "                   day 0-32); default: chosen from the clock and time zone\n"
-           "  --utc INSTANT    choose the evening as at start-up for this UT instant\n"
-           "  --ra, --dec      target coordinates as typed (default \"12 0 0\", \"-0 0 0\")\n"
-           "  --plot           tick \"Plot Object\"\n"
-           "  --dir DIR        folder of the two restriction files (default: current folder)\n"
-           "  --json           JSON instead of text (batch: one object per line instead of CSV)\n"
-           "  --png, --svg     render the plot window's picture into FILE, under a title line\n"
-           "                   naming the site, the evening and the target\n"
-           "  --bare           the picture alone, as the design paints it: no title, no hour\n"
-           "                   ticks or arrowhead on the track\n"
-           "  --width PIXELS   outer width of the plot window, " +
-           std::to_string(drawing::MinimumOuterWidth) + " to " + std::to_string(MaximumOuterWidth) +
-           " (default " + std::to_string(DefaultOuterWidth) +
-           ")\n"
-           "  --chart-png, --chart-svg\n"
-           "                   render the night chart (altitude against time) into FILE\n"
-           "  --chart-size WxH the chart's size in pixels, at least " +
-           std::to_string(MinimumChartWidth) + "x" + std::to_string(MinimumChartHeight) +
-           " (default " + std::to_string(DefaultChartWidth) + "x" +
-           std::to_string(DefaultChartHeight) +
-           ")\n"
-           "  --targets FILE   CSV of name,ra,dec: plan every target on every evening\n"
-           "  --nights N       number of consecutive evenings, 1 to " +
-           std::to_string(MaximumNights) + " (default 1)\n";
+    std::string text =
+        "Usage:\n"
+        "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
+        "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
+        "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
+        "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH]\n"
+        "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
+        "              [--json]\n"
+        "\n";
+    for (const OptionRow& row : OptionTable()) text += row.Help;
+    return text;
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
 {
-    Options options;
-    std::set<std::string> seen;
     auto fail = [](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
+    const std::vector<OptionRow>& table = OptionTable();
 
-    using Setter = std::function<bool(const std::string&)>;
-    const std::map<std::string, Setter> valued = {
-        {"--evening",
-         [&](const std::string& v) { return bool(options.Evening = ReadSpinDate(v)); }},
-        {"--utc", [&](const std::string& v) { return bool(options.Utc = ReadUtc(v)); }},
-        {"--ra",
-         [&](const std::string& v) {
-             options.Ra = v;
-             return true;
-         }},
-        {"--dec",
-         [&](const std::string& v) {
-             options.Dec = v;
-             return true;
-         }},
-        {"--dir",
-         [&](const std::string& v) {
-             options.Dir = v.empty() ? "." : v;
-             return true;
-         }},
-        {"--png",
-         [&](const std::string& v) {
-             options.Png = v;
-             return !v.empty();
-         }},
-        {"--svg",
-         [&](const std::string& v) {
-             options.Svg = v;
-             return !v.empty();
-         }},
-        {"--width",
-         [&](const std::string& v) {
-             const auto width = ReadNumber(v, 5, drawing::MinimumOuterWidth, MaximumOuterWidth);
-             if (width) options.Width = *width;
-             return width.has_value();
-         }},
-        {"--chart-png",
-         [&](const std::string& v) {
-             options.ChartPng = v;
-             return !v.empty();
-         }},
-        {"--chart-svg",
-         [&](const std::string& v) {
-             options.ChartSvg = v;
-             return !v.empty();
-         }},
-        {"--chart-size",
-         [&](const std::string& v) {
-             return ReadChartSize(v, options.ChartWidth, options.ChartHeight);
-         }},
-        {"--targets",
-         [&](const std::string& v) {
-             options.TargetsFile = v;
-             return !v.empty();
-         }},
-        {"--nights",
-         [&](const std::string& v) {
-             const auto nights = ReadNumber(v, 4, 1, MaximumNights);
-             if (nights) options.Nights = *nights;
-             return nights.has_value();
-         }},
+    // Qt's parser splits the command line; only the reading of the values is ours. It needs no
+    // application object, so that the tests call this directly.
+    QCommandLineParser parser;
+    std::vector<QCommandLineOption> qtOptions;
+    std::map<QString, std::size_t> rowOf;  // every name Qt may report, to its row
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        QStringList names = {QString::fromStdString(table[r].Name)};
+        if (table[r].Name == "help") names.prepend(QStringLiteral("h"));
+        for (const QString& name : names) rowOf[name] = r;
+        qtOptions.emplace_back(names, QString(), QString::fromStdString(table[r].ValueName));
+    }
+    for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
+
+    QStringList arguments = {QStringLiteral("orvel_night")};
+    for (const std::string& arg : args) arguments << FromBytes(arg);
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return fail(UnknownArgument(ArgumentNaming(args, ToBytes(unknown.front()))));
+        // The parser's other complaints, "Missing value after '--name'." and "Unexpected value
+        // after '--name'.", quote the option as given; which it is follows from its row. Of the
+        // single-dash words only "-h" is an option, and it takes no value.
+        const QString error = parser.errorText();
+        const qsizetype open = error.indexOf(QLatin1Char('\''));
+        const qsizetype close = error.lastIndexOf(QLatin1Char('\''));
+        const QString quoted = error.mid(open + 1, close - open - 1);
+        if (open >= 0 && close > open && !quoted.startsWith(QStringLiteral("--")))
+            return fail(UnknownArgument(ArgumentNaming(args, ToBytes(quoted))));
+        const auto row = rowOf.find(quoted.mid(2));
+        if (open < 0 || close <= open || row == rowOf.end()) return fail(ToBytes(error));
+        const OptionRow& option = table[row->second];
+        return fail("option " + Dashed(option) +
+                    (option.ValueName.empty() ? " takes no value" : " needs a value"));
+    }
+
+    // What Qt reads more freely than this tool: a bare "--" ends its options (this tool takes
+    // nothing after it, nor the "--" itself unless it is an option's value), and "h" is a name
+    // like any other ("--h", "-hh"), where this tool takes only the word "-h". Each such word
+    // is found by counting it among the arguments and among the values read.
+    std::vector<QString> values;
+    for (const QCommandLineOption& option : qtOptions)
+        for (const QString& value : parser.values(option)) values.push_back(value);
+    const auto counted = [&](const char* word) {
+        const std::ptrdiff_t given = std::count(args.begin(), args.end(), word);
+        return given - std::count(values.begin(), values.end(), QLatin1String(word));
     };
-    const std::map<std::string, bool*> flags = {
-        {"--plot", &options.Plot}, {"--json", &options.Json}, {"--help", &options.Help},
-        {"--bare", &options.Bare}};
+    if (counted("--") > 0) return fail(UnknownArgument("--"));
+    if (parser.optionNames().count(QStringLiteral("h")) != counted("-h"))
+        for (const std::string& arg : args)
+            if (arg != "-h" && ArgumentNaming({arg}, "h") == arg)
+                return fail(UnknownArgument(arg));
+    if (!parser.positionalArguments().isEmpty())
+        return fail(UnknownArgument(ToBytes(parser.positionalArguments().front())));
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const std::size_t eq = name.find('=');
-            name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        if (name == "-h") name = "--help";
-        if (!seen.insert(name).second) return fail("option " + name + " given twice");
-
-        if (const auto flag = flags.find(name); flag != flags.end()) {
-            if (value) return fail("option " + name + " takes no value");
-            *flag->second = true;
-        } else if (const auto option = valued.find(name); option != valued.end()) {
-            if (!value) {
-                if (i + 1 == args.size()) return fail("option " + name + " needs a value");
-                value = args[++i];
-            }
-            if (!option->second(*value))
-                return fail("unreadable value for " + name + ": \"" + *value + "\"");
-        } else {
-            return fail("unknown argument \"" + args[i] + "\"");
-        }
+    // The options in the order given, each read once.
+    Options options;
+    std::vector<std::size_t> given;
+    for (const QString& name : parser.optionNames()) {
+        const std::size_t r = rowOf.at(name);
+        if (std::find(given.begin(), given.end(), r) != given.end())
+            return fail("option " + Dashed(table[r]) + " given twice");
+        given.push_back(r);
+        const std::string value =
+            table[r].ValueName.empty() ? std::string() : ToBytes(parser.value(qtOptions[r]));
+        if (!table[r].Read(options, value))
+            return fail("unreadable value for " + Dashed(table[r]) + ": \"" + value + "\"");
     }
 
     if (options.Evening && options.Utc) return fail("--evening and --utc exclude each other");
-    if (options.TargetsFile) {
-        for (const std::string& name : SingleOnly)
-            if (seen.count(name)) return fail(name + " is not taken with --targets");
-    } else if (seen.count("--nights")) {
-        return fail("--nights needs --targets");
-    } else if (options.Bare && options.Png.empty() && options.Svg.empty()) {
-        return fail("--bare needs --png or --svg");
+    const Runs run = options.TargetsFile ? Runs::Batch : Runs::Single;
+    // Several misplaced options: the first by name is named.
+    std::sort(given.begin(), given.end(),
+              [&](std::size_t a, std::size_t b) { return table[a].Name < table[b].Name; });
+    for (const std::size_t r : given) {
+        if (table[r].TakenBy == Runs::Single && run == Runs::Batch)
+            return fail(Dashed(table[r]) + " is not taken with --targets");
+        if (table[r].TakenBy == Runs::Batch && run == Runs::Single)
+            return fail(Dashed(table[r]) + " needs --targets");
     }
+    if (run == Runs::Single && options.Bare && options.Png.empty() && options.Svg.empty())
+        return fail("--bare needs --png or --svg");
     return ParsedOptions{options, ""};
 }
 

@@ -48,8 +48,8 @@ struct ParsedOptions {
     std::string Error;
 };
 
-// Reads the arguments after the program name. Options take their value as the next argument or
-// after "="; each may be given once.
+// Reads the arguments after the program name (bytes as main receives them). Options take their
+// value as the next argument or after "="; each may be given once. Needs no application object.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
 std::string UsageText();

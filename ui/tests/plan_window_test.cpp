@@ -143,8 +143,8 @@ TEST(Session, FailedSaveSaysWhyAndLeavesThePreviousFile)
     const std::string nowhere = (Scratch() / "no folder" / "night.json").string();
     EXPECT_FALSE(planner.main->SaveSession(nowhere));
     ASSERT_EQ(planner.messages.Messages.size(), 1u);
-    EXPECT_EQ(planner.messages.Messages[0].substr(0, nowhere.size() + 20),
-              nowhere + ": cannot be written");
+    EXPECT_EQ(planner.messages.Messages[0],
+              "cannot write \"" + nowhere + "\": No such file or directory.");
 
     const std::string dir = (Scratch() / "readonly").string();
     std::filesystem::create_directories(dir);

@@ -95,6 +95,48 @@ TEST(Options, UnreadableCommandLinesExitWithUsage)
     }
 }
 
+TEST(Options, MessagesNameWhatCannotBeRead)
+{
+    // The first line of standard error; a command line goes through Qt's parser, which reads
+    // some forms more freely than this tool takes them ("--", "--h", "-hh").
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+        {{"--frobnicate=3"}, "unknown argument \"--frobnicate=3\""},
+        {{"-plot"}, "unknown argument \"-plot\""},
+        {{"--"}, "unknown argument \"--\""},
+        {{"--", "x"}, "unknown argument \"--\""},
+        {{"--h"}, "unknown argument \"--h\""},
+        {{"-hh"}, "unknown argument \"-hh\""},
+        {{"-h=3"}, "unknown argument \"-h=3\""},
+        {{"---x"}, "unknown argument \"---x\""},
+        {{"--evening"}, "option --evening needs a value"},
+        {{"--json="}, "option --json takes no value"},
+        {{"-h", "--help"}, "option --help given twice"},
+        {{"--ra=1", "--ra", "2"}, "option --ra given twice"},
+        {{"--width", "617"}, "unreadable value for --width: \"617\""},
+        {{"--targets", "t.csv", "--ra", "1", "--png", "a.png"}, "--png is not taken with --targets"},
+        {{"--nights", "2"}, "--nights needs --targets"},
+    };
+    for (const auto& [args, message] : rows) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(Lines(run.Err).at(0), "orvel_night: " + message);
+    }
+}
+
+TEST(Options, ValuesKeepTheirBytesAndMayLookLikeOptions)
+{
+    // A file name in Latin-1 stays as given; "-h" and "--" are values after an option.
+    const auto parsed = night::ParseOptions(
+        {"--png", "\xe9t\xe9.png", "--ra", "-h", "--dec", "--", "--dir=--json"});
+    ASSERT_TRUE(parsed.Parsed) << parsed.Error;
+    EXPECT_EQ(parsed.Parsed->Png, "\xe9t\xe9.png");
+    EXPECT_EQ(parsed.Parsed->Ra, "-h");
+    EXPECT_EQ(parsed.Parsed->Dec, "--");
+    EXPECT_EQ(parsed.Parsed->Dir, "--json");
+    EXPECT_FALSE(parsed.Parsed->Help || parsed.Parsed->Json);
+}
+
 TEST(Options, HelpGoesToStandardOutput)
 {
     const ToolRun run = RunTool({"--help"});
