@@ -256,6 +256,9 @@ void Tw_orvel_pointing::Timer1Timer()
     ObsDaySpnEdit->SetValue(EveningDay);
     DateEventsEnabled = true;
     ComputeTonight(EveningYear, EveningMonth, EveningDay);
+    startedUp_ = true;
+    if (startUpEvening_)
+        ChooseEveningDate(startUpEvening_->Year, startUpEvening_->Month, startUpEvening_->Day);
 }
 
 void Tw_orvel_pointing::ObsYearSpnEditChange()

@@ -141,7 +141,8 @@ public:
     void TargetTableChoose(const std::string& ra, const std::string& dec);
 
     // Sessions: what the window holds now, written to a file; a file read and shown whole, or
-    // refused with a message naming it while everything shown stays.
+    // refused with a message naming it while everything shown stays. A session opened before
+    // the start-up timer has run gives the evening when it runs, in place of the clock's.
     ui::Session CurrentSession() const;
     bool SaveSession(const std::string& fileName);
     bool OpenSession(const std::string& fileName);
@@ -181,6 +182,8 @@ private:
     planning::MessageBoxes& messages_;
     QSettings& settings_;
     bool shown_ = false;
+    bool startedUp_ = false;                      // the start-up timer has run
+    std::optional<planning::SpinDate> startUpEvening_;  // of a session opened before it ran
     bool targetPending_ = false;
 
     // The last evening date whose year was accepted, to go back to after a refusal.

@@ -94,6 +94,9 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
     Limits = session.Limits;
     SetTelescopeParameters(session.Telescope);
     TargetTablePanel->Model->SetTargets(planning::PrepareTargets(session.Targets));
-    ChooseEveningDate(session.Evening.Year, session.Evening.Month, session.Evening.Day);
+    if (startedUp_)
+        ChooseEveningDate(session.Evening.Year, session.Evening.Month, session.Evening.Day);
+    else
+        startUpEvening_ = session.Evening;
     return true;
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "ui/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
 #include "ui/tests/window_driver.h"
@@ -98,6 +99,45 @@ TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
     EXPECT_EQ(second.main->Telescope, (ui::TelescopeParameters{8, 0.5, 2, 25}));
     EXPECT_EQ(second.Json(), first.Json());
     EXPECT_EQ(second.Json(), ReadAll(file));
+}
+
+TEST(Session, OpenedAtStartGivesTheEveningInPlaceOfTheClock)
+{
+    PlanPlanner saved;
+    ASSERT_TRUE(saved.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    saved.main->DatePickerChosen(2010, 6, 1);
+    const std::string file = (Scratch() / "start.json").string();
+    ASSERT_TRUE(saved.main->SaveSession(file));
+
+    // As orvel_obsplanner --session FILE: opened after the window is made, before its start-up
+    // timer has run.
+    Planner planner(At(2012, 3, 4, 22));
+    ASSERT_TRUE(planner.main->OpenSession(file));
+    planner.Start();
+    EXPECT_EQ(planner.Spins(), "2010-6-1");
+    EXPECT_EQ(ui::SessionJson(planner.main->CurrentSession()), ui::SessionJson(saved.main->CurrentSession()));
+
+    const struct {
+        QStringList args;
+        int exitCode;
+        const char* session;
+        const char* textStart;
+    } rows[] = {
+        {{"p", "--session", "s.json", "--targets", "t.csv"}, 0, "s.json", ""},
+        {{"p", "--session=s.json", "-session", "xsm"}, 0, "s.json", ""},
+        {{"p", "--session"}, 2, nullptr, "orvel_obsplanner: Missing value after"},
+        {{"p", "--session", ""}, 2, nullptr, "orvel_obsplanner: --session needs a file"},
+        {{"p", "--session", "a", "--session", "b"}, 2, nullptr,
+         "orvel_obsplanner: --session given more than once"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args.join(' ').toStdString());
+        const ui::PlannerCommandLine read = ui::ReadPlannerCommandLine(row.args, "/work");
+        EXPECT_EQ(read.ExitCode, row.exitCode);
+        EXPECT_EQ(read.Text.rfind(row.textStart, 0), 0u) << read.Text;
+        ASSERT_EQ(read.Options.has_value(), row.session != nullptr);
+        if (read.Options) EXPECT_EQ(read.Options->SessionFile, row.session);
+    }
 }
 
 TEST(Session, RefusedSessionKeepsWhatIsOpen)
