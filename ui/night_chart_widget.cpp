@@ -76,7 +76,7 @@ void NightChartWidget::ChartMouseDown(int x, int y)
 
 void NightChartWidget::ChartMouseMove(int x, int)
 {
-    Readout->SetCaption(hasData_ ? drawing::ChartReadout(layout_, picture_, x) : "");
+    Readout->SetCaption(hasData_ ? drawing::ChartReadout(layout_, picture_, x, timeFormat_) : "");
 }
 
 void NightChartWidget::resizeEvent(QResizeEvent* event)

@@ -33,6 +33,8 @@ public:
     void SetLane(std::vector<drawing::LaneBlock> lane);
     // A bar of the lane was clicked: the index of its block.
     std::function<void(std::size_t block)> OnLaneBlockClick;
+    // How the readout writes the time under the mouse.
+    void SetTimeFormat(planning::TimeFormat format) { timeFormat_ = format; }
 
     const planning::NightChartData& Data() const { return data_; }
     const drawing::NightChartPicture& Picture() const { return picture_; }
@@ -56,6 +58,7 @@ private:
     drawing::NightChartPicture picture_;
     drawing::NightChartLayout layout_;
     bool hasData_ = false;
+    planning::TimeFormat timeFormat_ = planning::TimeFormat::UtClock;
 };
 
 }  // namespace ui

@@ -153,11 +153,13 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     QObject::connect(CalendarBtn, &QToolButton::clicked, this, [this] { CalendarBtnClick(); });
     QObject::connect(TonightBtn, &QPushButton::clicked, this, [this] { TonightBtnClick(); });
     DatePicker->OnChosen = [this](int y, int m, int d) { DatePickerChosen(y, m, d); };
-    TargetTablePanel = new ui::TargetPanel(this, messages_);
+    TargetTablePanel = new ui::TargetPanel(this, messages_, settings_);
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
     };
     SetUpSessionControls();
+    NightChart->SetTimeFormat(TargetTablePanel->Times().Format);
+    TargetTablePanel->OnTimeStyleChanged = [this] { TimeStyleChanged(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
 
@@ -349,11 +351,20 @@ void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
     ReachGroup->setVisible(reach.has_value());
     if (!reach)
         return;
-    const planning::ReachLines lines = planning::ReachLinesFor(*reach);
+    const planning::ReachLines lines =
+        planning::ReachLinesFor(*reach, TargetTablePanel->Times());
     ReachMainLbl->SetCaption(lines.Main);
     ReachReverseLbl->SetCaption(lines.Reverse);
     ReachEitherLbl->SetCaption(lines.Either);
     ReachHighestLbl->SetCaption(lines.Highest);
+}
+
+void Tw_orvel_pointing::TimeStyleChanged()
+{
+    NightChart->SetTimeFormat(TargetTablePanel->Times().Format);
+    if (!ReachGroup->isHidden())
+        ShowReach(w_pointingsplot->RestrictionTables, w_pointingsplot->SiteLongitudeWest,
+                  w_pointingsplot->SiteLatitude);
 }
 
 void Tw_orvel_pointing::RestartTimer2(int interval)

@@ -91,6 +91,13 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
         return false;
     }
     const ui::Session& session = *reading.Content;
+    if (session.Targets.size() > ui::TargetPanel::MaxTargets) {
+        messages_.ShowError(Caption(), fileName + ": " + std::to_string(session.Targets.size()) +
+                                           " targets; the window lists at most " +
+                                           std::to_string(ui::TargetPanel::MaxTargets) +
+                                           ". The session shown stays.");
+        return false;
+    }
     Limits = session.Limits;
     SetTelescopeParameters(session.Telescope);
     TargetTablePanel->Model->SetTargets(planning::PrepareTargets(session.Targets));
