@@ -3,6 +3,7 @@
 // the button's file dialog, from a file dropped on the window or from the command line.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,15 @@ public:
 
     QPushButton* TargetsBtn;
     QPushButton* ExportBtn;
+    // The session: the evening, limits, telescope, targets and plan, to and from a JSON file.
+    QPushButton* OpenBtn;
+    QPushButton* SaveBtn;
     QLineEdit* FilterEdit;
+    // The second row: the plan and the telescope parameters it uses.
+    QPushButton* PlanBtn;
+    QCheckBox* FromNowChk;  // the plan starts now rather than at nightfall (tonight only)
+    QPushButton* TelescopeBtn;
+    QLabel* PlanStatusLbl;  // the telescope parameters, or that the plan is out of date
     // How times are written in the table, the group "Reachable tonight", the chart's readout
     // and the export.
     QComboBox* TimeFormatBox;
@@ -48,6 +57,10 @@ public:
     // The file dialogs: a path, or empty when cancelled. Tests replace them.
     std::function<std::string()> ChooseTargetsFile;
     std::function<std::string()> ChooseExportFile;
+    std::function<std::string()> ChooseOpenSessionFile;
+    std::function<std::string()> ChooseSaveSessionFile;
+    // The chosen session file to open or save (set by the window that owns the session).
+    std::function<void(const std::string& fileName)> OnOpenSession, OnSaveSession;
 
     // The time format was changed (it is already remembered and applied to the table).
     std::function<void()> OnTimeStyleChanged;
@@ -68,6 +81,8 @@ public:
     void TargetsBtnClick();
     void ExportBtnClick();
     void FilterEditChange();
+    void OpenBtnClick();
+    void SaveBtnClick();
     void TimeFormatBoxChange();
 
     // The header's context menu for the column at logical index `column` (-1: none under the
@@ -78,7 +93,8 @@ public:
     QStringList ColumnOrder() const;
     QStringList HiddenColumns() const;
 
-    // The area from x = 872 to W - 8 and from y = 8 to H / 2 - 8 of a W x H window.
+    // The area from x = 872 to W - 8 and from y = 8 to H / 2 - 8 of a W x H window: two rows of
+    // buttons, then the table.
     void PlaceIn(int windowWidth, int windowHeight);
 
 protected:

@@ -158,6 +158,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
     };
+    SetUpSessionControls();
     NightChart->SetTimeFormat(TargetTablePanel->Times().Format);
     TargetTablePanel->OnTimeStyleChanged = [this] { TimeStyleChanged(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
@@ -254,6 +255,9 @@ void Tw_orvel_pointing::Timer1Timer()
     ObsDaySpnEdit->SetValue(EveningDay);
     DateEventsEnabled = true;
     ComputeTonight(EveningYear, EveningMonth, EveningDay);
+    startedUp_ = true;
+    if (startUpEvening_)
+        ChooseEveningDate(startUpEvening_->Year, startUpEvening_->Month, startUpEvening_->Day);
 }
 
 void Tw_orvel_pointing::ObsYearSpnEditChange()
