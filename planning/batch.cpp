@@ -164,7 +164,7 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
     AppendReachFields(Line_, row.Reach, Json_, Plain_ ? nullptr : &Times_);
-    AppendUsableFields(Line_, row.Usable, Json_);
+    AppendUsableFields(Line_, row.Usable, Json_, Plain_ ? nullptr : &Times_);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }

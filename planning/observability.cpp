@@ -56,8 +56,8 @@ PositionReach ReachOf(const RestrictionTable& table, const TargetNight& night,
         // an entry a hair's breadth apart), continues it.
         if (!(until > since)) return;
         if (!reach.Intervals.empty() &&
-            since - reach.Intervals.back().End.Jd < CrossingTolerance)
-            reach.Intervals.back().End = PointAt(night, until, latitude);
+            since - reach.Intervals.back().End.Jd < HourAngleTolerance)
+            reach.Intervals.back().End = TargetPointAt(night, until, latitude);
         else
             reach.Intervals.push_back(
                 {TargetPointAt(night, since, latitude), TargetPointAt(night, until, latitude)});

@@ -229,7 +229,8 @@ std::string UsableCsvHeader()
     return header;
 }
 
-void AppendUsableFields(std::string& line, const std::optional<Usability>& usable, bool json)
+void AppendUsableFields(std::string& line, const std::optional<Usability>& usable, bool json,
+                        const TimeStyle* times)
 {
     const char* const* key = UsableColumnNames;
     if (!usable) {
@@ -243,7 +244,7 @@ void AppendUsableFields(std::string& line, const std::optional<Usability>& usabl
         AppendKey(line, *key++, json);
         AppendTwoDecimals(line, reach->Hours, json);
         AppendKey(line, *key++, json);
-        AppendIntervals(line, *reach, json);
+        AppendIntervals(line, *reach, json, times);
     }
     AppendKey(line, *key, json);
     AppendTwoDecimals(line, usable->EitherHours, json);

@@ -53,8 +53,9 @@ void AppendReachFields(std::string& line, const std::optional<planning::Observab
 // ",main_usable_hours,main_usable_intervals,reverse_usable_hours,reverse_usable_intervals,
 // either_usable_hours": the batch's usable columns, after the observability's.
 std::string UsableCsvHeader();
-// Their fields in a CSV or JSON line, as the observability's; all empty (null) without one.
+// Their fields in a CSV or JSON line, as the observability's (times in `times`' format when
+// given); all empty (null) without one.
 void AppendUsableFields(std::string& line, const std::optional<planning::Usability>& usable,
-                        bool json);
+                        bool json, const TimeStyle* times = nullptr);
 
 }  // namespace planning

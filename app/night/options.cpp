@@ -383,18 +383,12 @@ std::string UsageText()
         "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
         "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH] [LIMITS]\n"
         "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
-        "              [--json] [LIMITS]
-"
-        "  orvel_night --targets FILE --plan [--plan-csv FILE] [--evening Y-M-D | --utc ...]
-"
-        "              [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]
-"
-        "              [--duration-minutes MIN] [--plan-start HH:MM] [--dir DIR] [--json]
-"
-        "              [LIMITS]
-"
-        "  LIMITS: [--min-altitude DEG] [--max-airmass X] [--moon-distance DEG] [--night NAME]
-"
+        "              [--json] [LIMITS]\n"
+        "  orvel_night --targets FILE --plan [--plan-csv FILE] [--evening Y-M-D | --utc ...]\n"
+        "              [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
+        "              [--duration-minutes MIN] [--plan-start HH:MM] [--dir DIR] [--json]\n"
+        "              [LIMITS]\n"
+        "  LIMITS: [--min-altitude DEG] [--max-airmass X] [--moon-distance DEG] [--night NAME]\n"
         "\n";
     for (const OptionRow& row : OptionTable()) text += row.Help;
     return text;
