@@ -8,27 +8,10 @@
 #include "planning/tonight.h"
 #include "planning/crossings_fast.h"
 #include "planning/json_text.h"
+#include "planning/night_target.h"
 #include "planning/reach.h"
 
 namespace planning {
-
-namespace {
-
-// The target over the row's night, as the track takes it.
-TargetNight TargetNightOf(const NightInterval& night, const PreparedTarget& target)
-{
-    return {target.Entry.TargetRa, target.Entry.TargetDec, night.NightStartJd, night.NightEndJd,
-            astro::SiteLongitudeWest};
-}
-
-// The observability of a valid target over the row's night.
-std::optional<Observability> ReachOf(const RestrictionTableSet& tables, const NightInterval& night,
-                                     const PreparedTarget& target)
-{
-    return ReachFor(tables, TargetNightOf(night, target), target.Entry.TargetValid);
-}
-
-}  // namespace
 
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 {
@@ -77,15 +60,19 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
         for (std::size_t t = 0; t < targets.size(); ++t) {
             const PreparedTarget& target = targets[t];
             row.Target = &target;
+            // The target at its place of date for the night: the searches, the observability
+            // and its altitudes all take it.
+            const TargetNight targetNight = TargetNightFor(
+                target.Entry, tonight->TonightJd, row.Night, astro::SiteLongitudeWest);
             row.Times = target.Entry.TargetValid
-                            ? ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
-                                                             target.Entry.TargetDec)
+                            ? ComputeAccessibilityFast(tables, steps, targetNight.TargetRa,
+                                                       targetNight.TargetDec)
                             : AccessibilityTimes{};
-            row.Reach = ReachOf(tables, row.Night, target);
+            row.Reach = ReachFor(tables, targetNight, target.Entry.TargetValid);
             row.Usable.reset();
             if (row.Reach)
-                row.Usable = ComputeUsability(tables, *row.Reach, TargetNightOf(row.Night, target),
-                                              own[t], usableNight, astro::SiteLatitude);
+                row.Usable = ComputeUsability(tables, *row.Reach, targetNight, own[t],
+                                              usableNight, astro::SiteLatitude);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.

@@ -5,6 +5,7 @@
 
 #include "astro/moon.h"
 #include "planning/format.h"
+#include "planning/night_target.h"
 
 namespace planning {
 
@@ -59,21 +60,10 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     return table;
 }
 
-namespace {
-
-// The target over the list's night, as the track takes it.
 TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target)
 {
-    TargetNight targetNight;
-    targetNight.TargetRa = target.Entry.TargetRa;
-    targetNight.TargetDec = target.Entry.TargetDec;
-    targetNight.NightStartJd = night.Night.NightStartJd;
-    targetNight.NightEndJd = night.Night.NightEndJd;
-    targetNight.SiteLongitudeWest = night.SiteLongitudeWest;
-    return targetNight;
+    return TargetNightFor(target.Entry, night.TonightJd, night.Night, night.SiteLongitudeWest);
 }
-
-}  // namespace
 
 std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
                                          const TableNight& night, const PreparedTarget& target)
@@ -87,14 +77,17 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
 {
     TargetNightRow row;
     if (!target.Entry.TargetValid) return row;
-    row.Times = ComputeAccessibilityFast(tables, night.Steps, target.Entry.TargetRa,
-                                         target.Entry.TargetDec);
-    row.Reach = TargetReach(tables, night, target);
+    const TargetNight targetNight = TableTargetNight(night, target);
+    row.Times = ComputeAccessibilityFast(tables, night.Steps, targetNight.TargetRa,
+                                         targetNight.TargetDec);
+    row.Reach = ObservabilityFor(tables, targetNight, night.SiteLatitude, true);
     if (row.Reach) {
-        row.Usable = ComputeUsability(tables, *row.Reach, TableTargetNight(night, target),
+        row.Usable = ComputeUsability(tables, *row.Reach, targetNight,
                                       LimitsFor(night.Limits, target.Columns), night.Usable,
                                       night.SiteLatitude);
     }
+    // The distance is an angle between two directions, the same on any axes: the Moon turned
+    // back to J2000 against the J2000 place equals the Moon of date against the place of date.
     row.MoonDistance =
         astro::MoonSeparation(night.TonightJd, target.Entry.TargetRa, target.Entry.TargetDec,
                               night.SiteLongitudeWest, night.SiteLatitude);

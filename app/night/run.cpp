@@ -155,15 +155,18 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     }
 
     SingleReport report = MakeReport(*state, captions, messages.Messages);
-    report.Reach = ReachFor(tables, TargetNightOf(*state), state->Entry.TargetValid);
+    const planning::TargetNight target = TargetNightOf(*state);
+    report.Reach = ReachFor(tables, target, state->Entry.TargetValid);
+    if (state->Entry.TargetValid)
+        report.PlaceOfDate = {target.TargetRa, target.TargetDec, state->Tonight.TonightJd};
     report.Limits = options.Limits;
     if (report.Reach) {
         const planning::UsableNight night = planning::ComputeUsableNight(
             state->Tonight.TonightJd, state->Night, options.Limits.Night,
             astro::SiteLongitudeWest, astro::SiteLatitude,
             options.Limits.MinMoonDistance.has_value());
-        report.Usable = planning::ComputeUsability(tables, *report.Reach, TargetNightOf(*state),
-                                                   options.Limits, night, astro::SiteLatitude);
+        report.Usable = planning::ComputeUsability(tables, *report.Reach, target, options.Limits,
+                                                   night, astro::SiteLatitude);
     }
     if (options.Json)
         WriteJson(out, report);
