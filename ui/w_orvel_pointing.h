@@ -198,6 +198,9 @@ private:
         int Year, Month, Day;
     };
     std::optional<EveningDate> acceptedEvening_;
+    // True while the night of an evening is computed, which includes the time the box refusing
+    // its year stays open: a step that arrives meanwhile (a held spin button) shows no second box.
+    bool computingTonight_ = false;
 
     // The chart's part that depends on the night alone, from the last accepted evening.
     std::optional<planning::NightSky> chartSky_;
