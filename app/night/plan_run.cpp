@@ -8,6 +8,7 @@
 #include "planning/format.h"
 #include "planning/json_text.h"
 #include "planning/messages.h"
+#include "planning/night_target.h"
 #include "planning/observability.h"
 #include "planning/target_list.h"
 #include "planning/tonight.h"
@@ -34,7 +35,7 @@ std::string EveningText(const planning::TonightDates& tonight)
 }  // namespace
 
 scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets,
-                                   const planning::NightInterval& night,
+                                   double tonightJd, const planning::NightInterval& night,
                                    const planning::RestrictionTableSet& tables,
                                    const scheduling::PlanParameters& parameters,
                                    std::vector<std::size_t>* accepted)
@@ -48,9 +49,8 @@ scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& 
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const planning::PreparedTarget& target = targets[i];
         if (!target.Entry.TargetValid) continue;
-        const planning::TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
-                                                night.NightStartJd, night.NightEndJd,
-                                                astro::SiteLongitudeWest};
+        const planning::TargetNight targetNight = planning::TargetNightFor(
+            target.Entry, tonightJd, night, astro::SiteLongitudeWest);
         const planning::Observability reach =
             planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
         input.Targets.push_back(scheduling::MakePlanTarget(
@@ -100,7 +100,8 @@ int RunPlan(const Options& options, std::ostream& out, std::ostream& err,
         return ExitFailure;
     }
 
-    scheduling::PlanInput input = PlanInputFor(targets, night, tables, options.PlanParameters);
+    scheduling::PlanInput input =
+        PlanInputFor(targets, tonight->TonightJd, night, tables, options.PlanParameters);
     if (options.PlanStartSeconds) {
         const double start = NightInstantAt(night, *options.PlanStartSeconds);
         if (start >= night.NightEndJd) {

@@ -14,11 +14,12 @@
 
 namespace night {
 
-// The plan's input for the accepted targets of a list over a night: each target's windows are
-// its reachable intervals, its duration and priority its columns or the defaults. `accepted`
-// gets, for each plan target, its index in `targets`.
+// The plan's input for the accepted targets of a list over a night (tonightJd: local midnight,
+// for the place of date): each target's windows are its reachable intervals, its duration and
+// priority its columns or the defaults; separations use the J2000 places. `accepted` gets, for
+// each plan target, its index in `targets`.
 scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets,
-                                   const planning::NightInterval& night,
+                                   double tonightJd, const planning::NightInterval& night,
                                    const planning::RestrictionTableSet& tables,
                                    const scheduling::PlanParameters& parameters,
                                    std::vector<std::size_t>* accepted = nullptr);
