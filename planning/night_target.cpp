@@ -23,6 +23,24 @@ TargetNight TargetNightFor(double raJ2000, double decJ2000, double tonightJd,
     return target;
 }
 
+TargetNight TargetNightFor(const TargetEntry& entry, const astro::FrameOfDate& frame,
+                           const NightInterval& night, double longitudeWest)
+{
+    TargetNight target;
+    target.TargetRa = entry.TargetRa;
+    target.TargetDec = entry.TargetDec;
+    if (std::isfinite(entry.TargetRa) && std::isfinite(entry.TargetDec)) {
+        const astro::PlaceOfDate place =
+            astro::J2000ToPlaceOfDate(entry.TargetRa, entry.TargetDec, frame);
+        target.TargetRa = place.ra;
+        target.TargetDec = place.dec;
+    }
+    target.NightStartJd = night.NightStartJd;
+    target.NightEndJd = night.NightEndJd;
+    target.SiteLongitudeWest = longitudeWest;
+    return target;
+}
+
 TargetNight TargetNightFor(const TargetEntry& entry, double tonightJd, const NightInterval& night,
                            double longitudeWest)
 {

@@ -4,6 +4,7 @@
 // place by mistake.
 #pragma once
 
+#include "astro/place_of_date.h"
 #include "planning/crossings.h"
 #include "planning/night.h"
 #include "planning/target_entry.h"
@@ -16,6 +17,11 @@ namespace planning {
 // The JD is used as given: the planner makes no time-scale correction anywhere. Aberration and
 // proper motion are left out. A J2000 place that is not finite stays as it is (nothing plots it).
 TargetNight TargetNightFor(double raJ2000, double decJ2000, double tonightJd,
+                           const NightInterval& night, double longitudeWest);
+
+// The same with the night's frame of date computed once for many targets (the frame of
+// tonightJd): the same bits.
+TargetNight TargetNightFor(const TargetEntry& entry, const astro::FrameOfDate& frame,
                            const NightInterval& night, double longitudeWest);
 
 // The same for a processed entry (its TargetRa and TargetDec, valid or not).

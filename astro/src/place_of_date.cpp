@@ -27,15 +27,13 @@ double (*MatrixAt(double jd))[3] {
 
 }  // namespace
 
-PlaceOfDate J2000ToPlaceOfDate(double raJ2000, double decJ2000, double jd)
+namespace {
+
+PlaceOfDate Rotate(double raJ2000, double decJ2000, double (*matrix)[3])
 {
-    if (!std::isfinite(raJ2000) || !std::isfinite(decJ2000) || !std::isfinite(jd)) {
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        return {nan, nan};
-    }
     double j2000[3], ofDate[3];
     eraS2c(raJ2000 * RadiansPerDegree, decJ2000 * RadiansPerDegree, j2000);
-    eraRxp(MatrixAt(jd), j2000, ofDate);
+    eraRxp(matrix, j2000, ofDate);
     double ra, dec;
     eraC2s(ofDate, &ra, &dec);
     PlaceOfDate place;
@@ -44,6 +42,39 @@ PlaceOfDate J2000ToPlaceOfDate(double raJ2000, double decJ2000, double jd)
     if (place.ra >= 360.0) place.ra -= 360.0;
     place.dec = std::fmax(-90.0, std::fmin(90.0, dec / RadiansPerDegree));
     return place;
+}
+
+bool Finite(double a, double b, double c)
+{
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(c);
+}
+
+PlaceOfDate NotAPlace()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {nan, nan};
+}
+
+}  // namespace
+
+FrameOfDate FrameOfDateAt(double jd)
+{
+    FrameOfDate frame;
+    eraPnm06a(jd, 0.0, frame.Rbpn);
+    return frame;
+}
+
+PlaceOfDate J2000ToPlaceOfDate(double raJ2000, double decJ2000, const FrameOfDate& frame)
+{
+    if (!Finite(raJ2000, decJ2000, 0.0)) return NotAPlace();
+    FrameOfDate copy = frame;  // ERFA takes a non-const matrix
+    return Rotate(raJ2000, decJ2000, copy.Rbpn);
+}
+
+PlaceOfDate J2000ToPlaceOfDate(double raJ2000, double decJ2000, double jd)
+{
+    if (!Finite(raJ2000, decJ2000, jd)) return NotAPlace();
+    return Rotate(raJ2000, decJ2000, MatrixAt(jd));
 }
 
 }  // namespace astro

@@ -77,6 +77,11 @@ TEST(PlaceOfDate, RangesCacheAndBadInput)
     const PlaceOfDate again = J2000ToPlaceOfDate(83.8, -5.4, jd2026);
     EXPECT_EQ(first.ra, again.ra);
     EXPECT_EQ(first.dec, again.dec);
+    // A frame computed once for the night gives the same bits too.
+    const PlaceOfDate shared =
+        J2000ToPlaceOfDate(83.8, -5.4, astro::FrameOfDateAt(jd2026));
+    EXPECT_EQ(first.ra, shared.ra);
+    EXPECT_EQ(first.dec, shared.dec);
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -15,6 +15,16 @@ struct PlaceOfDate {
     double dec = 0;
 };
 
+// The rotation from J2000 (GCRS) axes to the true equator and equinox of a date.
+struct FrameOfDate {
+    double Rbpn[3][3];
+};
+FrameOfDate FrameOfDateAt(double jd);
+
+// The place of date of a J2000 place under a frame computed once, e.g. one per night shared by
+// many targets: the same bits as J2000ToPlaceOfDate at the frame's date.
+PlaceOfDate J2000ToPlaceOfDate(double raJ2000, double decJ2000, const FrameOfDate& frame);
+
 // The place of date at Julian date jd of a J2000 right ascension and declination (degrees; the
 // declination any value in [-90, 90], the right ascension any finite value). The matrix of the
 // last date asked is kept on the calling thread, so that many targets of one night cost one
