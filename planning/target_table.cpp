@@ -156,23 +156,17 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
     }
 }
 
-bool SortsBefore(const SortKey& a, const SortKey& b)
+bool TextSortsBefore(std::string_view a, std::string_view b)
 {
-    if (a.Type != b.Type) return a.Type < b.Type;
-    switch (a.Type) {
-    case SortKey::None: return false;
-    case SortKey::Number: return a.Value < b.Value;
-    case SortKey::Text: break;
-    }
     const auto fold = [](char c) {
         return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     };
-    const std::size_t n = std::min(a.Word.size(), b.Word.size());
+    const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = fold(a.Word[i]), y = fold(b.Word[i]);
+        const unsigned char x = fold(a[i]), y = fold(b[i]);
         if (x != y) return x < y;
     }
-    return a.Word.size() < b.Word.size();
+    return a.size() < b.size();
 }
 
 std::string ColumnText(const char* text, const TimeStyle& times)

@@ -140,8 +140,16 @@ struct SortKey {
     double Value = 0;
     std::string_view Word;
 };
-// Strictly before: none < numbers < texts; numbers by value, texts as above.
-bool SortsBefore(const SortKey& a, const SortKey& b);
+// Texts by their bytes, ASCII letters without regard to case.
+bool TextSortsBefore(std::string_view a, std::string_view b);
+// Strictly before: none < numbers < texts; numbers by value, texts as above. Inline: a sort of
+// 100,000 rows calls it some two million times.
+inline bool SortsBefore(const SortKey& a, const SortKey& b)
+{
+    if (a.Type != b.Type) return a.Type < b.Type;
+    if (a.Type == SortKey::Number) return a.Value < b.Value;
+    return a.Type == SortKey::Text && TextSortsBefore(a.Word, b.Word);
+}
 
 // How the window shows a column's cells: left-aligned text, right-aligned number, or a mark
 // (an icon from Text's "yes"/"no", the text itself only as tooltip).

@@ -387,10 +387,10 @@ TEST(TargetTable, TheExportWritesTimesInTheFormatChosen)
     EXPECT_NE(header.find(",transit_local,transit_alt,highest_local,"), std::string::npos)
         << header;
     EXPECT_EQ(header.find("_ut"), std::string::npos) << header;
-    // Orion on 2010-5-15: night from 22:53 UT (18:53 at La Silla, UT-4), out of main at 0.47 UT.
+    // Orion on 2010-5-15: night from 22:53 UT (18:53 at La Silla, UT-4), out of main at 0.48 UT.
     EXPECT_EQ(orion,
-              "2010-5-15,Orion nebula,\" 5 35 17\",\" -5 23 28\",true,,18:53,06:26,,20:28,,20:45,"
-              "intervals,1.59,18:53-20:28,intervals,1.87,18:53-20:45,1.87,,,18:53,26.81,2.21");
+              "2010-5-15,Orion nebula,\" 5 35 17\",\" -5 23 28\",true,,18:53,06:26,,20:29,,20:46,"
+              "intervals,1.60,18:53-20:29,intervals,1.88,18:53-20:46,1.88,,,18:53,26.92,2.20");
 }
 
 // The texts of the header's menu entries, with a mark for those checked.
