@@ -390,7 +390,8 @@ TEST(TargetTable, TheExportWritesTimesInTheFormatChosen)
     // Orion on 2010-5-15: night from 22:53 UT (18:53 at La Silla, UT-4), out of main at 0.48 UT.
     EXPECT_EQ(orion,
               "2010-5-15,Orion nebula,\" 5 35 17\",\" -5 23 28\",true,,18:53,06:26,,20:29,,20:46,"
-              "intervals,1.60,18:53-20:29,intervals,1.88,18:53-20:46,1.88,,,18:53,26.92,2.20");
+              "intervals,1.60,18:53-20:29,intervals,1.88,18:53-20:46,1.88,,,18:53,26.92,2.20,"
+              "1.60,18:53-20:29,1.88,18:53-20:46,1.88");
 }
 
 // The texts of the header's menu entries, with a mark for those checked.
