@@ -20,6 +20,9 @@
 #include "planning/night.h"
 #include "planning/target_table.h"
 #include "planning/tonight.h"
+#include "ui/target_table_model.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -127,5 +130,64 @@ void BM_TargetTable100000AllRows(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TargetTable100000AllRows)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The window's model and sorting proxy over 100,000 targets with every row computed, as the
+// window holds them once a night's rows are in.
+struct Window100000 {
+    Window100000() : file(100000), tables(bench::ShippedTables())
+    {
+        model.SetTargets(Prepared(file.Name()));
+        model.SetNight(tables, Night({2010, 5, 15}));
+        model.WaitForRows();
+        proxy.setSourceModel(&model);
+    }
+    TargetsFile file;
+    planning::RestrictionTableSet tables;
+    ui::TargetTableModel model;
+    ui::TargetSortModel proxy;
+};
+
+QCoreApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "orvel_bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+    return application;
+}
+
+// A click on a column's header with 100,000 rows: the list sorted by the Moon's distance, then
+// by the highest altitude, and so on, each click a full sort on the stored values.
+void BM_TargetTableSort100000(benchmark::State& state)
+{
+    Application();
+    Window100000 window;
+    const int columns[] = {ui::TargetTableModel::Column("moon_distance"),
+                           ui::TargetTableModel::Column("highest_alt")};
+    int click = 0;
+    for (auto _ : state) {
+        window.proxy.sort(columns[click % 2], click % 4 < 2 ? Qt::AscendingOrder
+                                                            : Qt::DescendingOrder);
+        benchmark::DoNotOptimize(window.proxy.index(0, 0));
+        ++click;
+    }
+}
+BENCHMARK(BM_TargetTableSort100000)->Unit(benchmark::kMillisecond);
+
+// A keystroke in the filter with 100,000 rows sorted by the Moon's distance: "1" typed, then
+// "12", then back to "1" (every keystroke refilters and resorts all rows).
+void BM_TargetTableFilterKeystroke100000(benchmark::State& state)
+{
+    Application();
+    Window100000 window;
+    window.proxy.sort(ui::TargetTableModel::Column("moon_distance"), Qt::DescendingOrder);
+    int key = 0;
+    for (auto _ : state) {
+        window.proxy.SetNameFilter(key % 2 == 0 ? QStringLiteral("12") : QStringLiteral("1"));
+        benchmark::DoNotOptimize(window.proxy.rowCount());
+        ++key;
+    }
+}
+BENCHMARK(BM_TargetTableFilterKeystroke100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

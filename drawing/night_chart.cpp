@@ -25,6 +25,7 @@ constexpr int TickLength = 4;             // pixels
 constexpr int SwatchWidth = 22;           // pixels of a legend entry's line sample
 constexpr int LegendGap = 12;             // pixels between legend entries
 constexpr int CurveWidth = 2;             // pixels of the target's curve
+constexpr int FlipMarkWidth = 3;          // pixels of the flip's mark on the lane
 
 // Text occupies [x, x + width) of a row; labels that would overlap one already placed are left
 // out, so a narrow chart shows fewer of them rather than a jumble.
@@ -281,7 +282,67 @@ void PaintNightMark(Canvas& canvas, const NightChartLayout& layout,
         canvas.TextOut(picture.Width - Pad - airmassWidth, layout.NightMarkTop, "airmass");
 }
 
+// The plan's lane: a bar per block in its position's colour, the target's name on it where the
+// name fits, a mark between two blocks where the mount flips.
+void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartPicture& picture)
+{
+    const PixelRect& lane = layout.Lane;
+    canvas.SetBrushColor(NightShade);
+    canvas.FillRect(lane.Left, lane.Top, lane.Right, lane.Bottom);
+    const int textHeight = canvas.TextHeight("M");
+    canvas.SetTextBoxOpaque(false);
+    for (std::size_t i = 0; i < picture.Lane.size(); ++i) {
+        const LaneBlock& block = picture.Lane[i];
+        const PixelRect bar = LaneBar(layout, block);
+        if (bar.Right <= bar.Left) continue;
+        canvas.SetBrushColor(block.Position == planning::MountPosition::Main ? MainReachColor
+                                                                             : ReverseReachColor);
+        canvas.FillRect(bar.Left, bar.Top, bar.Right, bar.Bottom);
+        if (canvas.TextWidth(block.Name) + 4 <= bar.Right - bar.Left)
+            canvas.TextOut(bar.Left + 2, lane.Top + (lane.Bottom - lane.Top - textHeight) / 2,
+                           block.Name);
+        if (block.FlipBefore && i > 0) {
+            // Midway between the end of the block before and the start of this one.
+            const int x = layout.JdToX((picture.Lane[i - 1].EndJd + block.StartJd) / 2);
+            if (x < lane.Left || x >= lane.Right) continue;
+            SetPen(canvas, FlipMarkColor, FlipMarkWidth, PenStyle::Solid);
+            canvas.MoveTo(x, lane.Top - 2);
+            canvas.LineTo(x, lane.Bottom + 2);
+        }
+    }
+    canvas.SetTextBoxOpaque(true);
+}
+
 }  // namespace
+
+PixelRect LaneBar(const NightChartLayout& layout, const LaneBlock& block)
+{
+    const PixelRect& lane = layout.Lane;
+    PixelRect bar{std::max(layout.JdToX(block.StartJd), lane.Left), lane.Top + 1,
+                  std::min(layout.JdToX(block.EndJd), lane.Right), lane.Bottom - 1};
+    // A block shorter than a pixel still shows, one pixel wide.
+    if (bar.Right == bar.Left && bar.Left < lane.Right) ++bar.Right;
+    if (bar.Right < bar.Left) bar.Right = bar.Left;
+    return bar;
+}
+
+std::string LaneBlockText(const LaneBlock& block)
+{
+    return block.Name + ": " + (block.Position == planning::MountPosition::Main ? "main" : "reverse") + ", " +
+           UtText(block.StartJd) + " to " + UtText(block.EndJd) + " UT" +
+           (block.FlipBefore ? ", after a flip" : "");
+}
+
+std::optional<std::size_t> LaneBlockAt(const NightChartLayout& layout,
+                                       const NightChartPicture& picture, int x, int y)
+{
+    if (!layout.Lane.Contains(x, y)) return std::nullopt;
+    for (std::size_t i = 0; i < picture.Lane.size(); ++i) {
+        const PixelRect bar = LaneBar(layout, picture.Lane[i]);
+        if (x >= bar.Left && x < bar.Right) return i;
+    }
+    return std::nullopt;
+}
 
 Color ShadeOf(planning::Sky sky)
 {
@@ -377,6 +438,8 @@ NightChartLayout ComputeNightChartLayout(Canvas& canvas, const NightChartPicture
     layout.LegendTop = y;
     layout.LegendLeft = std::max(Pad, picture.Width - Pad - legendWidth);
     y += textHeight + 4;
+    const int laneTop = y;  // the plan's lane, when there is one, below the legend
+    if (!picture.Lane.empty()) y += textHeight + 8;
     layout.NightMarkTop = y;
 
     const int rows = picture.UtcOffsetSeconds ? 3 : 2;
@@ -391,6 +454,8 @@ NightChartLayout ComputeNightChartLayout(Canvas& canvas, const NightChartPicture
     layout.UtRowTop = layout.Plot.Bottom + TickLength + 1;
     layout.LocalRowTop = picture.UtcOffsetSeconds ? layout.UtRowTop + textHeight : -1;
     layout.LstRowTop = layout.UtRowTop + (rows - 1) * textHeight;
+    if (!picture.Lane.empty())
+        layout.Lane = {layout.Plot.Left, laneTop + 2, layout.Plot.Right, laneTop + textHeight + 6};
     return layout;
 }
 
@@ -416,6 +481,7 @@ NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& pictur
     PaintAltitudeAxes(canvas, layout, picture);
     PaintTimeAxis(canvas, layout, picture);
     PaintNightMark(canvas, layout, picture);
+    if (!picture.Lane.empty()) PaintLane(canvas, layout, picture);
 
     SetPen(canvas, MoonCurveColor, 1, PenStyle::Solid);
     DrawCurve(canvas, layout, data.Sky.Moon);

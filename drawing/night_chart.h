@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "drawing/canvas.h"
+#include "planning/limits.h"
 #include "planning/night_chart.h"
 #include "planning/time_format.h"
 
@@ -27,6 +29,16 @@ inline constexpr Color NeitherReachColor{170, 170, 170};
 inline constexpr Color MoonCurveColor{236, 228, 170};
 inline constexpr Color NowLineColor{230, 30, 30};
 inline constexpr Color GridColor{128, 128, 128};
+inline constexpr Color FlipMarkColor{170, 0, 120};
+
+// One block of the night's plan on the lane above the chart: its time (JD), the position that
+// observes it (the bar's colour), the target's name, and whether the mount flips before it.
+struct LaneBlock {
+    double StartJd = 0, EndJd = 0;
+    planning::MountPosition Position = planning::MountPosition::Main;
+    std::string Name;
+    bool FlipBefore = false;
+};
 
 Color ShadeOf(planning::Sky sky);
 Color ReachColor(planning::Reach reach);
@@ -40,6 +52,8 @@ struct NightChartPicture {
     // Greenwich); empty when the zone is not known, and the chart then has no local-time row.
     std::function<int(double jd)> UtcOffsetSeconds;
     std::optional<double> NowJd;                  // the clock's instant, JD
+    // The plan's blocks in time order; the chart has a lane for them when there is any.
+    std::vector<LaneBlock> Lane;
 };
 
 // Pixel rectangle, left <= x < Right, top <= y < Bottom.
@@ -52,6 +66,7 @@ struct PixelRect {
 struct NightChartLayout {
     PixelRect Plot;                 // the altitude-time rectangle, its frame on its edges
     PixelRect Caption;              // the Moon's caption
+    PixelRect Lane;                 // the plan's lane across the plot's width; empty: none
     int TitleTop = 0;
     int LegendLeft = 0, LegendTop = 0;
     int NightMarkTop = 0;           // row of the nautical night's times
@@ -64,6 +79,15 @@ struct NightChartLayout {
 };
 
 NightChartLayout ComputeNightChartLayout(Canvas& canvas, const NightChartPicture& picture);
+
+// The lane's bar of block i (its columns clipped to the plot), empty when it lies outside.
+PixelRect LaneBar(const NightChartLayout& layout, const LaneBlock& block);
+// The block whose bar holds the pixel, if any.
+std::optional<std::size_t> LaneBlockAt(const NightChartLayout& layout,
+                                       const NightChartPicture& picture, int x, int y);
+
+// "Canopus: main, 23:10 to 23:42 UT, after a flip".
+std::string LaneBlockText(const LaneBlock& block);
 
 // "Moon: 43% illuminated, rises 23:10 UT, sets 4:12 UT, 62 deg from the target at midnight".
 std::string MoonCaption(const planning::NightChartData& data);

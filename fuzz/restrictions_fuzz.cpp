@@ -1,5 +1,6 @@
 // The restriction reader on any file text: it returns a message naming the file and line, or a
-// closed outline of finite points, never more points than the text has bytes.
+// closed outline of finite points within the written ranges, never more points than the text
+// has bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,10 +20,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const planning::RestrictionPoint& p : table)
             FUZZ_CHECK(std::isfinite(p.Ha) && std::isfinite(p.Dec));
         if (message) {
-            // Only a bad number can fail here; it names the file and a line of the text.
-            FUZZ_CHECK(message->rfind("Invalid numeric input. (fuzz.dat, line ", 0) == 0);
+            // Only a bad or out-of-range number can fail here; it names the file and a line.
+            bool known = false;
+            for (const char* head : {"Invalid numeric input. (fuzz.dat, line ",
+                                     "Hour angle outside -540 to 540. (fuzz.dat, line ",
+                                     "Declination outside -270 to 270. (fuzz.dat, line "})
+                known = known || message->rfind(head, 0) == 0;
+            FUZZ_CHECK(known);
             FUZZ_CHECK(message->back() == ')');
         } else if (!table.empty()) {
+            // As read: the reverse file's points are turned, (ha - 180, -180 - dec).
+            for (const planning::RestrictionPoint& p : table) {
+                const double ha = reverse ? p.Ha + 180 : p.Ha;
+                const double dec = reverse ? -180 - p.Dec : p.Dec;
+                FUZZ_CHECK(std::fabs(ha) <= 540 + 1e-9 && std::fabs(dec) <= 270 + 1e-9);
+            }
             FUZZ_CHECK(table.size() >= 2);
             FUZZ_CHECK(table.front().Ha == table.back().Ha);
             FUZZ_CHECK(table.front().Dec == table.back().Dec);

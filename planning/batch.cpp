@@ -33,8 +33,17 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 
 bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
                const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
-               const std::function<void(const BatchRow&)>& onRow)
+               const std::function<void(const BatchRow&)>& onRow, const ObservingLimits& limits)
 {
+    // Each target's limits, and whether any asks for the Moon (sampled once a night then).
+    std::vector<ObservingLimits> own;
+    own.reserve(targets.size());
+    bool moonNeeded = false;
+    for (const PreparedTarget& target : targets) {
+        own.push_back(LimitsFor(limits, target.Columns));
+        moonNeeded = moonNeeded || own.back().MinMoonDistance.has_value();
+    }
+
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
         const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
@@ -49,7 +58,11 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
         // The Moon once for the evening, its distance for each target.
         const astro::MoonDirection moon = astro::MoonDirectionJ2000(tonight->TonightJd);
         row.MoonIlluminated = astro::MoonIlluminatedFraction(tonight->TonightJd);
-        for (const PreparedTarget& target : targets) {
+        const UsableNight usableNight =
+            ComputeUsableNight(tonight->TonightJd, row.Night, limits.Night,
+                               astro::SiteLongitudeWest, astro::SiteLatitude, moonNeeded);
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            const PreparedTarget& target = targets[t];
             row.Target = &target;
             // The target at its place of date for the night: the searches, the observability
             // and its altitudes all take it.
@@ -60,6 +73,10 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                                                        targetNight.TargetDec)
                             : AccessibilityTimes{};
             row.Reach = ReachFor(tables, targetNight, target.Entry.TargetValid);
+            row.Usable.reset();
+            if (row.Reach)
+                row.Usable = ComputeUsability(tables, *row.Reach, targetNight, own[t],
+                                              usableNight, astro::SiteLatitude);
             row.MoonDistance = target.Entry.TargetValid
                                    ? std::optional<double>(astro::MoonSeparation(
                                          moon, target.Entry.TargetRa, target.Entry.TargetDec))
@@ -72,11 +89,17 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
     return true;
 }
 
-void WriteBatchHeader(std::ostream& out)
+void WriteBatchHeader(std::ostream& out, const TimeStyle& times)
 {
-    out << "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
-           "reverse_out"
-        << ReachCsvHeader() << ",moon_distance_at_midnight,moon_illuminated" << '\n';
+    std::string header =
+        "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
+        "reverse_out" + ReachCsvHeader() + UsableCsvHeader() +
+        ",moon_distance_at_midnight,moon_illuminated,";
+    if (times.Effective() == TimeFormat::LocalClock)
+        for (std::size_t at; (at = header.find("_ut,")) != std::string::npos;)
+            header.replace(at, 4, "_local,");
+    header.back() = '\n';
+    out << header;
 }
 
 void BatchRowWriter::Key(const char* key)
@@ -119,7 +142,9 @@ void BatchRowWriter::Bool(const char* key, bool value)
 void BatchRowWriter::Hours(const char* key, double jd)
 {
     Key(key);
-    if (jd > planning::NotSetLimit)
+    if (jd > planning::NotSetLimit && !Plain_)
+        Line_ += Times_.Text(jd);
+    else if (jd > planning::NotSetLimit)
         planning::AppendFixed(Line_, planning::UtHoursOfJd(jd), 2);
     else if (Json_)
         Line_ += "null";
@@ -156,16 +181,17 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("main_out", row.Times.MainOut);
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
-    AppendReachFields(Line_, row.Reach, Json_);
+    AppendReachFields(Line_, row.Reach, Json_, Plain_ ? nullptr : &Times_);
+    AppendUsableFields(Line_, row.Usable, Json_, Plain_ ? nullptr : &Times_);
     Number("moon_distance_at_midnight", row.MoonDistance, 2);
     Number("moon_illuminated", row.MoonIlluminated, 3);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }
 
-void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json)
+void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json, const TimeStyle& times)
 {
-    BatchRowWriter(out, json).Write(row);
+    BatchRowWriter(out, json, times).Write(row);
 }
 
 }  // namespace planning

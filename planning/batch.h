@@ -7,15 +7,18 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "planning/messages.h"
 #include "planning/target_list.h"
+#include "planning/time_format.h"
 #include "planning/tonight.h"
 #include "planning/night.h"
 #include "planning/target_entry.h"
 #include "planning/restrictions.h"
 #include "planning/crossings.h"
+#include "planning/limits.h"
 #include "planning/observability.h"
 
 namespace planning {
@@ -36,6 +39,7 @@ struct BatchRow {
     NightInterval Night;    // JD, -999 when not found
     AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
     std::optional<Observability> Reach;  // none for an invalid target
+    std::optional<Usability> Usable;     // under the target's limits; none without Reach
     // The Moon at local midnight: its distance from a valid target (degrees) and its
     // illuminated fraction [0, 1].
     std::optional<double> MoonDistance;
@@ -44,25 +48,31 @@ struct BatchRow {
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
 // each further evening is the day after the previous normalised one). Every valid target is
-// plotted. Rows go to onRow evening by evening, in the order of the targets. Returns false
-// when an evening's year was refused (its message went to `messages`); no later evening is
-// planned then.
+// plotted, and its usable time found under `limits` with its own columns over them. Rows go to
+// onRow evening by evening, in the order of the targets. Returns false when an evening's year
+// was refused (its message went to `messages`); no later evening is planned then.
 bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
                const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
-               const std::function<void(const BatchRow&)>& onRow);
+               const std::function<void(const BatchRow&)>& onRow,
+               const ObservingLimits& limits = {});
 
 // "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
 // (reason: why a refused target was refused, empty or null when it is valid), the
-// observability's columns (planning/reach.h), and last the Moon at local midnight:
-// "moon_distance_at_midnight,moon_illuminated" (degrees, empty or null for a refused target;
-// the fraction lit, 0 to 1)
-void WriteBatchHeader(std::ostream& out);
+// observability's columns and the usable ones (planning/reach.h), and last the Moon at local
+// midnight: "moon_distance_at_midnight,moon_illuminated" (degrees, empty or null for a refused
+// target; the fraction lit, 0 to 1). For local times, the names ending in "_ut" end in "_local".
+void WriteBatchHeader(std::ostream& out, const TimeStyle& times = {});
 // Writes rows as CSV lines, or with json as JSON objects one to a line with the same fields,
 // through one line buffer kept from row to row. Write lists the fields in the header's order;
 // a new column is one more field call there and one more name in WriteBatchHeader.
 class BatchRowWriter {
 public:
-    BatchRowWriter(std::ostream& out, bool json) : Out_(out), Json_(json) {}
+    // CSV times in UT hours, or in `times`' format (the window's export); JSON keeps numbers.
+    BatchRowWriter(std::ostream& out, bool json, TimeStyle times = {})
+        : Out_(out), Json_(json), Times_(std::move(times)),
+          Plain_(json || Times_.Effective() == TimeFormat::UtHours)
+    {
+    }
     void Write(const BatchRow& row);
 
 private:
@@ -70,17 +80,21 @@ private:
     void Text(const char* key, std::string_view text);  // a CSV field or a JSON string
     void OptionalText(const char* key, std::string_view text);  // empty: an empty field or null
     void Bool(const char* key, bool value);
-    void Hours(const char* key, double jd);  // UT hours, 2 decimals; empty or null when not set
+    void Hours(const char* key, double jd);  // UT hours, 2 decimals (or Times_); empty or null
+                                             // when not set
     // A number with `decimals` decimals; empty or null when there is none.
     void Number(const char* key, std::optional<double> value, int decimals);
 
     std::ostream& Out_;
     bool Json_;
+    TimeStyle Times_;
+    bool Plain_;  // times in UT hours
     std::string Line_;
     std::string Scratch_;
 };
 
 // One row through a writer of its own.
-void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json);
+void WriteBatchRow(std::ostream& out, const BatchRow& row, bool json,
+                   const TimeStyle& times = {});
 
 }  // namespace planning

@@ -50,7 +50,16 @@ void AppendStatus(std::string& line, ReachStatus status, bool json)
 
 // The intervals in UT hours: "22.88-2.90;5.10-6.00" in CSV, [[22.88, 2.90], [5.10, 6.00]] in
 // JSON.
-void AppendIntervals(std::string& line, const PositionReach& reach, bool json)
+void AppendTime(std::string& line, double jd, const TimeStyle* times)
+{
+    if (times)
+        line += times->Text(jd);
+    else
+        AppendFixed(line, UtHoursOfJd(jd), 2);
+}
+
+void AppendIntervals(std::string& line, const PositionReach& reach, bool json,
+                     const TimeStyle* times)
 {
     if (json) line += '[';
     bool first = true;
@@ -58,41 +67,52 @@ void AppendIntervals(std::string& line, const PositionReach& reach, bool json)
         if (!first) line += json ? ", " : ";";
         first = false;
         if (json) line += '[';
-        AppendFixed(line, UtHoursOfJd(interval.Start.Jd), 2);
+        AppendTime(line, interval.Start.Jd, times);
         line += json ? ", " : "-";
-        AppendFixed(line, UtHoursOfJd(interval.End.Jd), 2);
+        AppendTime(line, interval.End.Jd, times);
         if (json) line += ']';
     }
     if (json) line += ']';
 }
 
-// The twelve fields of an observability, in ColumnNames' order.
-void AppendFields(std::string& line, const Observability& o, bool json)
+// The twelve fields of an observability, in ColumnNames' order; times in UT hours, or in
+// `times`' format when given (CSV only).
+void AppendFields(std::string& line, const Observability& o, bool json, const TimeStyle* times)
 {
     const char* const* key = ColumnNames;
-    const auto ut = [](std::optional<double> jd) {
-        return jd ? std::optional(UtHoursOfJd(*jd)) : std::nullopt;
-    };
     for (const PositionReach* reach : {&o.Main, &o.Reverse}) {
         AppendKey(line, *key++, json);
         AppendStatus(line, reach->Status, json);
         AppendKey(line, *key++, json);
         AppendTwoDecimals(line, reach->Hours, json);
         AppendKey(line, *key++, json);
-        AppendIntervals(line, *reach, json);
+        AppendIntervals(line, *reach, json, times);
     }
-    const std::optional<double> transitJd =
-        o.Transit ? std::optional(o.Transit->Jd) : std::nullopt;
-    const std::optional<double> transitAltitude =
-        o.Transit ? std::optional(o.Transit->Altitude) : std::nullopt;
-    const std::optional<double> numbers[] = {o.EitherHours,         ut(transitJd),
-                                             transitAltitude,       ut(o.Highest.Jd),
-                                             o.Highest.Altitude,    o.Highest.Airmass};
-    for (const std::optional<double>& number : numbers) {
+    AppendKey(line, *key++, json);
+    AppendTwoDecimals(line, o.EitherHours, json);
+    // A time, or an empty field (null) when there is none.
+    const auto time = [&](std::optional<double> jd) {
+        AppendKey(line, *key++, json);
+        if (jd)
+            AppendTime(line, *jd, times);
+        else if (json)
+            line += "null";
+    };
+    time(o.Transit ? std::optional(o.Transit->Jd) : std::nullopt);
+    AppendKey(line, *key++, json);
+    AppendTwoDecimals(line, o.Transit ? std::optional(o.Transit->Altitude) : std::nullopt, json);
+    time(o.Highest.Jd);
+    for (const std::optional<double>& number : {std::optional(o.Highest.Altitude),
+                                                o.Highest.Airmass}) {
         AppendKey(line, *key++, json);
         AppendTwoDecimals(line, number, json);
     }
 }
+
+// The usable columns, in their order.
+constexpr const char* UsableColumnNames[] = {"main_usable_hours", "main_usable_intervals",
+                                             "reverse_usable_hours", "reverse_usable_intervals",
+                                             "either_usable_hours"};
 
 std::string JsonAirmass(const TargetPoint& p)
 {
@@ -123,15 +143,18 @@ std::optional<Observability> ReachFor(const planning::RestrictionTableSet& table
     return planning::ObservabilityFor(tables, night, astro::SiteLatitude, targetValid);
 }
 
-void WriteReachText(std::ostream& out, const std::optional<Observability>& reach)
+void WriteReachText(std::ostream& out, const std::optional<Observability>& reach,
+                    const std::optional<Usability>& usable, const ObservingLimits& limits)
 {
     if (!reach) return;
     const planning::ReachLines lines = planning::ReachLinesFor(*reach);
-    out << "Reachable tonight\n"
-        << lines.Main << '\n'
-        << lines.Reverse << '\n'
-        << lines.Either << '\n'
-        << lines.Highest << '\n';
+    const UsableLines more = UsableLinesFor(*reach, usable ? *usable : Usability{}, limits);
+    out << "Reachable tonight\n" << lines.Main << '\n';
+    if (usable && !more.Main.empty()) out << more.Main << '\n';
+    out << lines.Reverse << '\n';
+    if (usable && !more.Reverse.empty()) out << more.Reverse << '\n';
+    out << lines.Either << '\n' << lines.Highest << '\n';
+    for (const std::string& flip : more.Flips) out << flip << '\n';
 }
 
 std::string ReachJson(const std::optional<Observability>& reach)
@@ -149,8 +172,34 @@ std::string ReachJson(const std::optional<Observability>& reach)
            "    \"transit\": " + transit + ",\n"
            "    \"highest\": {\"jd\": " + JsonNumber(o.Highest.Jd) +
            ", \"altitude\": " + JsonNumber(o.Highest.Altitude) +
-           ", \"airmass\": " + JsonAirmass(o.Highest) + "}\n"
+           ", \"airmass\": " + JsonAirmass(o.Highest) + "},\n"
+           "    \"flip_windows\": " + FlipWindowsJson(FlipWindows(o.Main, o.Reverse)) + "\n"
            "  }";
+}
+
+std::string UsableJson(const std::optional<Usability>& usable)
+{
+    if (!usable) return "null";
+    const Usability& u = *usable;
+    return "{\n"
+           "    \"main\": " + PositionJson(u.Main) + ",\n"
+           "    \"reverse\": " + PositionJson(u.Reverse) + ",\n"
+           "    \"either_hours\": " + JsonNumber(u.EitherHours) + ",\n"
+           "    \"flip_windows\": " + FlipWindowsJson(u.Flips) + "\n"
+           "  }";
+}
+
+std::string FlipWindowsJson(const std::vector<FlipWindow>& windows)
+{
+    std::string text = "[";
+    for (const FlipWindow& w : windows) {
+        if (text.size() > 1) text += ", ";
+        text += "{\"from\": " + JsonString(PositionName(w.From)) +
+                ", \"to\": " + JsonString(PositionName(w.To)) +
+                ", \"start\": " + JsonNumber(w.StartJd) + ", \"end\": " + JsonNumber(w.EndJd) +
+                "}";
+    }
+    return text + "]";
 }
 
 std::string ReachCsvHeader()
@@ -160,16 +209,45 @@ std::string ReachCsvHeader()
     return header;
 }
 
-void AppendReachFields(std::string& line, const std::optional<Observability>& reach, bool json)
+void AppendReachFields(std::string& line, const std::optional<Observability>& reach, bool json,
+                       const TimeStyle* times)
 {
     if (reach) {
-        AppendFields(line, *reach, json);
+        AppendFields(line, *reach, json, json ? nullptr : times);
         return;
     }
     for (const char* key : ColumnNames) {
         AppendKey(line, key, json);
         if (json) line += "null";
     }
+}
+
+std::string UsableCsvHeader()
+{
+    std::string header;
+    for (const char* name : UsableColumnNames) header += std::string(",") + name;
+    return header;
+}
+
+void AppendUsableFields(std::string& line, const std::optional<Usability>& usable, bool json,
+                        const TimeStyle* times)
+{
+    const char* const* key = UsableColumnNames;
+    if (!usable) {
+        for (const char* name : UsableColumnNames) {
+            AppendKey(line, name, json);
+            if (json) line += "null";
+        }
+        return;
+    }
+    for (const PositionReach* reach : {&usable->Main, &usable->Reverse}) {
+        AppendKey(line, *key++, json);
+        AppendTwoDecimals(line, reach->Hours, json);
+        AppendKey(line, *key++, json);
+        AppendIntervals(line, *reach, json, times);
+    }
+    AppendKey(line, *key, json);
+    AppendTwoDecimals(line, usable->EitherHours, json);
 }
 
 std::string ReachCsvFields(const std::optional<Observability>& reach)

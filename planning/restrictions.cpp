@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "planning/text_file.h"
@@ -18,6 +19,12 @@ constexpr std::size_t MaxNumberLength = 64;
 // The platform's texts, the first part of every message.
 constexpr const char* FileNotFoundMessage = "File not found";
 constexpr const char* InvalidNumberMessage = "Invalid numeric input";
+// The widest values a point may have as written in the file, degrees: an hour angle beyond a
+// turn and a half or a declination beyond three quarters of a turn is a typing error.
+constexpr double MaxWrittenHourAngle = 540;
+constexpr double MaxWrittenDeclination = 270;
+// Points this close to the line through two others count as on it (relative to the lengths).
+constexpr double CollinearTolerance = 1e-12;
 // The offending text is quoted up to this many bytes.
 constexpr std::size_t MaxQuotedLength = 40;
 
@@ -154,13 +161,18 @@ std::optional<std::string> ReadRestrictionText(std::string_view text, const std:
     TextReader reader(text);
     const std::size_t firstIndex = table.size();
     // One point per line; the data end where no further number follows.
+    const auto atToken = [&] {
+        return fileName + ", line " + std::to_string(reader.LastTokenLine()) + ": " +
+               Quoted(reader.LastToken());
+    };
     while (reader.SkipSeparators()) {
         RestrictionPoint point;
-        const bool valid = reader.ReadReal(point.Ha) && reader.ReadReal(point.Dec);
-        if (!valid)
-            return Message(InvalidNumberMessage, fileName + ", line " +
-                                                     std::to_string(reader.LastTokenLine()) +
-                                                     ": " + Quoted(reader.LastToken()));
+        if (!reader.ReadReal(point.Ha)) return Message(InvalidNumberMessage, atToken());
+        if (!(std::fabs(point.Ha) <= MaxWrittenHourAngle))
+            return Message("Hour angle outside -540 to 540", atToken());
+        if (!reader.ReadReal(point.Dec)) return Message(InvalidNumberMessage, atToken());
+        if (!(std::fabs(point.Dec) <= MaxWrittenDeclination))
+            return Message("Declination outside -270 to 270", atToken());
         reader.SkipLine();
         if (reverse) {
             // The reverse mount's own coordinates turned into the plot's.
@@ -173,18 +185,65 @@ std::optional<std::string> ReadRestrictionText(std::string_view text, const std:
     return std::nullopt;
 }
 
+std::optional<std::string> OutlineWarning(const RestrictionTable& table,
+                                          const std::string& fileName) {
+    // The closing copy of the first point adds nothing.
+    const std::size_t count = table.size() > 1 ? table.size() - 1 : table.size();
+    std::vector<RestrictionPoint> distinct;
+    for (std::size_t i = 0; i < count && distinct.size() < 3; ++i) {
+        const RestrictionPoint& p = table[i];
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const RestrictionPoint& q) {
+                return q.Ha == p.Ha && q.Dec == p.Dec;
+            }))
+            distinct.push_back(p);
+    }
+    const std::string head = "The outline encloses no area; every target counts as never reached";
+    if (distinct.empty()) return Message(head, fileName + ": no point");
+    if (distinct.size() < 3)
+        return Message(head, fileName + ": " + std::to_string(distinct.size()) +
+                                 (distinct.size() == 1 ? " distinct point" : " distinct points"));
+    // All on the line through the first two distinct points?
+    const RestrictionPoint& a = distinct[0];
+    const RestrictionPoint& b = distinct[1];
+    const double dx = b.Ha - a.Ha, dy = b.Dec - a.Dec;
+    const double base = std::hypot(dx, dy);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double ex = table[i].Ha - a.Ha, ey = table[i].Dec - a.Dec;
+        if (std::fabs(dx * ey - dy * ex) > CollinearTolerance * base * std::hypot(ex, ey))
+            return std::nullopt;
+    }
+    return Message(head, fileName + ": all points on one line");
+}
+
 std::optional<std::string> LoadRestrictionTables(const std::filesystem::path& directory,
-                                                 RestrictionTableSet& tables) {
+                                                 RestrictionTableSet& tables,
+                                                 std::vector<std::string>& warnings) {
     for (RestrictionTable& table : tables) table.clear();
     // Files in the working folder are named as they are, without a leading "./".
     const auto inDirectory = [&](const char* name) {
         return directory.empty() || directory == "." ? std::filesystem::path(name)
                                                      : directory / name;
     };
-    if (auto error = ReadRestrictionFile(inDirectory(MainRestrictionsFile), false,
-                                         tables[MainTable]))
-        return error;
-    return ReadRestrictionFile(inDirectory(ReverseRestrictionsFile), true, tables[ReverseTable]);
+    for (const std::size_t which : {MainTable, ReverseTable}) {
+        const std::filesystem::path file =
+            inDirectory(which == MainTable ? MainRestrictionsFile : ReverseRestrictionsFile);
+        if (auto error = ReadRestrictionFile(file, which == ReverseTable, tables[which]))
+            return error;
+        if (auto warning = OutlineWarning(tables[which], file.string())) {
+            // No region: every lookup then finds no boundary and the position reaches nothing.
+            tables[which].clear();
+            warnings.push_back(std::move(*warning));
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> LoadRestrictionTables(const std::filesystem::path& directory,
+                                                 RestrictionTableSet& tables) {
+    std::vector<std::string> warnings;
+    if (auto error = LoadRestrictionTables(directory, tables, warnings)) return error;
+    if (!warnings.empty()) return warnings.front();
+    return std::nullopt;
 }
 
 }  // namespace planning

@@ -89,19 +89,23 @@ TargetFileReading ReadTargetFile(const std::string& fileName)
 
 std::string SkippedLinesMessage(const TargetList& list)
 {
-    if (list.Errors.empty()) return {};
-    const std::size_t n = list.Errors.size();
-    std::string message = std::to_string(n) + (n == 1 ? " line was" : " lines were") +
-                          " skipped; the other targets were loaded:";
-    // The first lines name where to look; a list beyond a screenful says how many more.
-    constexpr std::size_t shown = 20;
-    for (std::size_t i = 0; i < n && i < shown; ++i) message += "\n" + list.Errors[i];
-    if (n > shown) message += "\n... and " + std::to_string(n - shown) + " more";
+    std::string message;
+    if (const std::size_t n = list.Errors.size(); n > 0) {
+        message = std::to_string(n) + (n == 1 ? " line was" : " lines were") +
+                  " skipped; the other targets were loaded:";
+        // The first lines name where to look; a list beyond a screenful says how many more.
+        constexpr std::size_t shown = 20;
+        for (std::size_t i = 0; i < n && i < shown; ++i) message += "\n" + list.Errors[i];
+        if (n > shown) message += "\n... and " + std::to_string(n - shown) + " more";
+    }
+    // Columns of the header that were left out (their number is bounded by the reader).
+    for (const std::string& warning : list.Warnings)
+        message += (message.empty() ? "" : "\n") + warning;
     return message;
 }
 
 TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const NightInterval& night,
-                          double longitudeWest, double latitude)
+                          double longitudeWest, double latitude, const ObservingLimits& limits)
 {
     TableNight table;
     table.Evening = evening;
@@ -111,6 +115,10 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     table.SiteLatitude = latitude;
     // As the batch computes them, found night or not, so that an export equals its rows.
     table.Steps = ComputeNightSteps(night.NightStartJd, night.NightEndJd, longitudeWest);
+    table.Limits = limits;
+    // The Moon is sampled whatever the limits: a listed target may set its own distance.
+    table.Usable =
+        ComputeUsableNight(tonightJd, night, limits.Night, longitudeWest, latitude, true);
     return table;
 }
 
@@ -135,6 +143,11 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
     row.Times = ComputeAccessibilityFast(tables, night.Steps, targetNight.TargetRa,
                                          targetNight.TargetDec);
     row.Reach = ObservabilityFor(tables, targetNight, night.SiteLatitude, true);
+    if (row.Reach) {
+        row.Usable = ComputeUsability(tables, *row.Reach, targetNight,
+                                      LimitsFor(night.Limits, target.Columns), night.Usable,
+                                      night.SiteLatitude);
+    }
     // The distance is an angle between two directions, the same on any axes: the Moon turned
     // back to J2000 against the J2000 place equals the Moon of date against the place of date.
     row.MoonDistance =
@@ -188,9 +201,11 @@ bool TargetTable::SetRows(std::vector<TargetNightRow> rows)
     return true;
 }
 
-void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices) const
+void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices,
+                           const TimeStyle& times) const
 {
-    WriteBatchHeader(out);
+    WriteBatchHeader(out, times);
+    BatchRowWriter writer(out, false, times);
     const double moonIlluminated = astro::MoonIlluminatedFraction(night_.TonightJd);
     for (std::size_t i : indices) {
         BatchRow batchRow;
@@ -201,27 +216,22 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
         batchRow.Reach = rows_[i].Reach;
         batchRow.MoonDistance = rows_[i].MoonDistance;
         batchRow.MoonIlluminated = moonIlluminated;
-        WriteBatchRow(out, batchRow, false);
+        batchRow.Usable = rows_[i].Usable;
+        writer.Write(batchRow);
     }
 }
 
-bool SortsBefore(const SortKey& a, const SortKey& b)
+bool TextSortsBefore(std::string_view a, std::string_view b)
 {
-    if (a.Type != b.Type) return a.Type < b.Type;
-    switch (a.Type) {
-    case SortKey::None: return false;
-    case SortKey::Number: return a.Value < b.Value;
-    case SortKey::Text: break;
-    }
     const auto fold = [](char c) {
         return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     };
-    const std::size_t n = std::min(a.Word.size(), b.Word.size());
+    const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = fold(a.Word[i]), y = fold(b.Word[i]);
+        const unsigned char x = fold(a[i]), y = fold(b[i]);
         if (x != y) return x < y;
     }
-    return a.Word.size() < b.Word.size();
+    return a.size() < b.size();
 }
 
 std::string ColumnText(const char* text, const TimeStyle& times)

@@ -20,9 +20,10 @@ using detail::Step;
 
 constexpr std::uint32_t NoParent = std::numeric_limits<std::uint32_t>::max();
 
-// A way to reach a state: the last block's start and end, the flips so far, where it came from.
+// A way to reach a state: the last block's start (its end is the start plus the duration), the
+// flips so far, where it came from.
 struct Entry {
-    double Start = 0, End = 0;
+    double Start = 0;
     std::uint32_t Parent = NoParent;  // index in the pool
     std::uint8_t Flips = 0;
     std::uint8_t Last = 0;      // index among the schedulable targets
@@ -81,8 +82,16 @@ Plan PlanExact(const PlanInput& input)
         return fronts[(std::size_t{mask} * m + last) * 2 + position];
     };
     std::vector<Entry> pool;
-    std::vector<bool> reachable(std::size_t{full} + 1, false);
-    reachable[0] = true;
+    pool.reserve(fronts.size());
+    std::vector<std::uint8_t> reachable(std::size_t{full} + 1, 0);
+    reachable[0] = 1;
+    // The latest start of each target and position (a hair later, for rounding): later
+    // predecessors' ends need no search.
+    std::vector<double> latestStart(m * 2, NoStart);
+    for (std::size_t a = 0; a < m; ++a)
+        for (int p = 0; p < 2; ++p)
+            for (const UsableWindow& w : model.Windows(targets[a], p))
+                latestStart[a * 2 + p] = std::max(latestStart[a * 2 + p], w.EndJd - durations[a] + 1e-9);
 
     // Candidates of one state: the earliest end for each number of flips.
     std::vector<Entry> byFlips(m + 1);
@@ -93,10 +102,12 @@ Plan PlanExact(const PlanInput& input)
             const std::uint32_t base = mask ^ bit;
             if (!reachable[base]) continue;
             for (int q = 0; q < 2; ++q) {
+                const double latest = latestStart[b * 2 + q];
+                if (latest == NoStart) continue;
                 for (Entry& e : byFlips) e.Start = NoStart;
                 if (base == 0) {
                     const double start = model.EarliestStart(targets[b], q, model.FirstStart());
-                    if (start != NoStart) byFlips[0] = {start, start + durations[b], NoParent, 0,
+                    if (start != NoStart) byFlips[0] = {start, NoParent, 0,
                                                         static_cast<std::uint8_t>(b),
                                                         static_cast<std::uint8_t>(q)};
                 } else {
@@ -106,13 +117,15 @@ Plan PlanExact(const PlanInput& input)
                             const Front front = frontAt(base, a, p);
                             for (std::uint32_t k = 0; k < front.Count; ++k) {
                                 const Entry& previous = pool[front.Offset + k];
-                                const double start = model.EarliestStart(
-                                    targets[b], q, previous.End + transitionAt(a, p, b, q));
+                                const double earliest = previous.Start + durations[a]
+                                                        + transitionAt(a, p, b, q);
+                                if (earliest > latest) continue;
+                                const double start = model.EarliestStart(targets[b], q, earliest);
                                 if (start == NoStart) continue;
                                 const int flips = previous.Flips + (p != q ? 1 : 0);
                                 Entry& slot = byFlips[static_cast<std::size_t>(flips)];
                                 if (slot.Start == NoStart || start < slot.Start)
-                                    slot = {start, start + durations[b], front.Offset + k,
+                                    slot = {start, front.Offset + k,
                                             static_cast<std::uint8_t>(flips),
                                             static_cast<std::uint8_t>(b),
                                             static_cast<std::uint8_t>(q)};
@@ -123,14 +136,14 @@ Plan PlanExact(const PlanInput& input)
                 // Keep an entry only when it ends before every entry with fewer flips.
                 Front& front = frontAt(mask, b, q);
                 front.Offset = static_cast<std::uint32_t>(pool.size());
-                double earliestEnd = std::numeric_limits<double>::infinity();
+                double earliestStart = std::numeric_limits<double>::infinity();
                 for (const Entry& e : byFlips) {
-                    if (e.Start == NoStart || !(e.End < earliestEnd)) continue;
+                    if (e.Start == NoStart || !(e.Start < earliestStart)) continue;
                     pool.push_back(e);
-                    earliestEnd = e.End;
+                    earliestStart = e.Start;
                 }
                 front.Count = static_cast<std::uint32_t>(pool.size()) - front.Offset;
-                if (front.Count > 0) reachable[mask] = true;
+                if (front.Count > 0) reachable[mask] = 1;
             }
         }
     }
@@ -186,7 +199,7 @@ Plan PlanExact(const PlanInput& input)
         std::uint32_t higher = 0;
         for (std::size_t a = 0; a < m; ++a)
             if ((chosen & (1u << a)) && priorities[a] < model.Priority(target)) higher |= 1u << a;
-        return bool(reachable[higher | (1u << indexOf[target])]);
+        return reachable[higher | (1u << indexOf[target])] != 0;
     });
     plan.Exact = true;
     return plan;

@@ -47,6 +47,11 @@ public:
     // The earliest start at or after `earliest` at which the target's block fits inside one of
     // the position's windows; NoStart when there is none.
     double EarliestStart(std::size_t target, int position, double earliest) const;
+    // The position's windows within the plan's span, in time order.
+    const std::vector<UsableWindow>& Windows(std::size_t target, int position) const
+    {
+        return windows_[target][position];
+    }
     // The last end of the position's windows; NoStart when it has none.
     double Deadline(std::size_t target, int position) const;
     // Whether the position has any window at all in the plan's span.

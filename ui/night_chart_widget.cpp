@@ -1,6 +1,7 @@
 #include "ui/night_chart_widget.h"
 
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -60,6 +61,19 @@ void NightChartWidget::SetNow(std::optional<double> nowJd)
     ChartBox->update();
 }
 
+void NightChartWidget::SetLane(std::vector<drawing::LaneBlock> lane)
+{
+    picture_.Lane = std::move(lane);
+    ChartBox->update();
+}
+
+void NightChartWidget::ChartMouseDown(int x, int y)
+{
+    if (!hasData_ || !OnLaneBlockClick) return;
+    if (const std::optional<std::size_t> block = drawing::LaneBlockAt(layout_, picture_, x, y))
+        OnLaneBlockClick(*block);
+}
+
 void NightChartWidget::ChartMouseMove(int x, int)
 {
     Readout->SetCaption(hasData_ ? drawing::ChartReadout(layout_, picture_, x, timeFormat_) : "");
@@ -78,11 +92,24 @@ bool NightChartWidget::eventFilter(QObject* watched, QEvent* event)
     if (watched == ChartBox && event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QPoint p = help->pos();
+        const std::optional<std::size_t> block =
+            hasData_ ? drawing::LaneBlockAt(layout_, picture_, p.x(), p.y()) : std::nullopt;
         if (hasData_ && layout_.Caption.Contains(p.x(), p.y()))
             QToolTip::showText(help->globalPos(), QString::fromLatin1(ChartRefractionNote), this);
+        else if (block)
+            QToolTip::showText(help->globalPos(),
+                               QString::fromStdString(drawing::LaneBlockText(picture_.Lane[*block])),
+                               this);
         else
             QToolTip::hideText();
         return true;
+    }
+    if (watched == ChartBox && event->type() == QEvent::MouseButtonPress) {
+        auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton) {
+            const QPoint p = press->position().toPoint();
+            ChartMouseDown(p.x(), p.y());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

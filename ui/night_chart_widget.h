@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "drawing/night_chart.h"
 #include "ui/controls.h"
@@ -28,6 +29,10 @@ public:
     void SetData(planning::NightChartData data);
     void SetUtcOffsets(std::function<int(double jd)> offsets);
     void SetNow(std::optional<double> nowJd);
+    // The plan's blocks for the lane above the chart (none: no lane); repaints.
+    void SetLane(std::vector<drawing::LaneBlock> lane);
+    // A bar of the lane was clicked: the index of its block.
+    std::function<void(std::size_t block)> OnLaneBlockClick;
     // How the readout writes the time under the mouse.
     void SetTimeFormat(planning::TimeFormat format) { timeFormat_ = format; }
 
@@ -41,10 +46,11 @@ public:
     ui::Timer NowTimer{60000};
 
     void ChartMouseMove(int x, int y);
+    void ChartMouseDown(int x, int y);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    // The caption's tooltip, from the chart box's tooltip events.
+    // The caption's tooltip and the lane's clicks, from the chart box's events.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -7,9 +7,10 @@ namespace ui {
 namespace {
 
 const char* const Usage =
-    "Usage: orvel_obsplanner [--targets FILE] [--dir DIR]\n"
+    "Usage: orvel_obsplanner [--session FILE] [--targets FILE] [--dir DIR]\n"
     "The observing-night planner for the ORVEL telescope at La Silla.\n"
     "\n"
+    "  --session FILE  open a saved session (evening, limits, telescope, targets, plan)\n"
     "  --targets FILE  load a CSV list of name,ra,dec into the target table\n"
     "  --dir DIR       folder of the two restriction files (default: the first of the\n"
     "                  folder chosen before, the working folder, ~/.local/share/orvel and\n"
@@ -52,9 +53,11 @@ PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments)
                                   QStringLiteral("Print the usage."));
     const QCommandLineOption targets(QStringLiteral("targets"), QStringLiteral("Targets file."),
                                      QStringLiteral("FILE"));
+    const QCommandLineOption session(QStringLiteral("session"), QStringLiteral("Session file."),
+                                     QStringLiteral("FILE"));
     const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Restriction files."),
                                  QStringLiteral("DIR"));
-    parser.addOptions({help, targets, dir});
+    parser.addOptions({help, targets, session, dir});
 
     PlannerCommandLine result;
     const auto fail = [&](const QString& error) {
@@ -70,7 +73,7 @@ PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments)
         result.Text = Usage;
         return result;
     }
-    for (const QCommandLineOption* option : {&targets, &dir})
+    for (const QCommandLineOption* option : {&targets, &session, &dir})
         if (parser.values(*option).size() > 1)
             return fail("--" + option->names().constFirst() + " given more than once");
     PlannerOptions options;
@@ -79,6 +82,9 @@ PlannerCommandLine ReadPlannerCommandLine(const QStringList& arguments)
         if (options.Dir.empty()) return fail(QStringLiteral("--dir needs a folder"));
     }
     if (parser.isSet(targets)) options.TargetsFile = parser.value(targets).toStdString();
+    if (parser.isSet(session)) options.SessionFile = parser.value(session).toStdString();
+    if (options.SessionFile && options.SessionFile->empty())
+        return fail(QStringLiteral("--session needs a file"));
     if (options.TargetsFile && options.TargetsFile->empty())
         return fail(QStringLiteral("--targets needs a file"));
     result.Options = std::move(options);

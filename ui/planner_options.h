@@ -1,4 +1,5 @@
-// The planner's command line: --targets FILE, --dir DIR and --help, read with Qt's parser.
+// The planner's command line: --targets FILE, --session FILE, --dir DIR and --help, read with
+// Qt's parser.
 #pragma once
 
 #include <QStringList>
@@ -10,6 +11,8 @@ namespace ui {
 
 struct PlannerOptions {
     std::optional<std::string> TargetsFile;  // --targets: a list to load at start
+    std::optional<std::string> SessionFile;  // --session: a session to open at start (before
+                                             // --targets, whose list then replaces its own)
     std::string Dir;  // --dir: folder of the restriction files; empty: looked for
 };
 

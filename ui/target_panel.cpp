@@ -12,14 +12,13 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "planning/format.h"
+#include "ui/atomic_file.h"
 #include "ui/data_folders.h"
 #include "ui/file_dialogs.h"
 #include "ui/qt_canvas.h"
@@ -85,6 +84,27 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     ExportBtn->setToolTip(
         QStringLiteral("Write the rows shown as the batch's CSV for the night shown"));
     ExportBtn->setGeometry(ButtonWidth + 6, 0, ButtonWidth, RowHeight);
+    OpenBtn = new QPushButton(QStringLiteral("Open\u2026"), this);
+    OpenBtn->setToolTip(QStringLiteral(
+        "Open a session: the evening, limits, telescope parameters, targets and plan"));
+    OpenBtn->setGeometry(2 * (ButtonWidth + 6), 0, ButtonWidth, RowHeight);
+    SaveBtn = new QPushButton(QStringLiteral("Save\u2026"), this);
+    SaveBtn->setToolTip(QStringLiteral(
+        "Save the session: the evening, limits, telescope parameters, targets and plan"));
+    SaveBtn->setGeometry(3 * (ButtonWidth + 6), 0, ButtonWidth, RowHeight);
+    PlanBtn = new QPushButton(QStringLiteral("Plan night"), this);
+    PlanBtn->setToolTip(QStringLiteral(
+        "Order the listed targets into a plan for the night shown, mount flips included"));
+    PlanBtn->setGeometry(0, RowHeight + 6, ButtonWidth, RowHeight);
+    FromNowChk = new QCheckBox(QStringLiteral("from now"), this);
+    FromNowChk->setToolTip(
+        QStringLiteral("Start the plan at the current time (when the evening shown is tonight)"));
+    FromNowChk->setGeometry(ButtonWidth + 6, RowHeight + 6, ButtonWidth, RowHeight);
+    TelescopeBtn = new QPushButton(QStringLiteral("Telescope\u2026"), this);
+    TelescopeBtn->setToolTip(QStringLiteral(
+        "Flip time, slew rate, overhead per target and the default duration of a target"));
+    TelescopeBtn->setGeometry(2 * (ButtonWidth + 6), RowHeight + 6, ButtonWidth, RowHeight);
+    PlanStatusLbl = new QLabel(this);
     FilterEdit = new QLineEdit(this);
     FilterEdit->setPlaceholderText(QStringLiteral("Filter by name"));
     FilterEdit->setClearButtonEnabled(true);
@@ -150,6 +170,8 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     connect(TargetsBtn, &QPushButton::clicked, this, [this] { TargetsBtnClick(); });
     connect(ExportBtn, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
     connect(FilterEdit, &QLineEdit::textChanged, this, [this] { FilterEditChange(); });
+    connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
+    connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
     connect(TimeFormatBox, &QComboBox::currentIndexChanged, this,
             [this] { TimeFormatBoxChange(); });
     // A row becomes the target when it becomes current (click, up and down keys), and again
@@ -169,12 +191,15 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
     const int width = std::max(windowWidth - Margin - AreaLeft, 0);
     const int height = std::max(windowHeight / 2 - Margin - Margin, 0);
     setGeometry(AreaLeft, Margin, width, height);
-    const int filterLeft = 2 * (ButtonWidth + 6);
+    const int filterLeft = 4 * (ButtonWidth + 6);
     const int timeLeft = std::max(width - TimeBoxWidth, filterLeft);
     FilterEdit->setGeometry(filterLeft, 0, std::max(timeLeft - 6 - filterLeft, 0), RowHeight);
     TimeFormatBox->setGeometry(timeLeft, 0, std::max(width - timeLeft, 0), RowHeight);
     const int progressHeight = ProgressLbl->isVisible() ? ProgressLbl->sizeHint().height() : 0;
-    const int tableTop = RowHeight + 6;
+    const int statusLeft = 3 * (ButtonWidth + 6);
+    PlanStatusLbl->setGeometry(statusLeft, RowHeight + 6, std::max(width - statusLeft, 0),
+                               RowHeight);
+    const int tableTop = 2 * (RowHeight + 6);
     const int tableHeight = std::max(height - tableTop - progressHeight, 0);
     TableView->setGeometry(0, tableTop, width, tableHeight);
     ProgressLbl->setGeometry(0, tableTop + tableHeight, width, progressHeight);
@@ -380,15 +405,12 @@ bool TargetPanel::ExportFile(const std::string& fileName)
     rows.reserve(static_cast<std::size_t>(Proxy->rowCount()));
     for (int i = 0; i < Proxy->rowCount(); ++i)
         rows.push_back(static_cast<std::size_t>(Proxy->mapToSource(Proxy->index(i, 0)).row()));
-    errno = 0;
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    if (out) {
-        Model->Table().WriteCsv(out, rows);
-        out.close();
-    }
-    if (!out) {
-        const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
-        messages_.ShowError(Caption(), fileName + ": cannot be written: " + reason + ".");
+    std::ostringstream csv;
+    Model->Table().WriteCsv(csv, rows, Model->Times());
+    // Written whole or not at all: a file that was there stays as it was when this fails.
+    if (const std::optional<WriteFailure> failure = WriteFileAtomically(fileName, csv.view())) {
+        messages_.ShowError(Caption(), fileName + ": cannot be written: " + failure->Reason +
+                                           ". A file already there is left as it was.");
         return false;
     }
     RememberFolderOf(ExportFolderKey, fileName);
@@ -440,6 +462,20 @@ void TargetPanel::ExportBtnClick()
 {
     if (const std::string file = ChooseExportFile(); !file.empty())
         ExportFile(file);
+}
+
+void TargetPanel::OpenBtnClick()
+{
+    if (!ChooseOpenSessionFile || !OnOpenSession) return;
+    if (const std::string file = ChooseOpenSessionFile(); !file.empty())
+        OnOpenSession(file);
+}
+
+void TargetPanel::SaveBtnClick()
+{
+    if (!ChooseSaveSessionFile || !OnSaveSession) return;
+    if (const std::string file = ChooseSaveSessionFile(); !file.empty())
+        OnSaveSession(file);
 }
 
 void TargetPanel::FilterEditChange()

@@ -3,6 +3,7 @@
 // the button's file dialog, from a file dropped on the window or from the command line.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,15 @@ public:
 
     QPushButton* TargetsBtn;
     QPushButton* ExportBtn;
+    // The session: the evening, limits, telescope, targets and plan, to and from a JSON file.
+    QPushButton* OpenBtn;
+    QPushButton* SaveBtn;
     QLineEdit* FilterEdit;
+    // The second row: the plan and the telescope parameters it uses.
+    QPushButton* PlanBtn;
+    QCheckBox* FromNowChk;  // the plan starts now rather than at nightfall (tonight only)
+    QPushButton* TelescopeBtn;
+    QLabel* PlanStatusLbl;  // the telescope parameters, or that the plan is out of date
     // How times are written in the table, the group "Reachable tonight", the chart's readout
     // and the export.
     QComboBox* TimeFormatBox;
@@ -56,6 +65,10 @@ public:
     // The file dialogs: a path, or empty when cancelled. Tests replace them.
     std::function<std::string()> ChooseTargetsFile;
     std::function<std::string()> ChooseExportFile;
+    std::function<std::string()> ChooseOpenSessionFile;
+    std::function<std::string()> ChooseSaveSessionFile;
+    // The chosen session file to open or save (set by the window that owns the session).
+    std::function<void(const std::string& fileName)> OnOpenSession, OnSaveSession;
     // The user's documents folder, where the dialogs start when nothing else is known.
     std::function<std::filesystem::path()> DocumentsFolder;
 
@@ -84,6 +97,8 @@ public:
     void TargetsBtnClick();
     void ExportBtnClick();
     void FilterEditChange();
+    void OpenBtnClick();
+    void SaveBtnClick();
     void TimeFormatBoxChange();
 
     // The header's context menu for the column at logical index `column` (-1: none under the
@@ -94,7 +109,8 @@ public:
     QStringList ColumnOrder() const;
     QStringList HiddenColumns() const;
 
-    // The area from x = 872 to W - 8 and from y = 8 to H / 2 - 8 of a W x H window.
+    // The area from x = 872 to W - 8 and from y = 8 to H / 2 - 8 of a W x H window: two rows of
+    // buttons, then the table.
     void PlaceIn(int windowWidth, int windowHeight);
 
 protected:

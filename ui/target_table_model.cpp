@@ -8,7 +8,10 @@
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <numeric>
 #include <utility>
 
 namespace ui {
@@ -70,6 +73,7 @@ void TargetTableModel::SetTargets(std::vector<planning::PreparedTarget> targets)
 {
     CancelComputing();
     beginResetModel();
+    ranksColumn_ = -1;
     names_.clear();
     names_.reserve(targets.size());
     for (const planning::PreparedTarget& target : targets) names_.push_back(Text(target.Name));
@@ -132,17 +136,18 @@ void TargetTableModel::ComputingFinished()
 {
     // Also reached from the finished signal of a computation already taken by WaitForRows or
     // cancelled: then there is nothing to take.
-    const QFuture<std::vector<planning::TargetNightRow>> future = watcher_.future();
+    QFuture<std::vector<planning::TargetNightRow>> future = watcher_.future();
     if (!computing_ || !future.isFinished() || future.isCanceled() || future.resultCount() == 0)
         return;
     computing_ = false;
     emit layoutAboutToBeChanged();
-    table_.SetRows(future.result());
+    table_.SetRows(future.takeResult());
     RowsReplaced();
 }
 
 void TargetTableModel::RowsReplaced()
 {
+    ranksColumn_ = -1;
     emit layoutChanged();
     if (OnProgress) OnProgress(table_.Size(), table_.Size());
 }
@@ -183,6 +188,38 @@ planning::TableCell TargetTableModel::Cell(int row) const
 planning::SortKey TargetTableModel::Key(int row, int column) const
 {
     return planning::TargetColumns()[column].Sort(Cell(row));
+}
+
+void TargetTableModel::KeepRanks(int column) const
+{
+    const std::size_t n = table_.Size();
+    std::vector<planning::SortKey> keys(n);
+    bool texts = false;
+    for (std::size_t r = 0; r < n; ++r) {
+        keys[r] = Key(static_cast<int>(r), column);
+        texts = texts || keys[r].Type == planning::SortKey::Text;
+    }
+    ranks_.resize(n);
+    if (!texts) {
+        // Numbers are their own rank; no value goes first.
+        for (std::size_t r = 0; r < n; ++r)
+            ranks_[r] = keys[r].Type == planning::SortKey::Number
+                            ? keys[r].Value
+                            : -std::numeric_limits<double>::infinity();
+    } else {
+        // Texts (and anything else) by their place in the sorted column, equal keys sharing it.
+        std::vector<std::size_t> order(n);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            return planning::SortsBefore(keys[a], keys[b]);
+        });
+        double rank = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && planning::SortsBefore(keys[order[i - 1]], keys[order[i]])) ++rank;
+            ranks_[order[i]] = rank;
+        }
+    }
+    ranksColumn_ = column;
 }
 
 QVariant TargetTableModel::data(const QModelIndex& index, int role) const
@@ -242,8 +279,8 @@ void TargetSortModel::SetNameFilter(const QString& text)
 
 bool TargetSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    return planning::SortsBefore(Source()->Key(left.row(), left.column()),
-                                 Source()->Key(right.row(), right.column()));
+    const TargetTableModel* source = Source();
+    return source->Rank(left.row(), left.column()) < source->Rank(right.row(), right.column());
 }
 
 bool TargetSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const

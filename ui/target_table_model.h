@@ -50,6 +50,14 @@ public:
     const planning::TargetTable& Table() const { return table_; }
     // The stored value a cell sorts by.
     planning::SortKey Key(int row, int column) const;
+    // A number that orders the column's rows as planning::SortsBefore orders their keys (equal
+    // keys, equal numbers). The numbers of the column asked last are kept in one compact array,
+    // so that a sort of 100,000 rows reads each row's key once and compares plain doubles.
+    double Rank(int row, int column) const
+    {
+        if (column != ranksColumn_) KeepRanks(column);
+        return ranks_[static_cast<std::size_t>(row)];
+    }
     // The name of a row, as the filter matches it.
     const QString& Name(int row) const { return names_[static_cast<std::size_t>(row)]; }
 
@@ -61,6 +69,7 @@ public:
 
 private:
     planning::TableCell Cell(int row) const;
+    void KeepRanks(int column) const;
     void StartComputing(const planning::RestrictionTableSet& tables);
     void CancelComputing();
     void ComputingFinished();
@@ -69,6 +78,8 @@ private:
 
     planning::TargetTable table_;
     std::vector<QString> names_;
+    mutable std::vector<double> ranks_;
+    mutable int ranksColumn_ = -1;  // the column ranks_ holds, -1 for none
     planning::TimeStyle times_;
     bool computing_ = false;
     // The last night's tables, kept to compute a new list's rows.

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "astro/moon.h"
+#include "planning/messages.h"
 #include "planning/night.h"
 #include "planning/night_target.h"
 #include "planning/observability.h"
@@ -164,6 +165,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
     };
+    SetUpSessionControls();
     NightChart->SetTimeFormat(TargetTablePanel->Times().Format);
     TargetTablePanel->OnTimeStyleChanged = [this] { TimeStyleChanged(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
@@ -260,6 +262,9 @@ void Tw_orvel_pointing::Timer1Timer()
     ObsDaySpnEdit->SetValue(EveningDay);
     DateEventsEnabled = true;
     ComputeTonight(EveningYear, EveningMonth, EveningDay);
+    startedUp_ = true;
+    if (startUpEvening_)
+        ChooseEveningDate(startUpEvening_->Year, startUpEvening_->Month, startUpEvening_->Day);
 }
 
 void Tw_orvel_pointing::ObsYearSpnEditChange()
@@ -293,8 +298,15 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
     Timer2.SetEnabled(false);
     DateEventsEnabled = false;
 
+    // At most one box refusing the year at a time: the box is modal, and the spin's steps that
+    // arrive while it is open are refused without one more.
+    planning::RecordingMessageBoxes unshown;
+    const bool outermost = !computingTonight_;
+    computingTonight_ = true;
     const std::optional<planning::TonightDates> tonight = planning::ComputeTonightDates(
-        year, month, day, w_pointingsplot->SiteLongitudeWest, messages_);
+        year, month, day, w_pointingsplot->SiteLongitudeWest,
+        outermost ? messages_ : static_cast<planning::MessageBoxes&>(unshown));
+    if (outermost) computingTonight_ = false;
     if (!tonight) {
         // The year was refused (and said so). Go back to the last evening that was accepted:
         // its labels, night and plot still stand.

@@ -15,6 +15,7 @@
 #include "planning/restrictions.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
+#include "ui/session.h"
 
 class QPushButton;
 class QSettings;
@@ -23,6 +24,7 @@ class Tw_pointingsplot;
 namespace ui {
 class TargetPanel;
 class NightChartWidget;
+class TelescopeDialog;
 }
 
 class Tw_orvel_pointing : public QWidget {
@@ -84,6 +86,11 @@ public:
     ui::DatePopup* DatePicker;
     // Tonight's targets, in the upper right area.
     ui::TargetPanel* TargetTablePanel;
+    // The telescope's parameters for the plan (remembered in Settings()) and their editor.
+    ui::TelescopeParameters Telescope;
+    ui::TelescopeDialog* TelescopeEditor;
+    // The observing limits the plan uses.
+    planning::ObservingLimits Limits;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -140,6 +147,16 @@ public:
     // as a typed entry is when the target timer expires, and "Plot Object" is ticked.
     void TargetTableChoose(const std::string& ra, const std::string& dec);
 
+    // Sessions: what the window holds now, written to a file; a file read and shown whole, or
+    // refused with a message naming it while everything shown stays. A session opened before
+    // the start-up timer has run gives the evening when it runs, in place of the clock's.
+    ui::Session CurrentSession() const;
+    bool SaveSession(const std::string& fileName);
+    bool OpenSession(const std::string& fileName);
+    // New telescope parameters: shown, remembered, planned with.
+    void SetTelescopeParameters(const ui::TelescopeParameters& parameters);
+    void TelescopeBtnClick();
+
     // Fills the group "Reachable tonight" for the target and night, or hides it when the target
     // is not valid or the night was not found; the paint calls it as it writes the four labels.
     void ShowReach(const planning::RestrictionTableSet& tables, double longitudeWest,
@@ -162,6 +179,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Connects the list panel's session, plan and telescope controls (constructor).
+    void SetUpSessionControls();
     void RestartTimer2(int interval);
     void ShowCoordinate(const planning::CoordinateReading& reading, ui::Label* label,
                         ui::Edit* edit);
@@ -173,6 +192,8 @@ private:
     planning::MessageBoxes& messages_;
     QSettings& settings_;
     bool shown_ = false;
+    bool startedUp_ = false;                      // the start-up timer has run
+    std::optional<planning::SpinDate> startUpEvening_;  // of a session opened before it ran
     bool targetPending_ = false;
 
     // The last evening date whose year was accepted, to go back to after a refusal.
@@ -180,6 +201,9 @@ private:
         int Year, Month, Day;
     };
     std::optional<EveningDate> acceptedEvening_;
+    // True while the night of an evening is computed, which includes the time the box refusing
+    // its year stays open: a step that arrives meanwhile (a held spin button) shows no second box.
+    bool computingTonight_ = false;
 
     // The chart's part that depends on the night alone, from the last accepted evening.
     std::optional<planning::NightSky> chartSky_;

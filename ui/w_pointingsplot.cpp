@@ -158,9 +158,11 @@ void Tw_pointingsplot::LoadRestrictions()
     RestrictionFolder = *folder;
     if (chosenNow)
         settings.setValue(RestrictionFolderKey, QString::fromStdString(folder->string()));
-    if (const auto error = planning::LoadRestrictionTables(planning::FolderToRead(*folder, places),
-                                                           RestrictionTables))
-        messages_.ShowError(applicationTitle_, *error);
+    std::vector<std::string> warnings;
+    const auto error = planning::LoadRestrictionTables(planning::FolderToRead(*folder, places),
+                                                       RestrictionTables, warnings);
+    for (const std::string& warning : warnings) messages_.ShowError(applicationTitle_, warning);
+    if (error) messages_.ShowError(applicationTitle_, *error);
 }
 
 void Tw_pointingsplot::showEvent(QShowEvent* event)

@@ -3,6 +3,8 @@
 #include <QCommandLineParser>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -100,6 +102,34 @@ std::optional<planning::LocalTimeReading> ReadUtc(std::string_view text)
     return ut;
 }
 
+// A plain decimal number (digits with an optional point; no sign, exponent or blanks) within
+// (low, high], or [low, high] when zero is allowed.
+std::optional<double> ReadDecimal(std::string_view text, double low, double high, bool lowAllowed)
+{
+    if (text.empty() || text.size() > 20 ||
+        text.find_first_not_of("0123456789.") != std::string_view::npos)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                              std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    if (value > high || value < low || (value == low && !lowAllowed)) return std::nullopt;
+    return value;
+}
+
+// "HH:MM[:SS]", a UT time of day, as seconds.
+std::optional<int> ReadUtTime(std::string_view text)
+{
+    const std::vector<std::string_view> parts = Split(text, ':');
+    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
+    const auto hour = ReadNumber(parts[0], 2, 0, 23);
+    const auto minute = ReadNumber(parts[1], 2, 0, 59);
+    const auto second = parts.size() == 3 ? ReadNumber(parts[2], 2, 0, 59) : std::optional<int>(0);
+    if (!hour || !minute || !second) return std::nullopt;
+    return *hour * 3600 + *minute * 60 + *second;
+}
+
 // "WxH" within the chart's limits.
 bool ReadChartSize(std::string_view text, int& width, int& height)
 {
@@ -113,8 +143,9 @@ bool ReadChartSize(std::string_view text, int& width, int& height)
     return true;
 }
 
-// Which runs take an option: the single report, the batch over a list of targets, or both.
-enum class Runs { Both, Single, Batch };
+// Which runs take an option: the single report, the batch over a list of targets, both, or the
+// plan of a list (--targets with --plan).
+enum class Runs { Both, Single, Batch, Plan };
 
 // One option of the command line. A new option is one row of the table below (its name, its
 // value, the runs that take it, its reader and its usage lines) and its field in Options; checks
@@ -126,6 +157,8 @@ struct OptionRow {
     // Reads the value (flags: the empty text) into the options; false when it is unreadable.
     std::function<bool(Options&, const std::string&)> Read;
     std::string Help;  // the usage's lines for it; empty when described with the row before
+    // What a readable value is, for the message on an unreadable one; empty: not said.
+    std::string Expected = "";
 };
 
 // Flags set their member; text options keep the value as given, and those naming a file refuse
@@ -140,6 +173,28 @@ std::function<bool(Options&, const std::string&)> SetText(std::string Options::*
     return [text](Options& o, const std::string& v) {
         o.*text = v;
         return true;
+    };
+}
+
+// A limit read by its planning reader into its member of Options::Limits.
+std::function<bool(Options&, const std::string&)> SetLimit(
+    std::optional<double> planning::ObservingLimits::*limit,
+    std::optional<double> (*read)(std::string_view))
+{
+    return [limit, read](Options& o, const std::string& v) {
+        return (o.Limits.*limit = read(v)).has_value();
+    };
+}
+
+// A plan parameter in minutes or degrees a second, within (low or [low, high].
+std::function<bool(Options&, const std::string&)> SetParameter(double scheduling::PlanParameters::*field,
+                                                               double low, double high,
+                                                               bool lowAllowed)
+{
+    return [=](Options& o, const std::string& v) {
+        const std::optional<double> value = ReadDecimal(v, low, high, lowAllowed);
+        if (value) o.PlanParameters.*field = *value;
+        return value.has_value();
     };
 }
 
@@ -220,6 +275,61 @@ const std::vector<OptionRow>& OptionTable()
          },
          "  --nights N       number of consecutive evenings, 1 to " +
              std::to_string(MaximumNights) + " (default 1)\n"},
+        {"min-altitude", "DEG", Runs::Both,
+         SetLimit(&planning::ObservingLimits::MinAltitude, &planning::ReadMinAltitude),
+         "  --min-altitude DEG\n"
+         "                   usable time only at or above this altitude, -90 to 90 degrees\n",
+         planning::MinAltitudeRule},
+        {"max-airmass", "X", Runs::Both,
+         SetLimit(&planning::ObservingLimits::MaxAirmass, &planning::ReadMaxAirmass),
+         "  --max-airmass X  usable time only at or below this airmass (Kasten & Young), at\n"
+         "                   least 1; with --min-altitude the stricter holds\n",
+         planning::MaxAirmassRule},
+        {"moon-distance", "DEG", Runs::Both,
+         SetLimit(&planning::ObservingLimits::MinMoonDistance, &planning::ReadMoonDistance),
+         "  --moon-distance DEG\n"
+         "                   usable time only this far from the Moon while it is up, 0 to\n"
+         "                   180 degrees\n",
+         planning::MoonDistanceRule},
+        {"night", "NAME", Runs::Both,
+         [](Options& o, const std::string& v) {
+             const std::optional<planning::NightChoice> night = planning::NightChoiceFromName(v);
+             if (night) o.Limits.Night = *night;
+             return night.has_value();
+         },
+         "  --night NAME     the night usable time lies in: nautical (Sun below -12 degrees,\n"
+         "                   the default), astronomical (-18) or civil (-6)\n",
+         "nautical, astronomical or civil"},
+        {"plan", "", Runs::Batch, SetFlag(&Options::Plan),
+         "  --plan           tonight's plan of the targets for the one evening: order, position\n"
+         "                   and times of each block, and why the others are left out\n"},
+        {"plan-csv", "FILE", Runs::Plan, SetFile(&Options::PlanCsv),
+         "  --plan-csv FILE  write the plan as CSV into FILE as well\n"},
+        {"flip-minutes", "MIN", Runs::Plan,
+         SetParameter(&scheduling::PlanParameters::FlipMinutes, 0, MaximumPlanMinutes, true),
+         "  --flip-minutes MIN\n"
+         "                   time to change mount position, 0 to 1440 (default 5)\n"},
+        {"slew-rate", "DEG/S", Runs::Plan,
+         SetParameter(&scheduling::PlanParameters::SlewDegPerS, 0, MaximumSlewRate, false),
+         "  --slew-rate DEG/S\n"
+         "                   slew rate in degrees a second, above 0 up to 1000 (default 1.0)\n"},
+        {"overhead-minutes", "MIN", Runs::Plan,
+         SetParameter(&scheduling::PlanParameters::OverheadMinutes, 0, MaximumPlanMinutes, true),
+         "  --overhead-minutes MIN\n"
+         "                   acquisition before every block, 0 to 1440 (default 3)\n"},
+        {"duration-minutes", "MIN", Runs::Plan,
+         SetParameter(&scheduling::PlanParameters::DefaultDurationMinutes, 0,
+                      MaximumPlanMinutes, false),
+         "  --duration-minutes MIN\n"
+         "                   minutes of a target without its own duration column, above 0 up\n"
+         "                   to 1440 (default 30)\n"},
+        {"plan-start", "HH:MM", Runs::Plan,
+         [](Options& o, const std::string& v) {
+             return bool(o.PlanStartSeconds = ReadUtTime(v));
+         },
+         "  --plan-start HH:MM\n"
+         "                   start the plan at this UT time of the night (default: the\n"
+         "                   night's start)\n"},
     };
     return rows;
 }
@@ -273,9 +383,14 @@ std::string UsageText()
         "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
         "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
         "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
-        "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH]\n"
+        "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH] [LIMITS]\n"
         "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
-        "              [--json]\n"
+        "              [--json] [LIMITS]\n"
+        "  orvel_night --targets FILE --plan [--plan-csv FILE] [--evening Y-M-D | --utc ...]\n"
+        "              [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
+        "              [--duration-minutes MIN] [--plan-start HH:MM] [--dir DIR] [--json]\n"
+        "              [LIMITS]\n"
+        "  LIMITS: [--min-altitude DEG] [--max-airmass X] [--moon-distance DEG] [--night NAME]\n"
         "\n";
     for (const OptionRow& row : OptionTable()) text += row.Help;
     return text;
@@ -351,7 +466,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const std::string value =
             table[r].ValueName.empty() ? std::string() : ToBytes(parser.value(qtOptions[r]));
         if (!table[r].Read(options, value))
-            return fail("unreadable value for " + Dashed(table[r]) + ": \"" + value + "\"");
+            return fail("unreadable value for " + Dashed(table[r]) + ": \"" + value + "\"" +
+                        (table[r].Expected.empty() ? "" : " (" + table[r].Expected + ")"));
     }
 
     if (options.Evening && options.Utc) return fail("--evening and --utc exclude each other");
@@ -364,7 +480,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             return fail(Dashed(table[r]) + " is not taken with --targets");
         if (table[r].TakenBy == Runs::Batch && run == Runs::Single)
             return fail(Dashed(table[r]) + " needs --targets");
+        if (table[r].TakenBy == Runs::Plan && !options.Plan)
+            return fail(Dashed(table[r]) + " needs --plan");
     }
+    if (options.Plan && options.Nights != 1) return fail("--plan plans one evening: no --nights");
     if (run == Runs::Single && options.Bare && options.Png.empty() && options.Svg.empty())
         return fail("--bare needs --png or --svg");
     return ParsedOptions{options, ""};

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "planning/limits.h"
 #include "planning/startup.h"
 #include "planning/tonight.h"
+#include "scheduling/plan.h"
 
 namespace night {
 
@@ -40,7 +42,17 @@ struct Options {
     int ChartWidth = DefaultChartWidth, ChartHeight = DefaultChartHeight;  // pixels
     std::optional<std::string> TargetsFile;  // batch mode
     int Nights = 1;
+    planning::ObservingLimits Limits;  // --min-altitude, --max-airmass, --moon-distance, --night
+    bool Plan = false;          // tonight's plan of the targets instead of the batch's rows
+    std::string PlanCsv;        // file to write the plan into as CSV; empty: none
+    scheduling::PlanParameters PlanParameters;
+    std::optional<int> PlanStartSeconds;  // --plan-start: seconds of the UT day, 0 to 86399
 };
+
+// The parameters' ranges: flip and overhead 0 to a day, a duration above 0 up to a day, a slew
+// rate above 0 up to MaximumSlewRate degrees a second.
+inline constexpr double MaximumPlanMinutes = 1440;
+inline constexpr double MaximumSlewRate = 1000;
 
 // Options, or the reason the command line cannot be read.
 struct ParsedOptions {

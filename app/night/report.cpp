@@ -80,16 +80,18 @@ SingleReport MakeReport(const PlannerState& state, const planning::Accessibility
     r.TargetValid = state.Entry.TargetValid;
     r.Messages = messages;
 
+    if (state.EveningRefused) return r;
     const planning::NightSky sky = planning::ComputeNightSky(
         state.Tonight.TonightJd, state.Night, astro::SiteLongitudeWest, astro::SiteLatitude);
-    r.Moon.Illuminated = sky.MoonIlluminated;
-    r.Moon.AltitudeAtMidnight = sky.MoonAltitudeAtMidnight;
+    SingleReport::MoonValues& moon = r.Moon.emplace();
+    moon.Illuminated = sky.MoonIlluminated;
+    moon.AltitudeAtMidnight = sky.MoonAltitudeAtMidnight;
     if (state.Entry.TargetValid) {
-        r.Moon.SeparationAtMidnight = astro::MoonSeparation(
+        moon.SeparationAtMidnight = astro::MoonSeparation(
             state.Tonight.TonightJd, state.Entry.TargetRa, state.Entry.TargetDec);
     }
-    r.Moon.RiseJd = sky.MoonRiseJd;
-    r.Moon.SetJd = sky.MoonSetJd;
+    moon.RiseJd = sky.MoonRiseJd;
+    moon.SetJd = sky.MoonSetJd;
     return r;
 }
 
@@ -115,9 +117,23 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainOut << '\n'
         << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
         << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
-    WriteReachText(out, r.Reach);
+    WriteReachText(out, r.Reach, r.Usable, r.Limits);
     out << "Restriction files from: " << r.RestrictionFolder << '\n';
 }
+
+namespace {
+
+std::string MoonJson(const std::optional<SingleReport::MoonValues>& moon)
+{
+    if (!moon) return "null";
+    return "{\"illuminated\": " + JsonNumber(moon->Illuminated) +
+           ", \"altitude_at_midnight\": " + JsonNumber(moon->AltitudeAtMidnight) +
+           ", \"separation_at_midnight\": " + JsonNumberOrNull(moon->SeparationAtMidnight) +
+           ", \"rise_jd\": " + JsonNumberOrNull(moon->RiseJd) +
+           ", \"set_jd\": " + JsonNumberOrNull(moon->SetJd) + "}";
+}
+
+}  // namespace
 
 void WriteJson(std::ostream& out, const SingleReport& r)
 {
@@ -157,11 +173,8 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
         << "  \"place_of_date\": " << PlaceJson(r.PlaceOfDate) << ",\n"
         << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
-        << "  \"moon\": {\"illuminated\": " << JsonNumber(r.Moon.Illuminated)
-        << ", \"altitude_at_midnight\": " << JsonNumber(r.Moon.AltitudeAtMidnight)
-        << ", \"separation_at_midnight\": " << JsonNumberOrNull(r.Moon.SeparationAtMidnight)
-        << ", \"rise_jd\": " << JsonNumberOrNull(r.Moon.RiseJd)
-        << ", \"set_jd\": " << JsonNumberOrNull(r.Moon.SetJd) << "},\n"
+        << "  \"usable\": " << planning::UsableJson(r.Usable) << ",\n"
+        << "  \"moon\": " << MoonJson(r.Moon) << ",\n"
         << "  \"restriction_folder\": " << JsonString(r.RestrictionFolder) << ",\n"
         << "  \"messages\": [" << messages << "]\n"
         << "}\n";

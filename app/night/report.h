@@ -9,6 +9,7 @@
 
 #include "app/night/session.h"
 #include "planning/crossings.h"
+#include "planning/limits.h"
 #include "planning/observability.h"
 
 namespace night {
@@ -33,11 +34,12 @@ struct SingleReport {
 
     // The Moon as the night chart shows it: at local midnight (TonightJd) its illuminated
     // fraction [0, 1], altitude and distance from a valid target (degrees); its rise and set
-    // between sunset and sunrise (JD).
+    // between sunset and sunrise (JD). None when the evening was refused.
     struct MoonValues {
         double Illuminated = 0, AltitudeAtMidnight = 0;
         std::optional<double> SeparationAtMidnight, RiseJd, SetJd;
-    } Moon;
+    };
+    std::optional<MoonValues> Moon;
     std::optional<planning::Observability> Reach;  // none when the target is not valid
     // The accepted target at its place of date for the night (degrees, true equator and equinox
     // of TonightJd) that the times and the observability come from; none when the target or
@@ -46,6 +48,8 @@ struct SingleReport {
         double Ra = 0, Dec = 0, Jd = 0;
     };
     std::optional<Place> PlaceOfDate;
+    std::optional<planning::Usability> Usable;     // under Limits; none without Reach
+    planning::ObservingLimits Limits;
 };
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,

@@ -7,8 +7,11 @@
 #include <optional>
 
 #include "app/night/chart_export.h"
+#include "astro/horizon.h"
+#include "planning/limits.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
+#include "app/night/plan_run.h"
 #include "app/night/plot_title.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
@@ -71,7 +74,8 @@ std::optional<std::string> SharedOutputFile(const Options& options)
         {"--png", &options.Png},
         {"--svg", &options.Svg},
         {"--chart-png", &options.ChartPng},
-        {"--chart-svg", &options.ChartSvg}};
+        {"--chart-svg", &options.ChartSvg},
+        {"--plan-csv", &options.PlanCsv}};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
             const std::string& first = *outputs[i].second;
@@ -81,6 +85,10 @@ std::optional<std::string> SharedOutputFile(const Options& options)
                    " name the same file \"" + second + "\"";
         }
     }
+    // Writing the plan over the list it was made from would lose the list.
+    if (options.TargetsFile && !options.PlanCsv.empty() &&
+        SameFile(*options.TargetsFile, options.PlanCsv))
+        return "--targets and --plan-csv name the same file \"" + options.PlanCsv + "\"";
     return std::nullopt;
 }
 
@@ -183,6 +191,15 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
     report.Reach = ReachFor(tables, target, state->Entry.TargetValid);
     if (state->Entry.TargetValid)
         report.PlaceOfDate = {target.TargetRa, target.TargetDec, state->Tonight.TonightJd};
+    report.Limits = options.Limits;
+    if (report.Reach) {
+        const planning::UsableNight night = planning::ComputeUsableNight(
+            state->Tonight.TonightJd, state->Night, options.Limits.Night,
+            astro::SiteLongitudeWest, astro::SiteLatitude,
+            options.Limits.MinMoonDistance.has_value());
+        report.Usable = planning::ComputeUsability(tables, *report.Reach, target, options.Limits,
+                                                   night, astro::SiteLatitude);
+    }
     if (options.Json)
         WriteJson(out, report);
     else
@@ -208,6 +225,7 @@ int RunBatch(const Options& options, const FoundFolder& folder, std::ostream& ou
     const TargetList list = ReadTargets(*file.Text, *options.TargetsFile);
     WriteMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
+    WriteMessages(err, list.Warnings);  // columns left out: said, but not a failure
     const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);
 
     // The CSV header comes once the first evening is accepted (JSON lines have none).
@@ -217,11 +235,13 @@ int RunBatch(const Options& options, const FoundFolder& folder, std::ostream& ou
         headerWritten = true;
     };
     planning::BatchRowWriter writer(out, options.Json);
-    const bool planned = PlanBatch(FirstEvening(options, clock, zone), options.Nights, tables,
-                                   targets, messages, [&](const BatchRow& row) {
-                                       writeHeader();
-                                       writer.Write(row);
-                                   });
+    const bool planned = PlanBatch(
+        FirstEvening(options, clock, zone), options.Nights, tables, targets, messages,
+        [&](const BatchRow& row) {
+            writeHeader();
+            writer.Write(row);
+        },
+        options.Limits);
     if (planned) writeHeader();
     WriteMessages(err, messages.Messages);
     return planned ? status : ExitFailure;
@@ -250,6 +270,8 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
     // Without restriction files every answer would be "never": nothing is planned.
     const std::optional<FoundFolder> folder = RestrictionFolder(options, places, err);
     if (!folder) return ExitFailure;
+    if (options.TargetsFile && options.Plan)
+        return RunPlan(options, folder->ToRead, out, err, clock, zone);
     return options.TargetsFile ? RunBatch(options, *folder, out, err, clock, zone)
                                : RunSingle(options, *folder, out, err, clock, zone);
 }

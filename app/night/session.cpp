@@ -32,11 +32,11 @@ constexpr planning::TimeZoneReading UtZone{0, 0, planning::TimeZoneState::Standa
 bool LoadTables(const std::filesystem::path& directory, planning::RestrictionTableSet& tables,
                 planning::MessageBoxes& messages)
 {
-    if (const auto error = planning::LoadRestrictionTables(directory, tables)) {
-        messages.ShowError(ApplicationTitle, *error);
-        return false;
-    }
-    return true;
+    std::vector<std::string> warnings;
+    const auto error = planning::LoadRestrictionTables(directory, tables, warnings);
+    for (const std::string& warning : warnings) messages.ShowError(ApplicationTitle, warning);
+    if (error) messages.ShowError(ApplicationTitle, *error);
+    return !error && warnings.empty();
 }
 
 SpinDate FirstEvening(const Options& options, const planning::Clock& clock,
@@ -86,6 +86,7 @@ PlannerState RefusedEveningState(const SpinDate& evening, const std::string& raT
     state.Tonight.TonightUTClabel = "Tonight UTC";
     state.Tonight.SidTimeLbl = "Sidereal Time";
     state.Night = {0, 0};
+    state.EveningRefused = true;
     state.Entry = planning::ProcessTargetEntry(raText, decText);
     state.RaText = EditTextAfter(state.Entry.Ra, raText);
     state.DecText = EditTextAfter(state.Entry.Dec, decText);

@@ -23,7 +23,8 @@ namespace night {
 inline constexpr const char* ApplicationTitle = "orvel_night";
 
 // Reads the two restriction files from `directory` as the plot window's creation does. A failure
-// shows its error box through `messages`; returns false then.
+// shows its error box through `messages`, and so does an outline that encloses no area (whose
+// position then reaches nothing); returns false then.
 bool LoadTables(const std::filesystem::path& directory, planning::RestrictionTableSet& tables,
                 planning::MessageBoxes& messages);
 
@@ -40,6 +41,7 @@ struct PlannerState {
     planning::TargetEntry Entry;
     std::string RaText, DecText;  // the edits' texts: rewritten when accepted, else as typed
     bool PlotChecked = false;     // "Plot Object" ticked; it is enabled when the target is valid
+    bool EveningRefused = false;  // the year was refused: no night, no Moon
     bool PlotEnabled() const { return Entry.TargetValid; }
 };
 

@@ -3,7 +3,7 @@
 // Start-up order: the command line (an unknown option ends the program before any window
 // opens), the main window, then the plot window (hidden; it reads the two restriction files
 // from --dir, else from the first of the folder chosen before, the working folder, the user's
-// data folder and the installed data folder that holds them), the targets file of --targets,
+// data folder and the installed data folder that holds them), the session of --session, the targets file of --targets,
 // then the message loop.
 // The main window shows the plot window 200 ms after it is itself shown.
 
@@ -54,6 +54,8 @@ int main(int argc, char* argv[])
     w_orvel_pointing.w_pointingsplot = w_pointingsplot;
 
     w_orvel_pointing.show();
+    if (commandLine.Options->SessionFile)
+        w_orvel_pointing.OpenSession(*commandLine.Options->SessionFile);
     if (commandLine.Options->TargetsFile)
         w_orvel_pointing.TargetTablePanel->LoadFile(*commandLine.Options->TargetsFile);
     return QApplication::exec();

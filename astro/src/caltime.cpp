@@ -13,6 +13,9 @@ std::int64_t Trunc(double x) { return static_cast<std::int64_t>(x); }
 
 // A real cut toward zero to a 32-bit integer (the calendar's intermediate counts).
 std::int32_t Trunc32(double x) { return static_cast<std::int32_t>(x); }
+// The whole number at or below x: the day and year counts before JD 0 stay on the calendar.
+// Equal to Trunc32 for x >= 0.
+std::int32_t Floor32(double x) { return static_cast<std::int32_t>(std::floor(x)); }
 
 constexpr int FirstJulianDateYear = 1801;
 constexpr int LastJulianDateYear = 2099;
@@ -52,7 +55,7 @@ double JulianDate(int year, int month, double day, MessageSink& messages) {
 
 void CalendarFromMjd(double mjd, int& day, int& month, int& year, double& hours) {
     const double jd = mjd + MjdOffset;
-    const double Z = std::trunc(jd + 0.5);
+    const double Z = std::floor(jd + 0.5);
     double B;
     if (Z < GregorianStartJd) {
         B = Z + 1524.0;
@@ -60,8 +63,8 @@ void CalendarFromMjd(double mjd, int& day, int& month, int& year, double& hours)
         const std::int32_t alpha = Trunc32((Z - 1867216.25) / 36524.25);
         B = Z + static_cast<double>(alpha - Trunc32(alpha / 4.0)) + 1525.0;
     }
-    const std::int32_t C = Trunc32((B - 122.1) / 365.25);
-    const double D = static_cast<double>(Trunc32(C / 4.0)) + 365.0 * C;
+    const std::int32_t C = Floor32((B - 122.1) / 365.25);
+    const double D = static_cast<double>(Floor32(C / 4.0)) + 365.0 * C;
     const std::int32_t E = Trunc32((B - D) / 30.6001);
     day = static_cast<int>(Trunc(B - D + 0.5) - Trunc(30.6001 * E));
     month = E - 1 - 12 * Trunc32(E / 14.0);

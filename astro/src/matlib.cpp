@@ -18,7 +18,9 @@ double Atan2Deg(double y, double x) {
                          : 90.0 - std::atan(ax / ay) / DegreeFactor;
     // Strict tests: a zero or negative-zero leg counts as not negative.
     if (x < 0.0) phi = 180.0 - phi;
-    if (y < 0.0) phi = -phi;
+    // A leg far below the other rounds phi to 180; with a negative y that is -180, the same
+    // direction as the +180 of the range.
+    if (y < 0.0 && phi != 180.0) phi = -phi;
     return phi;
 }
 

@@ -108,7 +108,8 @@ TEST(CalendarFromMjd, NamedDates) {
         {"after 28 February 1900", 2415079.5, 1, 3, 1900, 0.0},
         {"first Gregorian day", 2299160.5, 15, 10, 1582, 0.0},
         {"last Julian day, late", 2299160.4, 4, 10, 1582, 21.6},
-        {"refusal value -1", -1.0, 1, 1, -4712, -12.0},
+        {"JD 0", 0.0, 1, 1, -4712, 12.0},
+        {"refusal value -1", -1.0, 31, 12, -4713, 12.0},
     };
     for (const Row& r : rows) {
         int day = 0, month = 0, year = 0;
@@ -118,6 +119,34 @@ TEST(CalendarFromMjd, NamedDates) {
         EXPECT_EQ(month, r.month) << r.name;
         EXPECT_EQ(year, r.year) << r.name;
         EXPECT_NEAR(hours, r.hours, 1e-6) << r.name;
+    }
+}
+
+// Before JD 0 (and on through the proleptic Julian calendar) each midnight is the day after the
+// one before, with the Julian calendar's month lengths.
+TEST(CalendarFromMjd, DaysFollowEachOtherBeforeJdZero) {
+    const auto daysIn = [](int month, int year) {
+        constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = ((year % 4) + 4) % 4 == 0;
+        return Days[month - 1] + (month == 2 && leap ? 1 : 0);
+    };
+    int day = 0, month = 0, year = 0;
+    for (double jd = -2500000.5; jd < 10000.0; jd += 1.0) {
+        int d = 0, m = 0, y = 0;
+        double h = -1;
+        CalendarFromMjd(jd - 2400000.5, d, m, y, h);
+        ASSERT_EQ(h, 0.0) << "JD " << jd;
+        if (jd > -2500000.5) {
+            const bool monthEnds = day == daysIn(month, year);
+            const int wantDay = monthEnds ? 1 : day + 1;
+            const int wantMonth = monthEnds ? (month == 12 ? 1 : month + 1) : month;
+            const int wantYear = monthEnds && month == 12 ? year + 1 : year;
+            ASSERT_EQ(std::vector<int>({d, m, y}), std::vector<int>({wantDay, wantMonth, wantYear}))
+                << "JD " << jd << " after " << year << "-" << month << "-" << day;
+        }
+        day = d;
+        month = m;
+        year = y;
     }
 }
 

@@ -34,6 +34,7 @@ TEST(Atan2Deg, QuadrantsAxesAndSignedZeros) {
         {"30 degrees (first branch)", 1.0, std::sqrt(3.0), 30.0},
         {"60 degrees (second branch)", std::sqrt(3.0), 1.0, 60.0},
         {"-150 degrees", -1.0, -std::sqrt(3.0), -150.0},
+        {"just below the negative x axis rounds to +180", -1e-300, -1.0, 180.0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

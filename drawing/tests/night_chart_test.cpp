@@ -308,6 +308,78 @@ TEST(NightChartPaint, ReadoutNamesTheRegionsAtTheMouse)
     EXPECT_EQ(ChartReadout(layout, chart.picture, layout.Plot.Right), "");
 }
 
+TEST(NightChartPaint, PlanLaneBarsNamesAndFlipMark)
+{
+    using planning::MountPosition;
+    const double Minute = Hour / 60;
+    Chart without;
+    without.Paint();
+
+    Chart chart;
+    // A long main block, a short reverse one after a flip (its name does not fit), a main one
+    // after another flip, and a block before the chart's start that is left out.
+    chart.picture.Lane = {{SpanStart - 0.1, SpanStart - 0.09, MountPosition::Main, "gone", false},
+                          {A, A + 60 * Minute, MountPosition::Main, "Canopus", false},
+                          {A + 70 * Minute, A + 75 * Minute, MountPosition::Reverse,
+                           "Eta Carinae", true},
+                          {A + 90 * Minute, A + 150 * Minute, MountPosition::Main, "Acrux", true}};
+    chart.Paint();
+    const NightChartLayout& layout = chart.layout;
+
+    // The lane lies above the night's bracket, across the plot's columns; the plot gives way.
+    EXPECT_EQ(without.layout.Lane.Right, 0);
+    EXPECT_EQ(layout.Lane.Left, layout.Plot.Left);
+    EXPECT_EQ(layout.Lane.Right, layout.Plot.Right);
+    EXPECT_LT(layout.Lane.Bottom, layout.NightMarkTop);
+    EXPECT_GT(layout.Lane.Top, layout.LegendTop);
+    EXPECT_EQ(layout.Plot.Top - without.layout.Plot.Top, layout.NightMarkTop - without.layout.NightMarkTop);
+
+    std::vector<CanvasOp> bars;
+    for (const CanvasOp& op : chart.canvas.FilledRects())
+        if (op.From.Y == layout.Lane.Top + 1) bars.push_back(op);
+    ASSERT_EQ(bars.size(), 3u);
+    const Color colours[] = {MainReachColor, ReverseReachColor, MainReachColor};
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const LaneBlock& block = chart.picture.Lane[i + 1];
+        EXPECT_EQ(bars[i].Rgb, colours[i]) << i;
+        EXPECT_EQ(bars[i].From.X, layout.JdToX(block.StartJd)) << i;
+        EXPECT_EQ(bars[i].To.X, layout.JdToX(block.EndJd)) << i;
+        EXPECT_EQ(bars[i].To.Y, layout.Lane.Bottom - 1) << i;
+    }
+
+    // Names inside their bars where they fit, never over the next bar.
+    std::vector<std::string> names;
+    for (const CanvasOp& op : chart.canvas.Texts())
+        if (op.From.Y > layout.Lane.Top && op.From.Y < layout.Lane.Bottom) {
+            names.push_back(op.Text);
+            EXPECT_FALSE(op.Opaque);
+        }
+    EXPECT_EQ(names, (std::vector<std::string>{"Canopus", "Acrux"}));
+
+    // A flip mark midway in each gap where the position changes, taller than the bars.
+    std::vector<int> marks;
+    for (const CanvasOp& op : chart.canvas.Lines())
+        if (op.Rgb == FlipMarkColor) {
+            marks.push_back(op.From.X);
+            EXPECT_LT(op.From.Y, layout.Lane.Top);
+            EXPECT_GT(op.To.Y, layout.Lane.Bottom);
+        }
+    EXPECT_EQ(marks, (std::vector<int>{layout.JdToX(A + 65 * Minute),
+                                       layout.JdToX(A + 82.5 * Minute)}));
+
+    // Hit test: a bar's pixels give its block; the lane's gaps, and the plot, give none.
+    const int y = (layout.Lane.Top + layout.Lane.Bottom) / 2;
+    EXPECT_EQ(LaneBlockAt(layout, chart.picture, layout.JdToX(A + 30 * Minute), y), 1u);
+    EXPECT_EQ(LaneBlockAt(layout, chart.picture, layout.JdToX(A + 72 * Minute), y), 2u);
+    EXPECT_EQ(LaneBlockAt(layout, chart.picture, layout.JdToX(A + 65 * Minute), y), std::nullopt);
+    EXPECT_EQ(LaneBlockAt(layout, chart.picture, layout.JdToX(A + 30 * Minute), layout.Plot.Top + 5),
+              std::nullopt);
+    EXPECT_EQ(LaneBlockText(chart.picture.Lane[2]),
+              "Eta Carinae: reverse, " + ClockText(planning::UtHoursOfJd(A + 70 * Minute)) +
+                  " to " + ClockText(planning::UtHoursOfJd(A + 75 * Minute)) +
+                  " UT, after a flip");
+}
+
 TEST(NightChartPaint, ReadoutWritesTheTimeInTheFormatChosen)
 {
     Chart chart;

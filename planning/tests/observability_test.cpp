@@ -43,6 +43,9 @@ const RestrictionTable Region = {{-100, -80}, {-120, 0}, {-60, 60}, {0, 80},
 const RestrictionTable WideRegion = {{-180, -90}, {-170, 0}, {0, 80}, {160, 0}, {180, -90}};
 // East of the meridian, from entry +5 to exit +20 at dec 0.
 const RestrictionTable EastRegion = {{-90, -90}, {5, 0}, {10, 30}, {20, 0}, {90, -90}};
+// All the way round at dec 0 but for a gap of 1e-7 degrees (a few microseconds) at -170.
+const RestrictionTable HairlineGapRegion = {
+    {-180, -90}, {-170, 0}, {0, 80}, {190 - 1e-7, 0}, {200, -90}};
 // Only the rising edge: an entry and no exit.
 const RestrictionTable RisingOnly = {{-90, -90}, {-60, 0}, {0, 30}};
 
@@ -70,6 +73,8 @@ TEST(Observability, IntervalsOfOnePosition)
         {"above the peak", Region, -60, 6, 85, ReachStatus::Never, {}},
         {"below the lowest point", Region, -60, 6, -85, ReachStatus::Never, {}},
         {"only one boundary", RisingOnly, -80, 6, 0, ReachStatus::Undetermined, {}},
+        {"an exit and an entry closer than a second make no gap", HairlineGapRegion, -175, 10,
+         0, ReachStatus::AllNight, {{0, End}}},
     };
     for (const ReachCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -103,9 +103,17 @@ TEST_F(RestrictionFiles, ReadsFilesLineByLine) {
          invalid(1, "\\x7F\\xC2\\xB0" + std::string(37, '7') + "...")},
         {"underflow reads as zero of its sign", "1e-400 -1e-400\n4.9e-324 -0.0e-99999\n",
          false, {{0, -0.0}, {4.9e-324, 0}, {0, -0.0}}, {}},
+        {"hour angle and declination at their limits", "-540 -270\n540 270\n", false,
+         {{-540, -270}, {540, 270}, {-540, -270}}, {}},
+        {"hour angle beyond 540", "1 2\n540.5 0\n", false, {{1, 2}},
+         "Hour angle outside -540 to 540. (FILE, line 2: \"540.5\")"},
+        {"declination beyond -270, on its own line", "1 2\n3\n-270.01\n", false, {{1, 2}},
+         "Declination outside -270 to 270. (FILE, line 3: \"-270.01\")"},
+        {"reverse file: the range holds as written", "0 200\n1e50 0\n", true,
+         {{-180, -380}}, "Hour angle outside -540 to 540. (FILE, line 2: \"1e50\")"},
         {"overflow is invalid", "1 2\n1e309 0\n", false, {{1, 2}}, invalid(2, "1e309")},
-        {"64-character number", std::string("1") + std::string(63, '0') + " 2\n", false,
-         {{1e63, 2}, {1e63, 2}}, {}},
+        {"64-character number", "1." + std::string(62, '0') + " 2\n", false,
+         {{1, 2}, {1, 2}}, {}},
         {"65-character number is invalid", std::string("1") + std::string(64, '0') + " 2\n",
          false, {}, invalid(1, std::string("1") + std::string(39, '0') + "...")},
     };
@@ -124,7 +132,7 @@ TEST_F(RestrictionFiles, ReadsFilesLineByLine) {
 TEST_F(RestrictionFiles, AcceptsOnlyPlainDecimalNumbers) {
     const std::vector<std::pair<const char*, double>> valid = {
         {"-12.5E1", -125}, {"+.5", 0.5}, {"5.", 5},       {"007", 7},
-        {"-0.25e-2", -0.0025}, {"1E+2", 100}, {"-0", 0}, {"12345.678", 12345.678},
+        {"-0.25e-2", -0.0025}, {"1E+2", 100}, {"-0", 0}, {"123.456", 123.456},
     };
     for (const auto& [token, value] : valid) {
         SCOPED_TRACE(token);
@@ -202,6 +210,46 @@ TEST_F(RestrictionFiles, LoadsMainThenReverseAndStopsAtTheFirstFailure) {
         EXPECT_EQ(LoadRestrictionTables(dir_, tables), expected);
         EXPECT_EQ(tables[MainTable], c.main) << "main " << Show(tables[MainTable]);
         EXPECT_EQ(tables[ReverseTable], c.reverse) << "reverse " << Show(tables[ReverseTable]);
+    }
+}
+
+TEST_F(RestrictionFiles, OutlinesWithoutAreaWarnAndReachNothing) {
+    const std::string triangle = "-90 -30\n0 40\n90 -30\n";
+    const std::string head =
+        "The outline encloses no area; every target counts as never reached. (";
+    const std::pair<const char*, const char*> degenerate[] = {
+        {"", "no point"},
+        {" \n\n", "no point"},
+        {"5 5\n5 5\n", "1 distinct point"},
+        {"100 -50\n180 10\n", "2 distinct points"},
+        {"1 2\n1 2\n3 4\n1 2\n", "2 distinct points"},
+        {"0 0\n10 10\n-20 -20\n30 30\n", "all points on one line"},
+        {"0 0\n0.1 0.2\n0.3 0.6\n", "all points on one line"},  // not exact in binary
+        {"0 -90\n0 0\n0 80\n", "all points on one line"},
+    };
+    for (const bool reverse : {false, true}) {
+        const char* name = reverse ? ReverseRestrictionsFile : MainRestrictionsFile;
+        const char* other = reverse ? MainRestrictionsFile : ReverseRestrictionsFile;
+        Write(other, triangle);
+        for (const auto& [text, why] : degenerate) {
+            SCOPED_TRACE(std::string(name) + ": " + text);
+            Write(name, text);
+            RestrictionTableSet tables;
+            std::vector<std::string> warnings;
+            EXPECT_EQ(LoadRestrictionTables(dir_, tables, warnings), std::nullopt);
+            EXPECT_EQ(warnings, std::vector<std::string>{head + (dir_ / name).string() + ": " +
+                                                         why + ")"});
+            EXPECT_TRUE(tables[reverse ? ReverseTable : MainTable].empty());
+            EXPECT_EQ(tables[reverse ? MainTable : ReverseTable].size(), 4u);
+            // A caller that shows no warnings gets it as the failure.
+            EXPECT_EQ(LoadRestrictionTables(dir_, tables), warnings.front());
+        }
+        // A thin but real triangle is an outline.
+        Write(name, "0 0\n10 10\n20 20.000001\n");
+        RestrictionTableSet tables;
+        std::vector<std::string> warnings;
+        EXPECT_EQ(LoadRestrictionTables(dir_, tables, warnings), std::nullopt);
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
     }
 }
 

@@ -237,6 +237,31 @@ TEST(PlannerDates, RefusedYearGoesBackToTheLastAcceptedEvening)
     EXPECT_GT(w.NightStartJd, start);
 }
 
+TEST(PlannerDates, HeldYearSpinShowsOneRefusalBoxAtATime)
+{
+    Planner planner(At(1801, 1, 1, 23));
+    planner.Start();
+    Tw_orvel_pointing& w = *planner.main;
+    // While the first box is open the spin, held down, steps four more times.
+    int repeats = 4;
+    planner.messages.WhileShown = [&] {
+        while (repeats > 0) {
+            --repeats;
+            w.ObsYearSpnEdit->stepDown();
+        }
+    };
+    w.ObsYearSpnEdit->stepDown();
+    EXPECT_EQ(repeats, 0);
+    EXPECT_EQ(planner.messages.Messages,
+              std::vector<std::string>{"Computes JD only between 1801 and 2099."});
+    EXPECT_EQ(planner.Spins(), "1801-1-1");
+
+    // Once it is closed, the next refused step has its box again.
+    planner.messages.WhileShown = nullptr;
+    w.ObsYearSpnEdit->stepDown();
+    EXPECT_EQ(planner.messages.Messages.size(), 2u);
+}
+
 TEST(PlannerDates, RefusedYearAtStartUpKeepsTheDesignCaptions)
 {
     Planner planner(At(2100, 6, 1, 23));

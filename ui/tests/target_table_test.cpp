@@ -29,6 +29,7 @@
 #include "ui/night_chart_widget.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
+#include "ui/tests/file_size_limit.h"
 #include "ui/tests/window_driver.h"
 
 namespace {
@@ -386,6 +387,48 @@ TEST(TargetTable, DialogsStartInTheListsFolderOrTheLastExportsAndRememberIt)
     // A remembered folder that is gone is passed over.
     std::filesystem::remove_all(exports);
     EXPECT_EQ(panel.ExportStartFolder(), lists);
+}
+
+TEST(TargetTable, AFailedExportLeavesThePreviousFileAsItWas)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    panel.LoadFile(Write("full.csv", Fixture));
+    const std::string previous = "evening,name\n2010-5-14,kept\n";
+    const std::string out = Write("previous_export.csv", previous);
+    {
+        const window_test::FileSizeLimit diskFull(512);  // the export is some 1,800 bytes
+        EXPECT_FALSE(panel.ExportFile(out));
+    }
+    EXPECT_EQ(ReadAll(out), previous);
+    EXPECT_EQ(planner.messages.Messages,
+              std::vector<std::string>{out + ": cannot be written: File too large. A file "
+                                             "already there is left as it was."});
+    for (const auto& entry : std::filesystem::directory_iterator(Scratch()))
+        EXPECT_EQ(entry.path().filename().string().find("previous_export.csv."), std::string::npos)
+            << "left behind: " << entry.path();
+}
+
+TEST(TargetTable, TheExportWritesTimesInTheFormatChosen)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    panel.LoadFile(Write("local.csv", Fixture));
+    panel.TimeFormatBox->setCurrentIndex(2);  // local hh:mm
+    const std::string out = (Scratch() / "local_out.csv").string();
+    ASSERT_TRUE(panel.ExportFile(out));
+    std::istringstream lines(ReadAll(out));
+    std::string header, orion;
+    std::getline(lines, header);
+    std::getline(lines, orion);
+    EXPECT_NE(header.find(",transit_local,transit_alt,highest_local,"), std::string::npos)
+        << header;
+    EXPECT_EQ(header.find("_ut"), std::string::npos) << header;
+    // Orion on 2010-5-15: night from 22:53 UT (18:53 at La Silla, UT-4), out of main at 0.48 UT.
+    EXPECT_EQ(orion,
+              "2010-5-15,Orion nebula,\" 5 35 17\",\" -5 23 28\",true,,18:53,06:26,,20:29,,20:46,"
+              "intervals,1.60,18:53-20:29,intervals,1.88,18:53-20:46,1.88,,,18:53,26.92,2.20,"
+              "1.60,18:53-20:29,1.88,18:53-20:46,1.88,30.61,0.056");  // the Moon's columns last
 }
 
 // The texts of the header's menu entries, with a mark for those checked.

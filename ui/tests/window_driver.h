@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,17 @@ inline LocalTimeReading At(int year, int month, int day, int hour, int minute = 
 }
 
 inline constexpr TimeZoneReading Utc{0, 0, TimeZoneState::Standard};
+
+// Records the boxes; WhileShown runs inside each box, as the events that arrive while a modal
+// box is open (a held spin button's steps) run inside its event loop.
+struct RecordingBoxes : planning::RecordingMessageBoxes {
+    std::function<void()> WhileShown;
+    void ShowMessage(const std::string& text) override
+    {
+        RecordingMessageBoxes::ShowMessage(text);
+        if (WhileShown) WhileShown();
+    }
+};
 
 // Both windows as the program creates them.
 struct Planner {
@@ -113,7 +125,7 @@ struct Planner {
 
     FixedClock clock;
     FixedZone timeZone;
-    planning::RecordingMessageBoxes messages;
+    RecordingBoxes messages;
     // A settings file of its own, empty at first, removed with the planner.
     QTemporaryDir settingsDir;
     QSettings settings;

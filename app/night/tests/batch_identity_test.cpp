@@ -30,6 +30,7 @@ std::string PlainBatch(int year, int month, int day, int nights,
     std::string text = json ? "" : "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,"
                                    "main_out,reverse_in,reverse_out" +
                                        planning::ReachCsvHeader() +
+                                       planning::UsableCsvHeader() +
                                        ",moon_distance_at_midnight,moon_illuminated\n";
     planning::RecordingMessageBoxes messages;
     for (int n = 0; n < nights; ++n) {
@@ -48,6 +49,28 @@ std::string PlainBatch(int year, int month, int day, int nights,
                       : planning::AccessibilityTimes{};
             // The observability's columns, as the observability writes them.
             const auto reach = planning::ReachFor(tables, targetNight, valid);
+            // Without limits the usable time is the reachable time.
+            std::string usable;
+            const char* usableKeys[] = {"main_usable_hours", "main_usable_intervals",
+                                        "reverse_usable_hours", "reverse_usable_intervals",
+                                        "either_usable_hours"};
+            for (int i = 0; i < 5; ++i) {
+                std::string value = json ? "null" : "";
+                if (reach) {
+                    const planning::PositionReach& p = i < 2 ? reach->Main : reach->Reverse;
+                    if (i == 4)
+                        value = planning::Format("%.2f", reach->EitherHours);
+                    else if (i % 2 == 0)
+                        value = planning::Format("%.2f", p.Hours);
+                    else if (!json)
+                        value = planning::IntervalsUtText(p, "-", ";");
+                    else if (p.Intervals.empty())
+                        value = "[]";
+                    else
+                        value = "[[" + planning::IntervalsUtText(p, ", ", "], [") + "]]";
+                }
+                usable += json ? std::string(", \"") + usableKeys[i] + "\": " + value : "," + value;
+            }
             // The Moon at local midnight, each target on its own.
             const std::string moonDistance =
                 valid ? planning::Format("%.2f", astro::MoonSeparation(tonight->TonightJd,
@@ -70,7 +93,7 @@ std::string PlainBatch(int year, int month, int day, int nights,
                         (target.Reason.empty() ? "null" : planning::JsonString(target.Reason));
                 for (int i = 0; i < 6; ++i)
                     text += std::string(", \"") + keys[i] + "\": " + numbers[i];
-                text += planning::ReachJsonFields(reach) +
+                text += planning::ReachJsonFields(reach) + usable +
                         ", \"moon_distance_at_midnight\": " + moonDistance +
                         ", \"moon_illuminated\": " + moonLit + "}\n";
             } else {
@@ -79,8 +102,8 @@ std::string PlainBatch(int year, int month, int day, int nights,
                         planning::CsvField(target.DecText) + "," + (valid ? "true" : "false") +
                         "," + planning::CsvField(target.Reason);
                 for (const std::string& number : numbers) text += "," + number;
-                text += planning::ReachCsvFields(reach) + "," + moonDistance + "," + moonLit +
-                        "\n";
+                text += planning::ReachCsvFields(reach) + usable + "," + moonDistance + "," +
+                        moonLit + "\n";
             }
         }
         year = tonight->EveningYear;

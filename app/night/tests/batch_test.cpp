@@ -81,11 +81,12 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
         "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
         "reverse_out,main_status,main_hours,main_intervals,reverse_status,reverse_hours,"
         "reverse_intervals,either_hours,transit_ut,transit_alt,highest_ut,highest_alt,"
-        "highest_airmass,moon_distance_at_midnight,moon_illuminated");
-    // A refused target has no distance from the Moon; the Moon's phase is the evening's.
+        "highest_airmass,main_usable_hours,main_usable_intervals,reverse_usable_hours,"
+        "reverse_usable_intervals,either_usable_hours,moon_distance_at_midnight,moon_illuminated");
     EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,"
-                        "\"RA must be 0 to 23 59 59.9, e.g. 5 35 17\",22.88,10.43,,,,,,,,,,,,,,,,,"
-                        ",0.056");
+                        "\"RA must be 0 to 23 59 59.9, e.g. 5 35 17\",22.88,10.43,,,,,,,,,,,,,,,,"
+                        ",,,,,"
+                        ",,0.056");  // no distance from the Moon; its phase is the evening's
     EXPECT_TRUE(
         lines[2].starts_with("2010-5-15,\"Eta \"\"Car\"\", the star\",10 45  3,-59 41  4,true,"))
         << lines[2];
@@ -109,7 +110,7 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                           .Out);
             const auto fields = planning::SplitCsvLine(row);
             ASSERT_TRUE(fields);
-            ASSERT_EQ(fields->size(), 26u);
+            ASSERT_EQ(fields->size(), 31u);
             // A valid target's report has the group "Reachable tonight" before the folder line.
             ASSERT_EQ(report.size(), (*fields)[4] == "true" ? 24u : 19u);
             EXPECT_EQ((*fields)[0], evenings[e]);
@@ -171,7 +172,7 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                                         .Out))
             .object()["moon"]
             .toObject();
-    EXPECT_EQ(eta.keys().size(), 26);
+    EXPECT_EQ(eta.keys().size(), 31);
     EXPECT_NEAR(eta["moon_distance_at_midnight"].toDouble(),
                 etaReport["separation_at_midnight"].toDouble(), 0.005);
     EXPECT_NEAR(eta["moon_illuminated"].toDouble(), etaReport["illuminated"].toDouble(), 0.0005);

@@ -244,15 +244,31 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
         const char* main;  // file contents; nullptr: missing
         const char* reverse;
         const char* message;  // DIR stands for the folder
+        const char* mainLine = nullptr;  // the group's line for the main position, if checked
     };
+    // A region that reaches the target all night.
+    const char* Triangle = "-170 -90\n0 80\n170 -90\n";
     // The window's error box and the tool's standard error carry the same text, which names
     // the file, and the line and text of a bad number.
     const Row rows[] = {
-        {"reverse file missing", "0 0\n10 10\n", nullptr,
+        {"reverse file missing", "0 0\n10 10\n20 0\n", nullptr,
          "File not found. (DIR/orvel_pointingrestrictions_reverse.dat)"},
         {"a bad token in the main file", "0 0\n10 10\n-100; 0\n", "0 0\n",
          "Invalid numeric input. (DIR/orvel_pointingrestrictions_main.dat, line 3: \"-100;\")"},
-        {"far points and an underflow are read", "3e9 0\n0 -3e9\n1e-400 0\n", "0 3e9\n", ""},
+        {"an hour angle beyond a turn and a half", "3e9 0\n0 -30\n", Triangle,
+         "Hour angle outside -540 to 540. (DIR/orvel_pointingrestrictions_main.dat, line 1: "
+         "\"3e9\")"},
+        {"points at the limits and an underflow are read", "540 0\n0 -270\n-540 270\n1e-400 0\n",
+         "0 270\n90 0\n-90 0\n", ""},
+        // An outline without area reaches nothing, and says so.
+        {"an empty main file", "", Triangle,
+         "The outline encloses no area; every target counts as never reached. "
+         "(DIR/orvel_pointingrestrictions_main.dat: no point)",
+         "Main: never"},
+        {"a main file of two points", "100 -50\n180 10\n", Triangle,
+         "The outline encloses no area; every target counts as never reached. "
+         "(DIR/orvel_pointingrestrictions_main.dat: 2 distinct points)",
+         "Main: never"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -279,6 +295,16 @@ TEST(SingleReport, RestrictionFileErrorsAreReportedAndTheReportFollows)
         EXPECT_EQ(text.Status, status);
         EXPECT_EQ(text.Err, message.empty() ? "" : message + "\n");
         EXPECT_EQ(Lines(text.Out), WindowLines(*planner.main));
+        if (row.mainLine) {
+            const std::vector<std::string> lines = Lines(text.Out);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), row.mainLine), lines.end())
+                << text.Out;
+        }
+        if (row.mainLine) {
+            const std::vector<std::string> lines = Lines(text.Out);
+            EXPECT_NE(std::find(lines.begin(), lines.end(), row.mainLine), lines.end())
+                << text.Out;
+        }
 
         const ToolRun json = RunTool({"--json", "--dir", dir.string()});
         EXPECT_EQ(json.Status, status);
@@ -363,6 +389,7 @@ TEST(SingleReport, RefusedYearPrintsItsMessageAndNoReport)
         EXPECT_EQ(o["ObsYearSpnEdit"].toInt(), 2100);
         ASSERT_EQ(o["messages"].toArray().size(), 1);
         EXPECT_EQ(Str(o["messages"][0]), "Computes JD only between 1801 and 2099.");
+        EXPECT_TRUE(o["moon"].isNull()) << "no night, so no Moon:\n" << run.Out;
     }
 }
 

@@ -30,7 +30,8 @@ double FracPositive(double x);
 // `messages` and gives -1. Month and day are not range-checked (day 0 is the day before day 1).
 double JulianDate(int year, int month, double day, MessageSink& messages);
 
-// Calendar date (Gregorian from JD 2299161 on, Julian before) and UT hours [0, 24) of an MJD.
+// Calendar date (Gregorian from JD 2299161 on, Julian before, proleptic before its start and
+// before JD 0 too: astronomical years, 0 = 1 BC) and UT hours [0, 24) of an MJD.
 // Domain: |mjd| < 1e9 days, where the calendar's integer counts cannot overflow.
 void CalendarFromMjd(double mjd, int& day, int& month, int& year, double& hours);
 

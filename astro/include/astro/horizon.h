@@ -18,13 +18,14 @@ double ArcCosDeg(double x);
 // Arc tangent in degrees (-90, 90) of any y (+-90 up to rounding for the largest).
 double ArcTanDeg(double y);
 
-// Azimuth (from north through east, in (-90, 270)) and altitude in degrees for an hour angle
+// Azimuth (from north through east, in [-90, 270]: the ends only where the arc tangent rounds to
+// +-90) and altitude in degrees for an hour angle
 // (degrees, positive west) and declination at a site of the given latitude; any finite
 // degrees (a declination beyond +-90 stands for the point it reaches over the pole).
 void EquatorialToHorizontal(double latitude, double ha, double dec, double& azimuth,
                             double& altitude);
 
-// Hour angle (in (-90, 270]) and declination in degrees for an azimuth counted from south
+// Hour angle (in [-90, 270], -90 only where the arc tangent rounds to it) and declination in degrees for an azimuth counted from south
 // through west and an altitude, at a site of the given latitude; any finite degrees.
 void HorizontalToEquatorial(double latitude, double azimuth, double altitude, double& ha,
                             double& dec);

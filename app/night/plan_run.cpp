@@ -1,0 +1,148 @@
+#include "app/night/plan_run.h"
+
+#include <cmath>
+
+#include "app/night/run.h"
+#include "app/night/session.h"
+#include "astro/horizon.h"
+#include "planning/format.h"
+#include "planning/json_text.h"
+#include "planning/messages.h"
+#include "planning/night_target.h"
+#include "planning/observability.h"
+#include "planning/target_list.h"
+#include "planning/tonight.h"
+#include "scheduling/plan_report.h"
+#include "ui/atomic_file.h"
+
+namespace night {
+
+namespace {
+
+constexpr double SecondsPerDay = 86400;
+
+void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
+{
+    for (const std::string& message : messages) err << message << '\n';
+}
+
+std::string EveningText(const planning::TonightDates& tonight)
+{
+    return std::to_string(tonight.EveningYear) + "-" + std::to_string(tonight.EveningMonth) + "-" +
+           std::to_string(tonight.EveningDay);
+}
+
+}  // namespace
+
+scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets,
+                                   double tonightJd, const planning::NightInterval& night,
+                                   const planning::RestrictionTableSet& tables,
+                                   const scheduling::PlanParameters& parameters,
+                                   std::vector<std::size_t>* accepted)
+{
+    scheduling::PlanInput input;
+    input.NightStartJd = night.NightStartJd;
+    input.NightEndJd = night.NightEndJd;
+    input.PlanStartJd = night.NightStartJd;
+    input.Latitude = astro::SiteLatitude;
+    input.Parameters = parameters;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const planning::PreparedTarget& target = targets[i];
+        if (!target.Entry.TargetValid) continue;
+        const planning::TargetNight targetNight = planning::TargetNightFor(
+            target.Entry, tonightJd, night, astro::SiteLongitudeWest);
+        const planning::Observability reach =
+            planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
+        input.Targets.push_back(scheduling::MakePlanTarget(
+            target.Name, target.Entry.TargetRa, target.Entry.TargetDec, targetNight,
+            target.Columns, reach.Main, reach.Reverse, parameters));
+        if (accepted) accepted->push_back(i);
+    }
+    return input;
+}
+
+double NightInstantAt(const planning::NightInterval& night, int utSeconds)
+{
+    const double middle = night.NightStartJd + (night.NightEndJd - night.NightStartJd) / 2;
+    double offset = utSeconds / SecondsPerDay - planning::UtHoursOfJd(middle) / 24;
+    offset -= std::floor(offset + 0.5);  // [-0.5, 0.5) of a day
+    return middle + offset;
+}
+
+int RunPlan(const Options& options, const std::filesystem::path& restrictionFolder,
+            std::ostream& out, std::ostream& err,
+            const planning::Clock& clock, const planning::TimeZoneSource& zone)
+{
+    planning::RecordingMessageBoxes messages;
+    planning::RestrictionTableSet tables;
+    int status = LoadTables(restrictionFolder, tables, messages) ? ExitOk : ExitFailure;
+    WriteMessages(err, messages.Messages);
+    messages.Messages.clear();
+
+    const planning::TargetsFileText file = planning::ReadTargetsFile(*options.TargetsFile);
+    if (!file.Text) {
+        err << file.Error << '\n';
+        return ExitFailure;
+    }
+    const planning::TargetList list = planning::ReadTargets(*file.Text, *options.TargetsFile);
+    WriteMessages(err, list.Errors);
+    if (!list.Errors.empty()) status = ExitFailure;
+    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(list.Targets);
+
+    const SpinDate evening = FirstEvening(options, clock, zone);
+    const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
+                                                      astro::SiteLongitudeWest, messages);
+    WriteMessages(err, messages.Messages);
+    if (!tonight) return ExitFailure;
+    const planning::NightInterval night = planning::FindNauticalNight(
+        tonight->TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
+    if (!(night.NightStartJd > planning::NotSetLimit && night.NightEndJd > night.NightStartJd)) {
+        err << "orvel_night: no nautical night on the evening " << EveningText(*tonight) << '\n';
+        return ExitFailure;
+    }
+
+    scheduling::PlanInput input =
+        PlanInputFor(targets, tonight->TonightJd, night, tables, options.PlanParameters);
+    if (options.PlanStartSeconds) {
+        const double start = NightInstantAt(night, *options.PlanStartSeconds);
+        if (start >= night.NightEndJd) {
+            err << "orvel_night: --plan-start is after the night's end ("
+                << planning::Format("%.2f", planning::UtHoursOfJd(night.NightEndJd)) << " UT)\n\n"
+                << UsageText();
+            return ExitUsage;
+        }
+        input.PlanStartJd = std::max(start, night.NightStartJd);
+    }
+    const scheduling::Plan plan = scheduling::PlanNight(input);
+
+    if (options.Json) {
+        out << "{\n  \"evening\": " << planning::JsonString(EveningText(*tonight))
+            << ",\n  \"refused\": [";
+        bool first = true;
+        for (const planning::PreparedTarget& target : targets) {
+            if (target.Entry.TargetValid) continue;
+            out << (first ? "\n    " : ",\n    ") << "{\"name\": "
+                << planning::JsonString(target.Name)
+                << ", \"reason\": " << planning::JsonString(target.Reason) << "}";
+            first = false;
+        }
+        out << (first ? "],\n" : "\n  ],\n");
+        out << "  \"plan\": " << scheduling::PlanJson(input, plan, 2) << "\n}\n";
+    } else {
+        out << "Evening " << EveningText(*tonight) << '\n' << scheduling::PlanText(input, plan);
+        for (const planning::PreparedTarget& target : targets)
+            if (!target.Entry.TargetValid)
+                out << "Refused: " << target.Name << ": " << target.Reason << '\n';
+    }
+
+    if (!options.PlanCsv.empty()) {
+        if (const auto failure =
+                ui::WriteFileAtomically(options.PlanCsv, scheduling::PlanCsv(input, plan))) {
+            err << "orvel_night: " << failure->Message() << '\n';
+            status = ExitFailure;
+        }
+    }
+    return status;
+}
+
+}  // namespace night

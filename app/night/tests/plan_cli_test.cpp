@@ -1,0 +1,121 @@
+// orvel_night --plan: the options' checks, the outputs and the CSV file.
+#include <fstream>
+#include <iterator>
+
+#include "app/night/plan_run.h"
+#include "app/night/tests/test_support.h"
+
+namespace {
+
+using namespace night_test;
+
+std::string ReadAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Five southern targets that share the night and one refused line.
+const char* const TargetsText =
+    "name,ra,dec\n"
+    "Eta Carinae,10 45 3.6,-59 41 4\n"
+    "Omega Cen,13 26 47,-47 28 46\n"
+    "Alpha Cen,14 39 36,-60 50 2\n"
+    "Antares,16 29 24,-26 25 55\n"
+    "Sgr A*,17 45 40,-29 0 28\n"
+    "typo,24 0 0,-30\n";
+
+std::filesystem::path TargetsFile(const std::string& dirName)
+{
+    const std::filesystem::path dir = TempDir(dirName);
+    std::ofstream(dir / "targets.csv", std::ios::binary) << TargetsText;
+    return dir / "targets.csv";
+}
+
+TEST(PlanOptions, BadValuesExitWithUsageNamingTheOption)
+{
+    const std::string t = TargetsFile("plan_options").string();
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+        {{"--plan"}, "--plan needs --targets"},
+        {{"--targets", t, "--flip-minutes", "3"}, "--flip-minutes needs --plan"},
+        {{"--targets", t, "--plan-csv", "p.csv"}, "--plan-csv needs --plan"},
+        {{"--targets", t, "--plan", "--nights", "2"}, "--plan plans one evening: no --nights"},
+        {{"--targets", t, "--plan", "--flip-minutes", "-1"}, "unreadable value for --flip-minutes: \"-1\""},
+        {{"--targets", t, "--plan", "--flip-minutes", "1441"}, "unreadable value for --flip-minutes: \"1441\""},
+        {{"--targets", t, "--plan", "--slew-rate", "0"}, "unreadable value for --slew-rate: \"0\""},
+        {{"--targets", t, "--plan", "--slew-rate", "nan"}, "unreadable value for --slew-rate: \"nan\""},
+        {{"--targets", t, "--plan", "--overhead-minutes", "1e3"}, "unreadable value for --overhead-minutes: \"1e3\""},
+        {{"--targets", t, "--plan", "--duration-minutes", "0"}, "unreadable value for --duration-minutes: \"0\""},
+        {{"--targets", t, "--plan", "--duration-minutes", " 30"}, "unreadable value for --duration-minutes: \" 30\""},
+        {{"--targets", t, "--plan", "--plan-start", "24:00"}, "unreadable value for --plan-start: \"24:00\""},
+        {{"--targets", t, "--plan", "--plan-start", "3"}, "unreadable value for --plan-start: \"3\""},
+        {{"--targets", t, "--plan", "--evening", "2010-5-15", "--plan-start", "12:00"},
+         "--plan-start is after the night's end (10.43 UT)"},
+        {{"--targets", t, "--plan", "--plan-csv", t},
+         "--targets and --plan-csv name the same file \"" + t + "\""},
+    };
+    for (const auto& [args, message] : rows) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        std::vector<std::string> withDir = args;
+        withDir.insert(withDir.end(), {"--dir", ORVEL_DATA_DIR});
+        const ToolRun run = RunTool(withDir);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(Lines(run.Err).at(0), "orvel_night: " + message);
+    }
+    EXPECT_EQ(ReadAll(t), TargetsText);  // the list named as the plan's file is untouched
+}
+
+TEST(PlanOptions, ParametersAndStartReachThePlan)
+{
+    const std::string t = TargetsFile("plan_parameters").string();
+    const ToolRun run = RunTool({"--targets", t, "--plan", "--json", "--evening", "2010-5-15",
+                                 "--flip-minutes", "7.5", "--slew-rate", "0.5",
+                                 "--overhead-minutes", "0", "--duration-minutes", "45",
+                                 "--plan-start", "01:00", "--dir", ORVEL_DATA_DIR});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"parameters\": {\"flip_minutes\": 7.5, \"slew_deg_per_s\": 0.5, "
+                           "\"overhead_minutes\": 0, \"duration_minutes\": 45}"),
+              std::string::npos) << run.Out;
+    // 01:00 UT of the night that began on the evening of 15 May 2010.
+    EXPECT_NE(run.Out.find("\"plan_start\": 2455332.541666666"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("{\"name\": \"typo\", \"reason\": \"RA must be"), std::string::npos);
+}
+
+TEST(PlanOptions, NightInstantOfAUtTime)
+{
+    // A night from 22:53 to 10:26 UT: times before noon fall on the next UT day.
+    const planning::NightInterval night{2455332.4533, 2455332.9347};
+    const double rows[][2] = {{23 * 3600, 2455332.5 - 1.0 / 24}, {1 * 3600, 2455332.5 + 1.0 / 24},
+                              {10 * 3600, 2455332.5 + 10.0 / 24}, {20 * 3600, 2455332.5 - 4.0 / 24}};
+    for (const auto& [seconds, jd] : rows) EXPECT_NEAR(night::NightInstantAt(night, int(seconds)), jd, 1e-9);
+}
+
+TEST(PlanOutputs, CsvHoldsTheSamePlanAndAFailedWriteSaysSo)
+{
+    const std::filesystem::path t = TargetsFile("plan_csv");
+    const std::filesystem::path csv = t.parent_path() / "plan.csv";
+    const ToolRun run = RunTool({"--targets", t.string(), "--plan", "--evening", "2010-5-15",
+                                 "--plan-csv", csv.string(), "--dir", ORVEL_DATA_DIR});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const std::vector<std::string> table = Lines(run.Out);
+    const std::vector<std::string> rows = Lines(ReadAll(csv));
+    ASSERT_EQ(rows.size(), 6u);  // header and five accepted targets, scheduled or not
+    EXPECT_EQ(rows[0].rfind("order,name,position,start_ut,end_ut,", 0), 0u);
+    std::size_t blocks = 0;
+    for (const std::string& line : table)
+        if (line.size() > 3 && line[2] >= '1' && line[2] <= '9' && line[3] == ' ') ++blocks;
+    EXPECT_GT(blocks, 0u);
+    for (std::size_t k = 1; k <= blocks; ++k) EXPECT_EQ(rows[k].rfind(std::to_string(k) + ",", 0), 0u);
+    EXPECT_NE(run.Out.find("Refused: typo: RA must be"), std::string::npos);
+
+    // A folder that does not exist: the plan is printed, the failure named, status 1.
+    const std::string missing = (t.parent_path() / "no such folder" / "plan.csv").string();
+    const ToolRun failed = RunTool({"--targets", t.string(), "--plan", "--evening", "2010-5-15",
+                                    "--plan-csv", missing, "--dir", ORVEL_DATA_DIR});
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Out, run.Out);
+    EXPECT_NE(failed.Err.find(missing), std::string::npos) << failed.Err;
+}
+
+}  // namespace

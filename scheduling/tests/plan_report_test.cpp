@@ -1,0 +1,57 @@
+#include "scheduling/plan_report.h"
+
+#include <gtest/gtest.h>
+
+#include "astro/horizon.h"
+
+namespace scheduling {
+namespace {
+
+constexpr double Midnight = 2460310.5;  // JD of 0 h UT, 1 Jan 2024
+
+PlanInput InputWith(std::vector<PlanTarget> targets)
+{
+    PlanInput input;
+    input.NightStartJd = input.PlanStartJd = Midnight - 2.0 / 24;
+    input.NightEndJd = Midnight + 6.0 / 24;
+    input.Latitude = astro::SiteLatitude;
+    input.Targets = std::move(targets);
+    return input;
+}
+
+PlanTarget Named(std::string name, double startHours, double endHours)
+{
+    PlanTarget t;
+    t.Name = std::move(name);
+    t.Night = {0, -60, Midnight - 2.0 / 24, Midnight + 6.0 / 24, astro::SiteLongitudeWest};
+    t.DecJ2000 = -60;
+    if (endHours > startHours) t.Main = {{Midnight + startHours / 24, Midnight + endHours / 24}};
+    return t;
+}
+
+TEST(PlanReport, EmptyPlanAndAwkwardNames)
+{
+    const PlanInput none = InputWith({});
+    const Plan empty = PlanNight(none);
+    const std::string json = PlanJson(none, empty, 2);
+    EXPECT_NE(json.find("\"blocks\": [],\n    \"unscheduled\": [],\n    \"flips\": 0,"),
+              std::string::npos) << json;
+    EXPECT_NE(PlanText(none, empty).find("No target can be scheduled.\n"), std::string::npos);
+
+    // The block ends 3 s before 0 h UT: its end shows as 0.00, not 24.00. The names keep their
+    // commas and quotes in CSV and JSON.
+    const double endHours = -3.0 / 3600;
+    const PlanInput input = InputWith({Named("a, \"b\"", endHours - 0.5, endHours),
+                                       Named("c", 0, 0)});
+    const Plan plan = PlanNight(input);
+    ASSERT_EQ(plan.Blocks.size(), 1u);
+    const std::string csv = PlanCsv(input, plan);
+    EXPECT_NE(csv.find("\n1,\"a, \"\"b\"\"\",main,23.50,0.00,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n,c,,,,,,,,,,,never usable\n"), std::string::npos) << csv;
+    EXPECT_NE(PlanJson(input, plan).find("{\"name\": \"a, \\\"b\\\"\", \"position\": \"main\""),
+              std::string::npos);
+    EXPECT_NE(PlanText(input, plan).find("  c: never usable\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scheduling
