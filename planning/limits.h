@@ -33,7 +33,8 @@ struct ObservingLimits {
 };
 
 // The global limits with a target's own columns over them (an empty column keeps the global).
-ObservingLimits LimitsFor(const ObservingLimits& global, const TargetColumns& columns);
+// "struct": the list's TargetColumns() function hides the type's plain name where both are seen.
+ObservingLimits LimitsFor(const ObservingLimits& global, const struct TargetColumns& columns);
 
 // A stretch of the night in which a followed target can flip from one position to the other:
 // both positions reach it, and the interval of From ends first.
