@@ -1,6 +1,7 @@
-// Speed of the solar place, the unit of every night search.
+// Speed of the solar place, the unit of every night search, and of a target's place of date.
 #include <benchmark/benchmark.h>
 
+#include "astro/place_of_date.h"
 #include "astro/sunlib.h"
 
 namespace {
@@ -18,5 +19,17 @@ void BM_ApparentSun(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ApparentSun);
+
+// The place of date of one target on a new night (Arg 0: the night's precession-nutation matrix
+// is computed) and of a further target on the same night (Arg 1: the matrix is kept).
+void BM_PlaceOfDate(benchmark::State& state) {
+    const bool sameNight = state.range(0) == 1;
+    double jd = 2461391.1966;
+    for (auto _ : state) {
+        if (!sameNight) jd += 1.0;
+        benchmark::DoNotOptimize(astro::J2000ToPlaceOfDate(83.82, -5.39, jd));
+    }
+}
+BENCHMARK(BM_PlaceOfDate)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "bench_support.h"
 #include "planning/batch.h"
+#include "planning/night_target.h"
 #include "app/night/run.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
@@ -56,14 +57,17 @@ void BM_FindNauticalNight(benchmark::State& state)
 BENCHMARK(BM_FindNauticalNight)->Unit(benchmark::kMillisecond);
 
 // One click on a date as the window handles it: tonight's dates, the nautical night, the target
-// entry, the four crossing searches of the paint and the observability, for Orion in mid-May.
+// entry, its place of date, the four crossing searches of the paint and the observability, for
+// Orion in mid-May. The evening alternates, so that each click turns the target to a new date.
 void BM_DateClick(benchmark::State& state)
 {
     const planning::RestrictionTableSet tables = bench::ShippedTables();
     planning::RecordingMessageBoxes messages;
+    int day = 15;
     for (auto _ : state) {
+        day = day == 15 ? 16 : 15;
         const auto planned =
-            night::PlanEvening({2010, 5, 15}, "5 35 17", "-5 23 28", true, messages);
+            night::PlanEvening({2010, 5, day}, "5 35 17", "-5 23 28", true, messages);
         const planning::TargetNight target = night::TargetNightOf(*planned);
         const planning::AccessibilityTimes times = planning::ComputeAccessibility(tables, target);
         const planning::Observability reach =
@@ -159,9 +163,9 @@ void BM_ThousandTargetsOneNight(benchmark::State& state)
                  : planning::NightSteps{};
         for (const planning::PreparedTarget& target : targets) {
             if (!target.Entry.TargetValid) continue;
-            const planning::TargetNight night{target.Entry.TargetRa, target.Entry.TargetDec,
-                                          nightInterval.NightStartJd, nightInterval.NightEndJd,
-                                          astro::SiteLongitudeWest};
+            const planning::TargetNight night =
+                planning::TargetNightFor(target.Entry, planned->Tonight.TonightJd, nightInterval,
+                                         astro::SiteLongitudeWest);
             const planning::AccessibilityTimes times =
                 fast ? planning::ComputeAccessibilityFast(tables, steps, night.TargetRa,
                                                           night.TargetDec)

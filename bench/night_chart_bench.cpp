@@ -9,6 +9,7 @@
 #include "astro/horizon.h"
 #include "planning/night.h"
 #include "planning/night_chart.h"
+#include "planning/night_target.h"
 #include "planning/restrictions.h"
 
 namespace {
@@ -27,8 +28,8 @@ struct Fixture {
             planning::FindNauticalNight(TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
         Sky = planning::ComputeNightSky(TonightJd, night, astro::SiteLongitudeWest,
                                         astro::SiteLatitude);
-        Target = {15 * (17 + 45 / 60.0 + 40 / 3600.0), -29.0078, night.NightStartJd,
-                  night.NightEndJd, astro::SiteLongitudeWest};
+        Target = planning::TargetNightFor(15 * (17 + 45 / 60.0 + 40 / 3600.0), -29.0078,
+                                          TonightJd, night, astro::SiteLongitudeWest);
         Reach = planning::ComputeObservability(bench::ShippedTables(), Target, astro::SiteLatitude);
     }
 };

@@ -10,6 +10,7 @@
 #include "bench_support.h"
 #include "astro/horizon.h"
 #include "planning/night.h"
+#include "planning/night_target.h"
 #include "planning/observability.h"
 
 namespace {
@@ -24,8 +25,8 @@ void BM_ObservabilityOneTargetNight(benchmark::State& state)
     std::vector<planning::TargetNight> targets;
     for (double ra = 0; ra < 360; ra += 7.5)
         for (double dec = -88; dec <= 40; dec += 4)
-            targets.push_back({ra, dec, interval.NightStartJd, interval.NightEndJd,
-                               astro::SiteLongitudeWest});
+            targets.push_back(planning::TargetNightFor(ra, dec, tonightJd, interval,
+                                                       astro::SiteLongitudeWest));
     std::size_t i = 0;
     for (auto _ : state) {
         const planning::Observability o =

@@ -8,22 +8,10 @@
 #include "planning/tonight.h"
 #include "planning/crossings_fast.h"
 #include "planning/json_text.h"
+#include "planning/night_target.h"
 #include "planning/reach.h"
 
 namespace planning {
-
-namespace {
-
-// The observability of a valid target over the row's night.
-std::optional<Observability> ReachOf(const RestrictionTableSet& tables, const NightInterval& night,
-                                     const PreparedTarget& target)
-{
-    const TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
-                                  night.NightStartJd, night.NightEndJd, astro::SiteLongitudeWest};
-    return ReachFor(tables, targetNight, target.Entry.TargetValid);
-}
-
-}  // namespace
 
 std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 {
@@ -59,11 +47,15 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
             row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
         for (const PreparedTarget& target : targets) {
             row.Target = &target;
+            // The target at its place of date for the night: the searches, the observability
+            // and its altitudes all take it.
+            const TargetNight targetNight = TargetNightFor(
+                target.Entry, tonight->TonightJd, row.Night, astro::SiteLongitudeWest);
             row.Times = target.Entry.TargetValid
-                            ? ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
-                                                             target.Entry.TargetDec)
+                            ? ComputeAccessibilityFast(tables, steps, targetNight.TargetRa,
+                                                       targetNight.TargetDec)
                             : AccessibilityTimes{};
-            row.Reach = ReachOf(tables, row.Night, target);
+            row.Reach = ReachFor(tables, targetNight, target.Entry.TargetValid);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.

@@ -5,6 +5,7 @@
 
 #include "astro/moon.h"
 #include "planning/format.h"
+#include "planning/night_target.h"
 
 namespace planning {
 
@@ -51,16 +52,16 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     return table;
 }
 
+TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target)
+{
+    return TargetNightFor(target.Entry, night.TonightJd, night.Night, night.SiteLongitudeWest);
+}
+
 std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
                                          const TableNight& night, const PreparedTarget& target)
 {
-    TargetNight targetNight;
-    targetNight.TargetRa = target.Entry.TargetRa;
-    targetNight.TargetDec = target.Entry.TargetDec;
-    targetNight.NightStartJd = night.Night.NightStartJd;
-    targetNight.NightEndJd = night.Night.NightEndJd;
-    targetNight.SiteLongitudeWest = night.SiteLongitudeWest;
-    return ObservabilityFor(tables, targetNight, night.SiteLatitude, target.Entry.TargetValid);
+    return ObservabilityFor(tables, TableTargetNight(night, target), night.SiteLatitude,
+                            target.Entry.TargetValid);
 }
 
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,
@@ -68,9 +69,12 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
 {
     TargetNightRow row;
     if (!target.Entry.TargetValid) return row;
-    row.Times = ComputeAccessibilityFast(tables, night.Steps, target.Entry.TargetRa,
-                                         target.Entry.TargetDec);
-    row.Reach = TargetReach(tables, night, target);
+    const TargetNight targetNight = TableTargetNight(night, target);
+    row.Times = ComputeAccessibilityFast(tables, night.Steps, targetNight.TargetRa,
+                                         targetNight.TargetDec);
+    row.Reach = ObservabilityFor(tables, targetNight, night.SiteLatitude, true);
+    // The distance is an angle between two directions, the same on any axes: the Moon turned
+    // back to J2000 against the J2000 place equals the Moon of date against the place of date.
     row.MoonDistance =
         astro::MoonSeparation(night.TonightJd, target.Entry.TargetRa, target.Entry.TargetDec,
                               night.SiteLongitudeWest, night.SiteLatitude);

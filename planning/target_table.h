@@ -59,6 +59,9 @@ struct TargetNightRow {
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,
                                      const PreparedTarget& target);
 
+// The target at its place of date for the table's night (planning/night_target.h).
+TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target);
+
 // The observability of a valid target over a found night, as the window's group shows it.
 std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
                                          const TableNight& night, const PreparedTarget& target);

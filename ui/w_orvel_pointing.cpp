@@ -8,6 +8,7 @@
 
 #include "astro/moon.h"
 #include "planning/night.h"
+#include "planning/night_target.h"
 #include "planning/observability.h"
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
@@ -208,16 +209,12 @@ void Tw_orvel_pointing::UpdateNightChart()
     planning::NightChartData data;
     data.Sky = *chartSky_;
     if (TargetValid) {
+        // On J2000 axes: the angle between the two directions is the same on the axes of date.
         data.MoonSeparationAtMidnight =
             astro::MoonSeparation(TonightJd, TargetRa, TargetDec, longitudeWest, latitude);
     }
     if (PltObjChkbox->isEnabled() && PltObjChkbox->isChecked() && TargetValid) {
-        planning::TargetNight night;
-        night.TargetRa = TargetRa;
-        night.TargetDec = TargetDec;
-        night.NightStartJd = NightStartJd;
-        night.NightEndJd = NightEndJd;
-        night.SiteLongitudeWest = longitudeWest;
+        const planning::TargetNight night = TonightTarget(longitudeWest);
         const std::optional<planning::Observability> reach = planning::ObservabilityFor(
             w_pointingsplot->RestrictionTables, night, latitude, TargetValid);
         data.Target = planning::MakeChartTarget(*chartSky_, night,
@@ -344,8 +341,7 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
 void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
                                   double longitudeWest, double latitude)
 {
-    const planning::TargetNight night{TargetRa, TargetDec, NightStartJd, NightEndJd,
-                                      longitudeWest};
+    const planning::TargetNight night = TonightTarget(longitudeWest);
     const std::optional<planning::Observability> reach =
         planning::ObservabilityFor(tables, night, latitude, TargetValid);
     ReachGroup->setVisible(reach.has_value());
@@ -357,6 +353,13 @@ void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
     ReachReverseLbl->SetCaption(lines.Reverse);
     ReachEitherLbl->SetCaption(lines.Either);
     ReachHighestLbl->SetCaption(lines.Highest);
+}
+
+planning::TargetNight Tw_orvel_pointing::TonightTarget(double longitudeWest) const
+{
+    return planning::TargetNightFor(TargetRa, TargetDec, TonightJd,
+                                    planning::NightInterval{NightStartJd, NightEndJd},
+                                    longitudeWest);
 }
 
 void Tw_orvel_pointing::TimeStyleChanged()

@@ -9,6 +9,7 @@
 
 #include "ui/controls.h"
 #include "ui/date_popup.h"
+#include "planning/crossings.h"
 #include "planning/messages.h"
 #include "planning/night_chart.h"
 #include "planning/restrictions.h"
@@ -103,10 +104,13 @@ public:
     double NightStartJd = 0;
     double NightEndJd = 0;
 
-    // The target, in degrees, and whether both coordinates were accepted.
+    // The target, in degrees (J2000, as typed), and whether both coordinates were accepted.
     double TargetRa = 0;
     double TargetDec = 0;
     bool TargetValid = false;
+    // The target at its place of date for tonight, with the nautical night: what the track,
+    // the crossings, the group and the chart take.
+    planning::TargetNight TonightTarget(double longitudeWest) const;
     long double RaHours = 0, RaMinutes = 0, RaSeconds = 0;
     long double DecDegrees = 0, DecMinutes = 0, DecSeconds = 0;
 

@@ -228,11 +228,7 @@ drawing::PlotPicture Tw_pointingsplot::Picture() const
     const Tw_orvel_pointing& main = *w_orvel_pointing;
     picture.TargetPlotted = main.PltObjChkbox->isEnabled() && main.PltObjChkbox->isChecked() &&
                             main.TargetValid;
-    picture.Target.TargetRa = main.TargetRa;
-    picture.Target.TargetDec = main.TargetDec;
-    picture.Target.NightStartJd = main.NightStartJd;
-    picture.Target.NightEndJd = main.NightEndJd;
-    picture.Target.SiteLongitudeWest = SiteLongitudeWest;
+    picture.Target = main.TonightTarget(SiteLongitudeWest);
     picture.TrackTimes = true;
     return picture;
 }

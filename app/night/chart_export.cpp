@@ -34,6 +34,7 @@ planning::NightChartData ChartDataFor(const PlannerState& state,
     data.Sky = planning::ComputeNightSky(state.Tonight.TonightJd, state.Night,
                                          astro::SiteLongitudeWest, astro::SiteLatitude);
     if (state.Entry.TargetValid) {
+        // On J2000 axes: the angle between the two directions is the same on the axes of date.
         data.MoonSeparationAtMidnight =
             astro::MoonSeparation(state.Tonight.TonightJd, state.Entry.TargetRa,
                                   state.Entry.TargetDec);

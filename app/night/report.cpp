@@ -40,6 +40,13 @@ std::string JsonReason(const std::string& reason)
     return reason.empty() ? "null" : JsonString(reason);
 }
 
+std::string PlaceJson(const std::optional<SingleReport::Place>& place)
+{
+    if (!place) return "null";
+    return "{\"ra\": " + JsonNumber(place->Ra) + ", \"dec\": " + JsonNumber(place->Dec) +
+           ", \"jd\": " + JsonNumber(place->Jd) + "}";
+}
+
 }  // namespace
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,
@@ -147,6 +154,7 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"TargetRa\": " << JsonNumber(r.TargetRa)
         << ", \"TargetDec\": " << JsonNumber(r.TargetDec)
         << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
+        << "  \"place_of_date\": " << PlaceJson(r.PlaceOfDate) << ",\n"
         << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
         << "  \"moon\": {\"illuminated\": " << JsonNumber(r.Moon.Illuminated)
         << ", \"altitude_at_midnight\": " << JsonNumber(r.Moon.AltitudeAtMidnight)

@@ -38,6 +38,13 @@ struct SingleReport {
         std::optional<double> SeparationAtMidnight, RiseJd, SetJd;
     } Moon;
     std::optional<planning::Observability> Reach;  // none when the target is not valid
+    // The accepted target at its place of date for the night (degrees, true equator and equinox
+    // of TonightJd) that the times and the observability come from; none when the target or
+    // the evening was refused.
+    struct Place {
+        double Ra = 0, Dec = 0, Jd = 0;
+    };
+    std::optional<Place> PlaceOfDate;
 };
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,

@@ -153,7 +153,10 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
     }
 
     SingleReport report = MakeReport(*state, captions, messages.Messages);
-    report.Reach = ReachFor(tables, TargetNightOf(*state), state->Entry.TargetValid);
+    const planning::TargetNight target = TargetNightOf(*state);
+    report.Reach = ReachFor(tables, target, state->Entry.TargetValid);
+    if (state->Entry.TargetValid)
+        report.PlaceOfDate = {target.TargetRa, target.TargetDec, state->Tonight.TonightJd};
     if (options.Json)
         WriteJson(out, report);
     else

@@ -2,6 +2,7 @@
 
 #include "astro/horizon.h"
 #include "drawing/canvas.h"
+#include "planning/night_target.h"
 
 namespace night {
 
@@ -94,13 +95,8 @@ PlannerState RefusedEveningState(const SpinDate& evening, const std::string& raT
 
 planning::TargetNight TargetNightOf(const PlannerState& state)
 {
-    planning::TargetNight night;
-    night.TargetRa = state.Entry.TargetRa;
-    night.TargetDec = state.Entry.TargetDec;
-    night.NightStartJd = state.Night.NightStartJd;
-    night.NightEndJd = state.Night.NightEndJd;
-    night.SiteLongitudeWest = astro::SiteLongitudeWest;
-    return night;
+    return planning::TargetNightFor(state.Entry, state.Tonight.TonightJd, state.Night,
+                                    astro::SiteLongitudeWest);
 }
 
 PlotView MakePlotView(int outerWidth)

@@ -57,7 +57,7 @@ using planning::EditTextAfter;
 PlannerState RefusedEveningState(const SpinDate& evening, const std::string& raText,
                                  const std::string& decText, bool plotChecked);
 
-// The target and night as the paint reads them.
+// The target at its place of date for the night, and the night, as the paint reads them.
 planning::TargetNight TargetNightOf(const PlannerState& state);
 
 // The plot window's geometry and captions once shown, for an outer width in pixels.

@@ -57,7 +57,12 @@ TEST(NightChartWindow, FollowsTheDateTheTargetAndPlotObject)
     planner.Target("17 45 40", "-29 0 28", true);
     ASSERT_TRUE(chart.Data().Target.has_value());
     const planning::ChartTarget& target = *chart.Data().Target;
-    EXPECT_EQ(target.Night.TargetRa, planner.main->TargetRa);
+    // At its place of date for the night, as the plot and the group take it.
+    const planning::TargetNight tonight =
+        planner.main->TonightTarget(planner.plot->SiteLongitudeWest);
+    EXPECT_EQ(target.Night.TargetRa, tonight.TargetRa);
+    EXPECT_EQ(target.Night.TargetDec, tonight.TargetDec);
+    EXPECT_NE(target.Night.TargetRa, planner.main->TargetRa);
     ASSERT_FALSE(target.Main.empty());
     bool cutAtMainStart = false;
     for (const planning::CurvePiece& piece : target.Pieces)

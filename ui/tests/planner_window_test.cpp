@@ -475,10 +475,11 @@ TEST(PlannerReach, GroupTellsAllNightFromNeverAndHidesForAnInvalidTarget)
     ASSERT_FALSE(w.ReachGroup->isHidden());
     EXPECT_EQ(w.ReachGroup->title().toStdString(), "Reachable tonight");
     EXPECT_EQ(w.ReachGroup->geometry(), QRect(544, 212, 316, 90));
-    // Transit at 4.65 UT, 90 - |-29.26 + 5.39| degrees up.
+    // Transit at 4.67 UT, 90 - |-29.26 + 5.39| degrees up (the place of date in 2026 lies
+    // 1.4 minutes of right ascension east of the J2000 place: the transit is that much later).
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "Main: all night (7.99 h)", "Reverse: all night (7.99 h)",
-                           "Either: 7.99 h", "Highest: 4.65 UT, h 66.1\u00b0, airmass 1.09"}));
+                           "Either: 7.99 h", "Highest: 4.67 UT, h 66.1\u00b0, airmass 1.09"}));
 
     // Shown whenever the target is valid, with "Plot Object" ticked or not.
     planner.Target("0 42 44", "41 16 9", false);
@@ -488,7 +489,7 @@ TEST(PlannerReach, GroupTellsAllNightFromNeverAndHidesForAnInvalidTarget)
     // M31 culminated before the night began: highest at its start, low in the north.
     EXPECT_EQ(lines(), (std::vector<std::string>{
                            "Main: never", "Reverse: never", "Either: 0.00 h",
-                           "Highest: 0.64 UT, h 18.5\u00b0, airmass 3.13"}));
+                           "Highest: 0.64 UT, h 18.4\u00b0, airmass 3.14"}));
 
     planner.Target("24 0 0", "41 16 9", false);
     planner.Paint();

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "astro/moon.h"
+#include "planning/night_target.h"
 #include "planning/batch.h"
 #include "planning/format.h"
 #include "drawing/night_chart.h"
@@ -197,7 +198,7 @@ TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
         typed.Target(row.ra, row.dec, true);
         EXPECT_EQ(chosen.Seen(), typed.Seen());
         if (row.ra[0] == '5') {
-            EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.47");
+            EXPECT_EQ(chosen.Seen().MainOut, "Main-Out UT [h]:        0.48");
             EXPECT_TRUE(chosen.Seen().ReachShown);
         }
     }
@@ -240,8 +241,8 @@ TEST(TargetTable, ADateChangeRecomputesEveryRow)
         const planning::TargetEntry& entry = table.Target(i).Entry;
         if (!entry.TargetValid) continue;
         SCOPED_TRACE(table.Target(i).Name);
-        const planning::TargetNight night{entry.TargetRa, entry.TargetDec, w.NightStartJd,
-                                          w.NightEndJd, planner.plot->SiteLongitudeWest};
+        const planning::TargetNight night = planning::TargetNightFor(
+            entry, w.TonightJd, {w.NightStartJd, w.NightEndJd}, planner.plot->SiteLongitudeWest);
         const planning::AccessibilityTimes plain =
             planning::ComputeAccessibility(planner.plot->RestrictionTables, night);
         const planning::AccessibilityTimes& row = table.Row(i)->Times;
@@ -456,7 +457,7 @@ TEST(TargetTable, TheTimeFormatAppliesToTheTableTheGroupAndTheReadout)
     const planning::TargetNightRow& row = *panel.Model->Table().Row(0);
     const double highestJd = row.Reach->Highest.Jd;
     ASSERT_EQ(planner.Column(highest)[0], planning::TimeStyle{}.Text(highestJd));
-    ASSERT_EQ(planner.main->ReachMainLbl->Caption(), "Main: 22.88\u20130.47 UT (1.59 h)");
+    ASSERT_EQ(planner.main->ReachMainLbl->Caption(), "Main: 22.88\u20130.48 UT (1.60 h)");
 
     const struct {
         int box;
@@ -466,12 +467,12 @@ TEST(TargetTable, TheTimeFormatAppliesToTheTableTheGroupAndTheReadout)
         const char* group;
         const char* readout;
     } rows[] = {
-        {1, "ut-clock", "Highest UT [hh:mm]", "22:53\u201300:28",
-         "Main: 22:53\u201300:28 UT (1.59 h)", "UT "},
+        {1, "ut-clock", "Highest UT [hh:mm]", "22:53\u201300:29",
+         "Main: 22:53\u201300:29 UT (1.60 h)", "UT "},
         // Chile in May: UT-4.
-        {2, "local-clock", "Highest local [hh:mm]", "18:53\u201320:28",
-         "Main: 18:53\u201320:28 local (1.59 h)", "local "},
-        {0, "ut-hours", "Highest UT [h]", "22.88\u20130.47", "Main: 22.88\u20130.47 UT (1.59 h)",
+        {2, "local-clock", "Highest local [hh:mm]", "18:53\u201320:29",
+         "Main: 18:53\u201320:29 local (1.60 h)", "local "},
+        {0, "ut-hours", "Highest UT [h]", "22.88\u20130.48", "Main: 22.88\u20130.48 UT (1.60 h)",
          "UT "},
     };
     for (const auto& r : rows) {
@@ -491,7 +492,7 @@ TEST(TargetTable, TheTimeFormatAppliesToTheTableTheGroupAndTheReadout)
         EXPECT_EQ(chart.Readout->Caption().rfind(r.readout, 0), 0u) << chart.Readout->Caption();
         // The four labels keep their design format.
         planner.Paint();
-        EXPECT_EQ(planner.main->ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:        0.47");
+        EXPECT_EQ(planner.main->ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:        0.48");
     }
     // Remembered: a new panel on the same settings starts in the last format chosen.
     panel.TimeFormatBox->setCurrentIndex(2);

@@ -9,6 +9,7 @@
 #include "planning/batch.h"
 #include "planning/format.h"
 #include "planning/json_text.h"
+#include "planning/night_target.h"
 #include "planning/reach.h"
 #include "planning/tonight.h"
 
@@ -38,9 +39,8 @@ std::string PlainBatch(int year, int month, int day, int nights,
             "%d-%d-%d", tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay);
         for (const planning::PreparedTarget& target : targets) {
             const bool valid = target.Entry.TargetValid;
-            const planning::TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
-                                                    night.NightStartJd, night.NightEndJd,
-                                                    astro::SiteLongitudeWest};
+            const planning::TargetNight targetNight = planning::TargetNightFor(
+                target.Entry, tonight->TonightJd, night, astro::SiteLongitudeWest);
             const planning::AccessibilityTimes times =
                 valid ? planning::ComputeAccessibilityPlain(tables, targetNight)
                       : planning::AccessibilityTimes{};

@@ -227,7 +227,7 @@ TEST(Batch, MissingFilesAndOddLines)
                   ")\n");
     EXPECT_EQ(Lines(noTables.Out).back(),
               "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,,,,never,0.00,,never,"
-              "0.00,,0.00,,,22.88,26.81,2.21");
+              "0.00,,0.00,,,22.88,26.92,2.20");
 
     // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
     std::string odd = "bin\x01\xff,\x80";

@@ -38,7 +38,7 @@ TEST(Program, RunsFromTheDataFolderAsInProcess)
     EXPECT_EQ(out, RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec", "-5 23 28",
                             "--plot", "--dir", ORVEL_DATA_DIR})
                        .Out);
-    EXPECT_NE(out.find("Main-Out UT [h]:        0.47"), std::string::npos) << out;
+    EXPECT_NE(out.find("Main-Out UT [h]:        0.48"), std::string::npos) << out;
 
     // Without an application of its own the program makes one on the offscreen platform, and
     // standard error stays free of Qt's notes.

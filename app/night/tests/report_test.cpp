@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/night/tests/test_support.h"
+#include "astro/horizon.h"
 #include "planning/format.h"
 #include "planning/night.h"
 
@@ -119,6 +120,16 @@ void ExpectJsonMatchesWindow(const std::string& json, const Tw_orvel_pointing& w
     EXPECT_EQ(values["TargetRa"].toDouble(), w.TargetRa);
     EXPECT_EQ(values["TargetDec"].toDouble(), w.TargetDec);
     EXPECT_EQ(values["TargetValid"].toBool(), w.TargetValid);
+    // The place of date the times come from, as the window's plot takes it; null for a refused
+    // target or evening.
+    const QJsonValue place = o["place_of_date"];
+    EXPECT_EQ(place.isNull(), !w.TargetValid || w.TonightJDlbl->Caption() == "Tonight JD");
+    if (!place.isNull()) {
+        const planning::TargetNight tonight = w.TonightTarget(astro::SiteLongitudeWest);
+        EXPECT_EQ(place["ra"].toDouble(), tonight.TargetRa);
+        EXPECT_EQ(place["dec"].toDouble(), tonight.TargetDec);
+        EXPECT_EQ(place["jd"].toDouble(), w.TonightJd);
+    }
     // The observability's numbers round to the group's lines; null when the group is hidden.
     const QJsonValue reach = o["observability"];
     ASSERT_EQ(reach.isNull(), w.ReachGroup->isHidden());
@@ -163,6 +174,8 @@ TEST(SingleReport, AgreesWithTheWindowsToTheCharacter)
         {"both refused", At(2010, 5, 15, 22), "x", "5 61", true},
         {"catalogue forms", At(2010, 5, 15, 22), "05:35:17", "-5\u00b023\u203228\u2033", true},
         {"wrap of 23 59 59.6", At(2030, 7, 1, 2), "23 59 59.6", "-0 30 0", true},
+        // Accepted on J2000; its place of date that night lies 0.1 degree from the pole.
+        {"pole-near target in 1801", At(1801, 1, 1, 23), "0 0 0", "-88 59 0", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
