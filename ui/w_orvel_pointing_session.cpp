@@ -1,12 +1,13 @@
 // The main window's sessions and telescope parameters: the list panel's "Open…", "Save…" and
 // "Telescope…" and what they read from and write to the window.
+#include "ui/w_orvel_pointing.h"
+
 #include <QCoreApplication>
 #include <QPushButton>
 
 #include "planning/batch.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
-#include "ui/w_orvel_pointing.h"
 
 namespace {
 
