@@ -87,6 +87,22 @@ Reach ReachAt(const std::vector<JdSpan>& main, const std::vector<JdSpan>& revers
     return Reach::Neither;
 }
 
+std::vector<JdSpan> SpanUnion(const std::vector<JdSpan>& a, const std::vector<JdSpan>& b)
+{
+    std::vector<JdSpan> all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    std::sort(all.begin(), all.end(),
+              [](const JdSpan& x, const JdSpan& y) { return x.StartJd < y.StartJd; });
+    std::vector<JdSpan> joined;
+    for (const JdSpan& span : all) {
+        if (!joined.empty() && span.StartJd <= joined.back().EndJd)
+            joined.back().EndJd = std::max(joined.back().EndJd, span.EndJd);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
 bool InsideSpans(const std::vector<JdSpan>& spans, double jd)
 {
     return Inside(spans, jd);

@@ -104,6 +104,10 @@ ChartTarget MakeChartTarget(const NightSky& sky, const TargetNight& night,
                             const Observability& observability,
                             std::optional<std::vector<JdSpan>> usable = std::nullopt);
 
+// The instants in either list of spans (each in time order), as spans in time order; spans
+// that overlap or touch are joined.
+std::vector<JdSpan> SpanUnion(const std::vector<JdSpan>& a, const std::vector<JdSpan>& b);
+
 // Whether jd lies in one of the spans (ends included).
 bool InsideSpans(const std::vector<JdSpan>& spans, double jd);
 

@@ -49,8 +49,7 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     return table;
 }
 
-std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
-                                         const TableNight& night, const PreparedTarget& target)
+TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target)
 {
     TargetNight targetNight;
     targetNight.TargetRa = target.Entry.TargetRa;
@@ -58,7 +57,14 @@ std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
     targetNight.NightStartJd = night.Night.NightStartJd;
     targetNight.NightEndJd = night.Night.NightEndJd;
     targetNight.SiteLongitudeWest = night.SiteLongitudeWest;
-    return ObservabilityFor(tables, targetNight, night.SiteLatitude, target.Entry.TargetValid);
+    return targetNight;
+}
+
+std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
+                                         const TableNight& night, const PreparedTarget& target)
+{
+    return ObservabilityFor(tables, TableTargetNight(night, target), night.SiteLatitude,
+                            target.Entry.TargetValid);
 }
 
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,
@@ -85,13 +91,31 @@ void TargetTable::SetNight(const RestrictionTableSet& tables, TableNight night)
 {
     tables_ = &tables;
     night_ = std::move(night);
+    usableNight_.reset();
+    rows_.assign(targets_.size(), std::nullopt);
+}
+
+void TargetTable::SetLimits(const ObservingLimits& limits)
+{
+    limits_ = limits;
+    usableNight_.reset();
     rows_.assign(targets_.size(), std::nullopt);
 }
 
 const TargetNightRow& TargetTable::Row(std::size_t i) const
 {
     std::optional<TargetNightRow>& row = rows_[i];
-    if (!row) row = ComputeTargetNightRow(*tables_, night_, targets_[i]);
+    if (row) return *row;
+    row = ComputeTargetNightRow(*tables_, night_, targets_[i]);
+    const ObservingLimits limits = LimitsFor(limits_, targets_[i].Columns);
+    if (row->Reach && AnyLimitSet(limits)) {
+        if (!usableNight_ || usableNight_->Choice != limits.Night)
+            usableNight_ = ComputeUsableNight(night_.TonightJd, night_.Night, limits.Night,
+                                              night_.SiteLongitudeWest, night_.SiteLatitude);
+        row->Usable =
+            ComputeUsability(*tables_, *row->Reach, TableTargetNight(night_, targets_[i]), limits,
+                             *usableNight_, night_.SiteLatitude);
+    }
     return *row;
 }
 

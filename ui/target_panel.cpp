@@ -79,6 +79,7 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
     TableView->setColumnWidth(TargetTableModel::ValidColumn, 90);
     TableView->setColumnWidth(TargetTableModel::MainIntervalsColumn, 110);
     TableView->setColumnWidth(TargetTableModel::ReverseIntervalsColumn, 110);
+    TableView->setColumnWidth(TargetTableModel::UsableUtColumn, 110);
 
     ChooseTargetsFile = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Targets"), {},
@@ -182,6 +183,11 @@ void TargetPanel::SetNight(const planning::RestrictionTableSet& tables,
                            planning::TableNight night)
 {
     Model->SetNight(tables, std::move(night));
+}
+
+void TargetPanel::SetLimits(const planning::ObservingLimits& limits)
+{
+    Model->SetLimits(limits);
 }
 
 void TargetPanel::TargetsBtnClick()

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "planning/format.h"
+#include "planning/night_chart.h"
 #include "planning/tonight.h"
 
 namespace ui {
@@ -44,6 +45,31 @@ QVariant FirstStart(const planning::PositionReach& reach)
     return reach.Intervals.front().Start.Jd;
 }
 
+// When either position can be used: the usable intervals with limits set, else the reachable
+// ones (without limits all reachable time is usable).
+std::vector<planning::JdSpan> UsableSpans(const planning::TargetNightRow& row)
+{
+    const planning::PositionReach& main = row.Usable ? row.Usable->Main : row.Reach->Main;
+    const planning::PositionReach& reverse =
+        row.Usable ? row.Usable->Reverse : row.Reach->Reverse;
+    return planning::SpanUnion(planning::ReachSpans(main), planning::ReachSpans(reverse));
+}
+
+double UsableHours(const planning::TargetNightRow& row)
+{
+    return row.Usable ? row.Usable->EitherHours : row.Reach->EitherHours;
+}
+
+QString SpansText(const std::vector<planning::JdSpan>& spans)
+{
+    QString text;
+    for (const planning::JdSpan& span : spans) {
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += UtOf(span.StartJd) + QStringLiteral("\u2013") + UtOf(span.EndJd);
+    }
+    return text;
+}
+
 }  // namespace
 
 TargetTableModel::TargetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -59,6 +85,17 @@ void TargetTableModel::SetNight(const planning::RestrictionTableSet& tables,
                                 planning::TableNight night)
 {
     table_.SetNight(tables, std::move(night));
+    RowsChanged();
+}
+
+void TargetTableModel::SetLimits(const planning::ObservingLimits& limits)
+{
+    table_.SetLimits(limits);
+    RowsChanged();
+}
+
+void TargetTableModel::RowsChanged()
+{
     if (rowCount() > 0)
         emit dataChanged(index(0, ValidColumn), index(rowCount() - 1, ColumnCount - 1));
 }
@@ -79,7 +116,8 @@ QVariant TargetTableModel::headerData(int section, Qt::Orientation orientation, 
     static const char* const captions[ColumnCount] = {
         "Name",        "RA",        "Dec",          "Valid",      "Main",
         "Main UT",     "Main h",    "Reverse",      "Reverse UT", "Reverse h",
-        "Either h",    "Highest h", "Highest UT",   "Moon"};
+        "Either h",    "Highest h", "Highest UT",   "Moon",       "Usable h",
+        "Usable UT"};
     static const char* const tips[ColumnCount] = {
         "Name in the targets file",
         "Right ascension (J2000) as the edit shows it",
@@ -94,7 +132,10 @@ QVariant TargetTableModel::headerData(int section, Qt::Orientation orientation, 
         "Hours inside either position's region",
         "Highest altitude during the night, degrees",
         "Time of the highest altitude, UT hours",
-        "Distance from the Moon at local midnight, degrees"};
+        "Distance from the Moon at local midnight, degrees",
+        "Hours in which either position can be used under the limits (without limits: reached)",
+        "When either position can be used under the limits, UT hours (without limits: "
+        "reached)"};
     if (section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromUtf8(captions[section]);
     if (role == Qt::ToolTipRole) return QString::fromUtf8(tips[section]);
@@ -117,7 +158,8 @@ QVariant TargetTableModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == MainHoursColumn || index.column() == ReverseHoursColumn ||
-            index.column() == EitherHoursColumn || index.column() >= HighestAltitudeColumn)
+            index.column() == EitherHoursColumn ||
+            (index.column() >= HighestAltitudeColumn && index.column() != UsableUtColumn))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default: return {};
@@ -154,6 +196,8 @@ QVariant TargetTableModel::Display(std::size_t row, int column) const
     case EitherHoursColumn: return Hours(reach.EitherHours);
     case HighestAltitudeColumn: return Text(planning::Format("%.1f", reach.Highest.Altitude));
     case HighestUtColumn: return UtOf(reach.Highest.Jd);
+    case UsableHoursColumn: return Hours(UsableHours(computed));
+    case UsableUtColumn: return SpansText(UsableSpans(computed));
     default: return {};
     }
 }
@@ -185,6 +229,11 @@ QVariant TargetTableModel::SortValue(std::size_t row, int column) const
     case EitherHoursColumn: return reach.EitherHours;
     case HighestAltitudeColumn: return reach.Highest.Altitude;
     case HighestUtColumn: return reach.Highest.Jd;
+    case UsableHoursColumn: return UsableHours(computed);
+    case UsableUtColumn: {
+        const std::vector<planning::JdSpan> spans = UsableSpans(computed);
+        return spans.empty() ? QVariant() : QVariant(spans.front().StartJd);
+    }
     default: return {};
     }
 }

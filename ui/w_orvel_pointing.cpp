@@ -11,6 +11,7 @@
 #include "planning/observability.h"
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
+#include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/qt_canvas.h"
 #include "ui/target_panel.h"
@@ -23,6 +24,13 @@ using ui::Label;
 using ui::SpinEdit;
 
 namespace {
+
+// The target column's "Limits" row and, below it, the group "Reachable tonight".
+constexpr int TargetColumnLeft = 544;
+constexpr int TargetColumnWidth = 316;
+constexpr int LimitsRowTop = 210;
+constexpr int LimitsRowHeight = 22;
+constexpr int ReachGroupTop = 236;
 
 // The refusal reason's line: from right of "(J2000)" to the right edge of the target column.
 constexpr int ReasonLeft = 616;
@@ -98,14 +106,19 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     ObjRevOutHourlbl = MakeLabel(this, "Reverse-Out UT [h]:", 544, 168, 96, 13);
     ObjMainOutHourlbl = MakeLabel(this, "Main-Out UT [h]:", 544, 188, 79, 13);
 
-    // Below the four time labels, in the target column.
+    // Below the four time labels, in the target column: the limits, then what they leave.
+    LimitsRow = new ui::LimitsRow(this);
+    LimitsRow->setGeometry(TargetColumnLeft, LimitsRowTop, TargetColumnWidth, LimitsRowHeight);
+    LimitsRow->SetLimits(ui::ReadLimitsSettings(settings_));
     ReachGroup = new QGroupBox(QStringLiteral("Reachable tonight"), this);
-    ReachGroup->setGeometry(544, 212, 316, 90);
+    ReachGroup->setGeometry(TargetColumnLeft, ReachGroupTop, TargetColumnWidth, 90);
     // A layout puts the lines inside the frame wherever the style draws the title.
     auto* reachLayout = new QVBoxLayout(ReachGroup);
     reachLayout->setContentsMargins(8, 2, 8, 4);
     reachLayout->setSpacing(2);
-    for (ui::Label** line : {&ReachMainLbl, &ReachReverseLbl, &ReachEitherLbl, &ReachHighestLbl}) {
+    for (ui::Label** line : {&ReachMainLbl, &ReachUsableMainLbl, &ReachReverseLbl,
+                             &ReachUsableReverseLbl, &ReachEitherLbl, &ReachHighestLbl,
+                             &ReachFlipLbl}) {
         *line = new Label(ReachGroup, QString());
         (*line)->setFont(ui::DesignFont(11));
         reachLayout->addWidget(*line);
@@ -130,7 +143,8 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
              ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
              TonightUTClabel, SidTimeLbl, NightintervalLbl, Label4, Label5, RAlbl, DecLbl, Label6,
              ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl, ReachGroup,
-             ReachMainLbl, ReachReverseLbl, ReachEitherLbl, ReachHighestLbl, EntryReasonLbl})
+             ReachMainLbl, ReachUsableMainLbl, ReachReverseLbl, ReachUsableReverseLbl,
+             ReachEitherLbl, ReachHighestLbl, ReachFlipLbl, EntryReasonLbl, LimitsRow->Caption})
         w->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ObsYearSpnEdit, ObsMonthSpnEdit);
     setTabOrder(ObsMonthSpnEdit, ObsDaySpnEdit);
@@ -139,6 +153,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     setTabOrder(TargetDecedit, PltObjChkbox);
     setTabOrder(PltObjChkbox, CalendarBtn);
     setTabOrder(CalendarBtn, TonightBtn);
+    setTabOrder(TonightBtn, LimitsRow->MinAltitudeSpin);
+    setTabOrder(LimitsRow->MinAltitudeSpin, LimitsRow->MaxAirmassSpin);
+    setTabOrder(LimitsRow->MaxAirmassSpin, LimitsRow->MoonDistanceSpin);
+    setTabOrder(LimitsRow->MoonDistanceSpin, LimitsRow->NightCombo);
 
     ObsYearSpnEdit->OnChange = [this] { ObsYearSpnEditChange(); };
     ObsMonthSpnEdit->OnChange = [this] { ObsMonthSpnEditChange(); };
@@ -153,7 +171,9 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     QObject::connect(CalendarBtn, &QToolButton::clicked, this, [this] { CalendarBtnClick(); });
     QObject::connect(TonightBtn, &QPushButton::clicked, this, [this] { TonightBtnClick(); });
     DatePicker->OnChosen = [this](int y, int m, int d) { DatePickerChosen(y, m, d); };
+    LimitsRow->OnChange = [this] { LimitsRowChange(); };
     TargetTablePanel = new ui::TargetPanel(this, messages_);
+    TargetTablePanel->SetLimits(Limits());
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
     };
@@ -217,9 +237,20 @@ void Tw_orvel_pointing::UpdateNightChart()
         night.SiteLongitudeWest = longitudeWest;
         const std::optional<planning::Observability> reach = planning::ObservabilityFor(
             w_pointingsplot->RestrictionTables, night, latitude, TargetValid);
-        data.Target = planning::MakeChartTarget(*chartSky_, night,
-                                                reach.value_or(planning::Observability{}));
+        const planning::ObservingLimits limits = Limits();
+        std::optional<std::vector<planning::JdSpan>> usable;
+        if (reach && planning::AnyLimitSet(limits)) {
+            const planning::Usability usability = UsabilityOf(*reach, night, limits);
+            usable = planning::SpanUnion(planning::ReachSpans(usability.Main),
+                                         planning::ReachSpans(usability.Reverse));
+        }
+        data.Target = planning::MakeChartTarget(
+            *chartSky_, night, reach.value_or(planning::Observability{}), std::move(usable));
     }
+    const planning::ObservingLimits limits = Limits();
+    if (limits.MinAltitude) data.LimitAltitudes.push_back(*limits.MinAltitude);
+    if (limits.MaxAirmass)
+        data.LimitAltitudes.push_back(planning::AltitudeOfAirmass(*limits.MaxAirmass));
     NightChart->SetData(std::move(data));
     NightChart->SetNow(planning::ClockJd(clock_, zone_));
 }
@@ -329,6 +360,7 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
                                  w_pointingsplot->SiteLatitude));
     chartSky_ = planning::ComputeNightSky(TonightJd, night, w_pointingsplot->SiteLongitudeWest,
                                           w_pointingsplot->SiteLatitude);
+    usableNight_.reset();
     UpdateNightChart();
 
     if (TargetEventsEnabled)
@@ -350,6 +382,56 @@ void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
     ReachReverseLbl->SetCaption(lines.Reverse);
     ReachEitherLbl->SetCaption(lines.Either);
     ReachHighestLbl->SetCaption(lines.Highest);
+
+    const planning::ObservingLimits limits = Limits();
+    const planning::Usability usability = planning::AnyLimitSet(limits)
+                                              ? UsabilityOf(*reach, night, limits)
+                                              : planning::Usability{};
+    const planning::UsableLines usable = planning::UsableLinesFor(*reach, usability, limits);
+    std::string flips;
+    for (const std::string& line : usable.Flips) flips += (flips.empty() ? "" : "\n") + line;
+    for (const auto& [label, caption] : {std::pair{ReachUsableMainLbl, &usable.Main},
+                                         std::pair{ReachUsableReverseLbl, &usable.Reverse},
+                                         std::pair{ReachFlipLbl, &flips}}) {
+        label->SetCaption(*caption);
+        label->setVisible(!caption->empty());
+    }
+    // The group as tall as its lines.
+    ReachGroup->resize(TargetColumnWidth, ReachGroup->sizeHint().height());
+}
+
+planning::ObservingLimits Tw_orvel_pointing::Limits() const
+{
+    return LimitsRow->Limits();
+}
+
+const planning::UsableNight& Tw_orvel_pointing::UsableNightFor(
+    const planning::ObservingLimits& limits)
+{
+    if (!usableNight_ || usableNight_->Choice != limits.Night) {
+        usableNight_ = planning::ComputeUsableNight(
+            TonightJd, planning::NightInterval{NightStartJd, NightEndJd}, limits.Night,
+            w_pointingsplot->SiteLongitudeWest, w_pointingsplot->SiteLatitude);
+    }
+    return *usableNight_;
+}
+
+planning::Usability Tw_orvel_pointing::UsabilityOf(const planning::Observability& reach,
+                                                   const planning::TargetNight& night,
+                                                   const planning::ObservingLimits& limits)
+{
+    return planning::ComputeUsability(w_pointingsplot->RestrictionTables, reach, night, limits,
+                                      UsableNightFor(limits), w_pointingsplot->SiteLatitude);
+}
+
+void Tw_orvel_pointing::LimitsRowChange()
+{
+    const planning::ObservingLimits limits = Limits();
+    ui::WriteLimitsSettings(settings_, limits);
+    TargetTablePanel->SetLimits(limits);
+    // The plot's paint writes the group; the chart follows at once.
+    w_pointingsplot->InvalidateCanvas();
+    UpdateNightChart();
 }
 
 void Tw_orvel_pointing::RestartTimer2(int interval)
