@@ -49,7 +49,8 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     return table;
 }
 
-TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target)
+std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
+                                         const TableNight& night, const PreparedTarget& target)
 {
     TargetNight targetNight;
     targetNight.TargetRa = target.Entry.TargetRa;
@@ -57,14 +58,7 @@ TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& targ
     targetNight.NightStartJd = night.Night.NightStartJd;
     targetNight.NightEndJd = night.Night.NightEndJd;
     targetNight.SiteLongitudeWest = night.SiteLongitudeWest;
-    return targetNight;
-}
-
-std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
-                                         const TableNight& night, const PreparedTarget& target)
-{
-    return ObservabilityFor(tables, TableTargetNight(night, target), night.SiteLatitude,
-                            target.Entry.TargetValid);
+    return ObservabilityFor(tables, targetNight, night.SiteLatitude, target.Entry.TargetValid);
 }
 
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,
@@ -91,31 +85,13 @@ void TargetTable::SetNight(const RestrictionTableSet& tables, TableNight night)
 {
     tables_ = &tables;
     night_ = std::move(night);
-    usableNight_.reset();
-    rows_.assign(targets_.size(), std::nullopt);
-}
-
-void TargetTable::SetLimits(const ObservingLimits& limits)
-{
-    limits_ = limits;
-    usableNight_.reset();
     rows_.assign(targets_.size(), std::nullopt);
 }
 
 const TargetNightRow& TargetTable::Row(std::size_t i) const
 {
     std::optional<TargetNightRow>& row = rows_[i];
-    if (row) return *row;
-    row = ComputeTargetNightRow(*tables_, night_, targets_[i]);
-    const ObservingLimits limits = LimitsFor(limits_, targets_[i].Columns);
-    if (row->Reach && AnyLimitSet(limits)) {
-        if (!usableNight_ || usableNight_->Choice != limits.Night)
-            usableNight_ = ComputeUsableNight(night_.TonightJd, night_.Night, limits.Night,
-                                              night_.SiteLongitudeWest, night_.SiteLatitude);
-        row->Usable =
-            ComputeUsability(*tables_, *row->Reach, TableTargetNight(night_, targets_[i]), limits,
-                             *usableNight_, night_.SiteLatitude);
-    }
+    if (!row) row = ComputeTargetNightRow(*tables_, night_, targets_[i]);
     return *row;
 }
 

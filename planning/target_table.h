@@ -13,7 +13,6 @@
 #include "planning/batch.h"
 #include "planning/crossings.h"
 #include "planning/crossings_fast.h"
-#include "planning/limits.h"
 #include "planning/night.h"
 #include "planning/observability.h"
 #include "planning/restrictions.h"
@@ -52,15 +51,9 @@ struct TargetNightRow {
     AccessibilityTimes Times;            // JD, -999 when none (always for a refused target)
     std::optional<Observability> Reach;  // for a valid target on a night that was found
     std::optional<double> MoonDistance;  // degrees at local midnight, for a valid target
-    // The usable time under the observing limits (the list's, with the target's own columns
-    // over them), when any is set and Reach is there; without limits the reach is usable.
-    std::optional<Usability> Usable;
 };
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,
                                      const PreparedTarget& target);
-
-// The target over the list's night, as the observability and the usable time take it.
-TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target);
 
 // The observability of a valid target over a found night, as the window's group shows it.
 std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
@@ -75,10 +68,6 @@ public:
     void SetNight(const RestrictionTableSet& tables, TableNight night);
     bool HasNight() const { return tables_ != nullptr; }
     const TableNight& Night() const { return night_; }
-    // The observing limits of the list (each target's own columns go over them); every row is
-    // worked out again.
-    void SetLimits(const ObservingLimits& limits);
-    const ObservingLimits& Limits() const { return limits_; }
 
     std::size_t Size() const { return targets_.size(); }
     const PreparedTarget& Target(std::size_t i) const { return targets_[i]; }
@@ -93,9 +82,6 @@ private:
     std::vector<PreparedTarget> targets_;
     const RestrictionTableSet* tables_ = nullptr;
     TableNight night_;
-    ObservingLimits limits_;
-    // The chosen night and the Moon, shared by the rows; found when a row first needs them.
-    mutable std::optional<UsableNight> usableNight_;
     mutable std::vector<std::optional<TargetNightRow>> rows_;
 };
 

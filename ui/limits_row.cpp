@@ -1,6 +1,6 @@
 #include "ui/limits_row.h"
 
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QSettings>
 
 #include <cmath>
@@ -79,7 +79,8 @@ LimitsRow::LimitsRow(QWidget* parent) : QWidget(parent)
 
     NightCombo = new QComboBox(this);
     for (const planning::NightChoice choice : NightChoices)
-        NightCombo->addItem(QString::fromLatin1(planning::NightChoiceName(choice)));
+        NightCombo->addItem(QString::fromLatin1(planning::NightChoiceName(choice)) +
+                            QStringLiteral(" night"));
     NightCombo->setToolTip(QStringLiteral(
         "The part of the night whose time counts as usable: Sun below -12 (nautical), -18 "
         "(astronomical) or -6 degrees (civil)"));
@@ -92,15 +93,18 @@ LimitsRow::LimitsRow(QWidget* parent) : QWidget(parent)
     }
     SetLimits({});
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(Caption);
-    layout->addWidget(MinAltitudeSpin);
-    layout->addWidget(MaxAirmassSpin);
-    layout->addWidget(MoonDistanceSpin);
-    layout->addWidget(NightCombo);
-    layout->addStretch(1);
+    // Three short lines: the altitude limits after the caption, the Moon, the night.
+    auto* lines = new QVBoxLayout(this);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto* first = new QHBoxLayout;
+    first->setSpacing(4);
+    first->addWidget(Caption);
+    first->addWidget(MinAltitudeSpin, 1);
+    first->addWidget(MaxAirmassSpin, 1);
+    lines->addLayout(first);
+    lines->addWidget(MoonDistanceSpin);
+    lines->addWidget(NightCombo);
 
     const auto changed = [this] {
         if (!quiet_ && OnChange) OnChange();

@@ -1,4 +1,4 @@
-// The main window's row of observing limits: minimum altitude, maximum airmass and minimum Moon
+// The main window's observing limits: minimum altitude, maximum airmass and minimum Moon
 // distance, each of which can be off, and the part of the night that counts as usable. What it
 // holds is remembered between runs in the planner's settings.
 #pragma once

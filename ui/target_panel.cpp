@@ -79,7 +79,6 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
     TableView->setColumnWidth(TargetTableModel::ValidColumn, 90);
     TableView->setColumnWidth(TargetTableModel::MainIntervalsColumn, 110);
     TableView->setColumnWidth(TargetTableModel::ReverseIntervalsColumn, 110);
-    TableView->setColumnWidth(TargetTableModel::UsableUtColumn, 110);
 
     ChooseTargetsFile = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Targets"), {},
@@ -183,11 +182,6 @@ void TargetPanel::SetNight(const planning::RestrictionTableSet& tables,
                            planning::TableNight night)
 {
     Model->SetNight(tables, std::move(night));
-}
-
-void TargetPanel::SetLimits(const planning::ObservingLimits& limits)
-{
-    Model->SetLimits(limits);
 }
 
 void TargetPanel::TargetsBtnClick()

@@ -43,7 +43,6 @@ public:
     // Writes the rows shown, in their order, as the batch's CSV for the night shown.
     bool ExportFile(const std::string& fileName);
     void SetNight(const planning::RestrictionTableSet& tables, planning::TableNight night);
-    void SetLimits(const planning::ObservingLimits& limits);
 
     // Handlers.
     void TargetsBtnClick();

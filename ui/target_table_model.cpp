@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "planning/format.h"
-#include "planning/night_chart.h"
 #include "planning/tonight.h"
 
 namespace ui {
@@ -45,31 +44,6 @@ QVariant FirstStart(const planning::PositionReach& reach)
     return reach.Intervals.front().Start.Jd;
 }
 
-// When either position can be used: the usable intervals with limits set, else the reachable
-// ones (without limits all reachable time is usable).
-std::vector<planning::JdSpan> UsableSpans(const planning::TargetNightRow& row)
-{
-    const planning::PositionReach& main = row.Usable ? row.Usable->Main : row.Reach->Main;
-    const planning::PositionReach& reverse =
-        row.Usable ? row.Usable->Reverse : row.Reach->Reverse;
-    return planning::SpanUnion(planning::ReachSpans(main), planning::ReachSpans(reverse));
-}
-
-double UsableHours(const planning::TargetNightRow& row)
-{
-    return row.Usable ? row.Usable->EitherHours : row.Reach->EitherHours;
-}
-
-QString SpansText(const std::vector<planning::JdSpan>& spans)
-{
-    QString text;
-    for (const planning::JdSpan& span : spans) {
-        if (!text.isEmpty()) text += QStringLiteral(", ");
-        text += UtOf(span.StartJd) + QStringLiteral("\u2013") + UtOf(span.EndJd);
-    }
-    return text;
-}
-
 }  // namespace
 
 TargetTableModel::TargetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -85,17 +59,6 @@ void TargetTableModel::SetNight(const planning::RestrictionTableSet& tables,
                                 planning::TableNight night)
 {
     table_.SetNight(tables, std::move(night));
-    RowsChanged();
-}
-
-void TargetTableModel::SetLimits(const planning::ObservingLimits& limits)
-{
-    table_.SetLimits(limits);
-    RowsChanged();
-}
-
-void TargetTableModel::RowsChanged()
-{
     if (rowCount() > 0)
         emit dataChanged(index(0, ValidColumn), index(rowCount() - 1, ColumnCount - 1));
 }
@@ -116,8 +79,7 @@ QVariant TargetTableModel::headerData(int section, Qt::Orientation orientation, 
     static const char* const captions[ColumnCount] = {
         "Name",        "RA",        "Dec",          "Valid",      "Main",
         "Main UT",     "Main h",    "Reverse",      "Reverse UT", "Reverse h",
-        "Either h",    "Highest h", "Highest UT",   "Moon",       "Usable h",
-        "Usable UT"};
+        "Either h",    "Highest h", "Highest UT",   "Moon"};
     static const char* const tips[ColumnCount] = {
         "Name in the targets file",
         "Right ascension (J2000) as the edit shows it",
@@ -132,10 +94,7 @@ QVariant TargetTableModel::headerData(int section, Qt::Orientation orientation, 
         "Hours inside either position's region",
         "Highest altitude during the night, degrees",
         "Time of the highest altitude, UT hours",
-        "Distance from the Moon at local midnight, degrees",
-        "Hours in which either position can be used under the limits (without limits: reached)",
-        "When either position can be used under the limits, UT hours (without limits: "
-        "reached)"};
+        "Distance from the Moon at local midnight, degrees"};
     if (section < 0 || section >= ColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromUtf8(captions[section]);
     if (role == Qt::ToolTipRole) return QString::fromUtf8(tips[section]);
@@ -158,8 +117,7 @@ QVariant TargetTableModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::TextAlignmentRole:
         if (index.column() == MainHoursColumn || index.column() == ReverseHoursColumn ||
-            index.column() == EitherHoursColumn ||
-            (index.column() >= HighestAltitudeColumn && index.column() != UsableUtColumn))
+            index.column() == EitherHoursColumn || index.column() >= HighestAltitudeColumn)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default: return {};
@@ -196,8 +154,6 @@ QVariant TargetTableModel::Display(std::size_t row, int column) const
     case EitherHoursColumn: return Hours(reach.EitherHours);
     case HighestAltitudeColumn: return Text(planning::Format("%.1f", reach.Highest.Altitude));
     case HighestUtColumn: return UtOf(reach.Highest.Jd);
-    case UsableHoursColumn: return Hours(UsableHours(computed));
-    case UsableUtColumn: return SpansText(UsableSpans(computed));
     default: return {};
     }
 }
@@ -229,11 +185,6 @@ QVariant TargetTableModel::SortValue(std::size_t row, int column) const
     case EitherHoursColumn: return reach.EitherHours;
     case HighestAltitudeColumn: return reach.Highest.Altitude;
     case HighestUtColumn: return reach.Highest.Jd;
-    case UsableHoursColumn: return UsableHours(computed);
-    case UsableUtColumn: {
-        const std::vector<planning::JdSpan> spans = UsableSpans(computed);
-        return spans.empty() ? QVariant() : QVariant(spans.front().StartJd);
-    }
     default: return {};
     }
 }

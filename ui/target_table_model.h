@@ -26,8 +26,6 @@ public:
         HighestAltitudeColumn,
         HighestUtColumn,
         MoonColumn,
-        UsableHoursColumn,
-        UsableUtColumn,
         ColumnCount
     };
     // The value a column sorts by: a double for numbers and times (JD), a string for texts,
@@ -40,8 +38,6 @@ public:
     void SetTargets(std::vector<planning::PreparedTarget> targets);
     // A new night: every row is worked out again.
     void SetNight(const planning::RestrictionTableSet& tables, planning::TableNight night);
-    // New observing limits: the rows are worked out again.
-    void SetLimits(const planning::ObservingLimits& limits);
 
     const planning::TargetTable& Table() const { return table_; }
 
@@ -54,7 +50,6 @@ public:
 private:
     QVariant Display(std::size_t row, int column) const;
     QVariant SortValue(std::size_t row, int column) const;
-    void RowsChanged();
 
     planning::TargetTable table_;
 };

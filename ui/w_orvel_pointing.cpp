@@ -25,12 +25,13 @@ using ui::SpinEdit;
 
 namespace {
 
-// The target column's "Limits" row and, below it, the group "Reachable tonight".
+// In the target column: the "Limits" controls right of the four time labels, in three short
+// lines that end above the group "Reachable tonight".
 constexpr int TargetColumnLeft = 544;
 constexpr int TargetColumnWidth = 316;
-constexpr int LimitsRowTop = 210;
-constexpr int LimitsRowHeight = 22;
-constexpr int ReachGroupTop = 236;
+constexpr int LimitsLeft = 686, LimitsTop = 126, LimitsWidth = 860 - LimitsLeft;
+constexpr int LimitsHeight = 3 * 22 + 2 * 4;
+constexpr int ReachGroupTop = 212;
 
 // The refusal reason's line: from right of "(J2000)" to the right edge of the target column.
 constexpr int ReasonLeft = 616;
@@ -106,9 +107,9 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     ObjRevOutHourlbl = MakeLabel(this, "Reverse-Out UT [h]:", 544, 168, 96, 13);
     ObjMainOutHourlbl = MakeLabel(this, "Main-Out UT [h]:", 544, 188, 79, 13);
 
-    // Below the four time labels, in the target column: the limits, then what they leave.
+    // Below the four time labels, in the target column: what the limits leave.
     LimitsRow = new ui::LimitsRow(this);
-    LimitsRow->setGeometry(TargetColumnLeft, LimitsRowTop, TargetColumnWidth, LimitsRowHeight);
+    LimitsRow->setGeometry(LimitsLeft, LimitsTop, LimitsWidth, LimitsHeight);
     LimitsRow->SetLimits(ui::ReadLimitsSettings(settings_));
     ReachGroup = new QGroupBox(QStringLiteral("Reachable tonight"), this);
     ReachGroup->setGeometry(TargetColumnLeft, ReachGroupTop, TargetColumnWidth, 90);
@@ -388,8 +389,11 @@ void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
                                               ? UsabilityOf(*reach, night, limits)
                                               : planning::Usability{};
     const planning::UsableLines usable = planning::UsableLinesFor(*reach, usability, limits);
-    std::string flips;
-    for (const std::string& line : usable.Flips) flips += (flips.empty() ? "" : "\n") + line;
+    const std::string flips = [&] {
+        std::string text;
+        for (const std::string& line : usable.Flips) text += (text.empty() ? "" : "\n") + line;
+        return text;
+    }();
     for (const auto& [label, caption] : {std::pair{ReachUsableMainLbl, &usable.Main},
                                          std::pair{ReachUsableReverseLbl, &usable.Reverse},
                                          std::pair{ReachFlipLbl, &flips}}) {
