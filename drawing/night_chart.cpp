@@ -458,14 +458,25 @@ NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& pictur
     return layout;
 }
 
-std::string ChartReadout(const NightChartLayout& layout, const NightChartPicture& picture, int x)
+std::string ChartReadout(const NightChartLayout& layout, const NightChartPicture& picture, int x,
+                         planning::TimeFormat format)
 {
     if (!picture.Data || x < layout.Plot.Left || x >= layout.Plot.Right) return "";
     const NightChartData& data = *picture.Data;
     const double jd = layout.XToJd(x);
-    std::string text = "UT " + UtText(jd);
-    if (picture.UtcOffsetSeconds)
-        text += "  local " + ClockText(UtHours(jd) + picture.UtcOffsetSeconds(jd) / 3600.0);
+    const std::string ut = "UT " + UtText(jd);
+    const std::string local =
+        picture.UtcOffsetSeconds
+            ? "local " + ClockText(UtHours(jd) + picture.UtcOffsetSeconds(jd) / 3600.0)
+            : "";
+    std::string text;
+    if (format == planning::TimeFormat::LocalClock && !local.empty())
+        text = local + "  " + ut;
+    else
+        text = (format == planning::TimeFormat::UtHours
+                    ? "UT " + planning::TimeStyle{}.Text(jd) + " h"
+                    : ut) +
+               (local.empty() ? "" : "  " + local);
     if (data.Target) {
         const planning::ChartTarget& target = *data.Target;
         const double altitude = planning::TargetAltitude(target.Night, jd, data.Sky.Latitude);

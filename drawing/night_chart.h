@@ -9,6 +9,7 @@
 
 #include "drawing/canvas.h"
 #include "planning/night_chart.h"
+#include "planning/time_format.h"
 
 namespace drawing {
 
@@ -78,7 +79,10 @@ NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& pictur
 
 // The readout for the mouse at column x of the plot: UT, local time, the target's altitude and
 // airmass and the regions that reach it, the Moon's altitude. Empty outside the plot's columns.
-std::string ChartReadout(const NightChartLayout& layout, const NightChartPicture& picture, int x);
+// The time comes first in `format` ("UT 22.88 h", "UT 22:53" or "local 19:53"), then in the
+// other clock ("local 19:53", or "UT 22:53" after a local time).
+std::string ChartReadout(const NightChartLayout& layout, const NightChartPicture& picture, int x,
+                         planning::TimeFormat format = planning::TimeFormat::UtClock);
 
 // "HH:MM" of the time of day (hours, any real number; wrapped into [0, 24)).
 std::string ClockText(double hours);

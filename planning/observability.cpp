@@ -179,14 +179,14 @@ std::string UtText(double jd)
     return text;
 }
 
-std::string PositionLine(const char* name, const PositionReach& reach)
+std::string PositionLine(const char* name, const PositionReach& reach, const TimeStyle& times)
 {
     switch (reach.Status) {
     case ReachStatus::AllNight:
         return Format("%s: all night (%.2f h)", name, reach.Hours);
     case ReachStatus::Intervals:
-        return Format("%s: %s UT (%.2f h)", name,
-                      IntervalsUtText(reach, "\u2013", ", ").c_str(), reach.Hours);
+        return Format("%s: %s %s (%.2f h)", name, IntervalsText(reach, times).c_str(),
+                      times.Scale(), reach.Hours);
     case ReachStatus::Never:
     case ReachStatus::Undetermined:
         break;
@@ -279,14 +279,24 @@ std::string IntervalsUtText(const PositionReach& reach, const char* dash, const 
     return text;
 }
 
-ReachLines ReachLinesFor(const Observability& o)
+std::string IntervalsText(const PositionReach& reach, const TimeStyle& times)
+{
+    std::string text;
+    for (const ReachInterval& interval : reach.Intervals) {
+        if (!text.empty()) text += ", ";
+        text += times.Text(interval.Start.Jd) + "\u2013" + times.Text(interval.End.Jd);
+    }
+    return text;
+}
+
+ReachLines ReachLinesFor(const Observability& o, const TimeStyle& times)
 {
     ReachLines lines;
-    lines.Main = PositionLine("Main", o.Main);
-    lines.Reverse = PositionLine("Reverse", o.Reverse);
+    lines.Main = PositionLine("Main", o.Main, times);
+    lines.Reverse = PositionLine("Reverse", o.Reverse, times);
     lines.Either = Format("Either: %.2f h", o.EitherHours);
-    lines.Highest = Format("Highest: %s UT, h %.1f\u00b0, ", UtText(o.Highest.Jd).c_str(),
-                           o.Highest.Altitude) +
+    lines.Highest = Format("Highest: %s %s, h %.1f\u00b0, ", times.Text(o.Highest.Jd).c_str(),
+                           times.Scale(), o.Highest.Altitude) +
                     (o.Highest.Airmass ? Format("airmass %.2f", *o.Highest.Airmass)
                                        : std::string("below the horizon"));
     return lines;

@@ -8,6 +8,7 @@
 
 #include "planning/crossings.h"
 #include "planning/restrictions.h"
+#include "planning/time_format.h"
 
 namespace planning {
 
@@ -65,6 +66,9 @@ std::optional<Observability> ObservabilityFor(const RestrictionTableSet& tables,
 // The intervals as UT hours with two decimals, each "start<dash>end", joined by separator:
 // "22.88-2.90;5.10-6.00" with "-" and ";". Empty when there are none.
 std::string IntervalsUtText(const PositionReach& reach, const char* dash, const char* separator);
+// "22.88–2.90, 5.10–6.00" (en dashes, comma and blank) in the style's format, as the window's
+// group and list write them.
+std::string IntervalsText(const PositionReach& reach, const TimeStyle& times);
 
 // The lines of the window's group "Reachable tonight", as the text report repeats them.
 struct ReachLines {
@@ -73,6 +77,8 @@ struct ReachLines {
     std::string Either;   // "Either: 5.10 h"
     std::string Highest;  // "Highest: 1.27 UT, h 62.3°, airmass 1.13"
 };
-ReachLines ReachLinesFor(const Observability& observability);
+// Times in `times`' format and scale ("Main: 22:53–02:54 local (4.02 h)"); the default is the
+// report's UT hours.
+ReachLines ReachLinesFor(const Observability& observability, const TimeStyle& times = {});
 
 }  // namespace planning

@@ -1,8 +1,10 @@
 #include "planning/target_table.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "astro/moon.h"
+#include "planning/format.h"
 
 namespace planning {
 
@@ -75,24 +77,49 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
     return row;
 }
 
+std::vector<TargetNightRow> ComputeTargetNightRows(
+    const RestrictionTableSet& tables, const TableNight& night,
+    const std::vector<PreparedTarget>& targets,
+    const std::function<bool(std::size_t done)>& keepGoing)
+{
+    constexpr std::size_t block = 256;  // rows between two calls of keepGoing
+    std::vector<TargetNightRow> rows;
+    rows.reserve(targets.size());
+    for (const PreparedTarget& target : targets) {
+        rows.push_back(ComputeTargetNightRow(tables, night, target));
+        if (keepGoing && rows.size() % block == 0 && !keepGoing(rows.size())) break;
+    }
+    return rows;
+}
+
 void TargetTable::SetTargets(std::vector<PreparedTarget> targets)
 {
-    targets_ = std::move(targets);
-    rows_.assign(targets_.size(), std::nullopt);
+    targets_ = std::make_shared<const std::vector<PreparedTarget>>(std::move(targets));
+    rows_.clear();
+    rowsCurrent_ = false;
 }
 
 void TargetTable::SetNight(const RestrictionTableSet& tables, TableNight night)
 {
-    tables_ = &tables;
     night_ = std::move(night);
-    rows_.assign(targets_.size(), std::nullopt);
+    hasNight_ = true;
+    rows_ = ComputeTargetNightRows(tables, night_, *targets_);
+    rowsCurrent_ = true;
 }
 
-const TargetNightRow& TargetTable::Row(std::size_t i) const
+void TargetTable::SetNightPending(TableNight night)
 {
-    std::optional<TargetNightRow>& row = rows_[i];
-    if (!row) row = ComputeTargetNightRow(*tables_, night_, targets_[i]);
-    return *row;
+    night_ = std::move(night);
+    hasNight_ = true;
+    rowsCurrent_ = false;
+}
+
+bool TargetTable::SetRows(std::vector<TargetNightRow> rows)
+{
+    if (rows.size() != targets_->size()) return false;
+    rows_ = std::move(rows);
+    rowsCurrent_ = true;
+    return true;
 }
 
 void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices) const
@@ -101,12 +128,185 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
     for (std::size_t i : indices) {
         BatchRow batchRow;
         batchRow.Evening = night_.Evening;
-        batchRow.Target = &targets_[i];
+        batchRow.Target = &Target(i);
         batchRow.Night = night_.Night;
-        batchRow.Times = Row(i).Times;
-        batchRow.Reach = Row(i).Reach;
+        batchRow.Times = rows_[i].Times;
+        batchRow.Reach = rows_[i].Reach;
         WriteBatchRow(out, batchRow, false);
     }
+}
+
+bool SortsBefore(const SortKey& a, const SortKey& b)
+{
+    if (a.Type != b.Type) return a.Type < b.Type;
+    switch (a.Type) {
+    case SortKey::None: return false;
+    case SortKey::Number: return a.Value < b.Value;
+    case SortKey::Text: break;
+    }
+    const auto fold = [](char c) {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    };
+    const std::size_t n = std::min(a.Word.size(), b.Word.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = fold(a.Word[i]), y = fold(b.Word[i]);
+        if (x != y) return x < y;
+    }
+    return a.Word.size() < b.Word.size();
+}
+
+std::string ColumnText(const char* text, const TimeStyle& times)
+{
+    std::string filled = text;
+    constexpr std::string_view mark = "{time}";
+    if (const std::size_t at = filled.find(mark); at != std::string::npos)
+        filled.replace(at, mark.size(), times.HeaderUnit());
+    return filled;
+}
+
+namespace {
+
+SortKey Number(double value) { return {SortKey::Number, value, {}}; }
+SortKey Word(std::string_view word) { return {SortKey::Text, 0, word}; }
+
+std::string Fixed(double value, int decimals)
+{
+    std::string text;
+    AppendFixed(text, value, decimals);
+    return text;
+}
+
+// The observability of a cell's row, when there is one (a valid target on a found night).
+const Observability* Reach(const TableCell& cell)
+{
+    return cell.Row && cell.Row->Reach ? &*cell.Row->Reach : nullptr;
+}
+
+// Intervals sort by their first start.
+SortKey FirstStart(const PositionReach& reach)
+{
+    return reach.Intervals.empty() ? SortKey{} : Number(reach.Intervals.front().Start.Jd);
+}
+
+// The three columns of a position: its status, its intervals and its hours.
+template <PositionReach Observability::*Position>
+std::string StatusOf(const TableCell& cell)
+{
+    const Observability* o = Reach(cell);
+    return o ? StatusText((o->*Position).Status) : "";
+}
+template <PositionReach Observability::*Position>
+SortKey StatusKey(const TableCell& cell)
+{
+    const Observability* o = Reach(cell);
+    return o ? Word(StatusText((o->*Position).Status)) : SortKey{};
+}
+template <PositionReach Observability::*Position>
+std::string IntervalsOf(const TableCell& cell)
+{
+    const Observability* o = Reach(cell);
+    return o ? IntervalsText(o->*Position, cell.Times) : "";
+}
+template <PositionReach Observability::*Position>
+SortKey IntervalsKey(const TableCell& cell)
+{
+    const Observability* o = Reach(cell);
+    return o ? FirstStart(o->*Position) : SortKey{};
+}
+template <PositionReach Observability::*Position>
+std::string HoursOf(const TableCell& cell)
+{
+    const Observability* o = Reach(cell);
+    return o ? Fixed((o->*Position).Hours, 2) : "";
+}
+template <PositionReach Observability::*Position>
+SortKey HoursKey(const TableCell& cell)
+{
+    const Observability* o = Reach(cell);
+    return o ? Number((o->*Position).Hours) : SortKey{};
+}
+
+std::vector<TargetColumn> MakeColumns()
+{
+    using Cell = const TableCell&;
+    constexpr auto main = &Observability::Main;
+    constexpr auto reverse = &Observability::Reverse;
+    return {
+        {"name", "Name", "Name", "Name in the targets file", 120, CellLook::Text,
+         [](Cell c) { return c.Target.Name; }, [](Cell c) { return Word(c.Target.Name); }},
+        {"ra", "RA", "RA", "Right ascension (J2000) as the edit shows it", 62, CellLook::Text,
+         [](Cell c) { return c.Target.RaText; },
+         [](Cell c) {
+             return c.Target.Entry.TargetValid ? Number(c.Target.Entry.TargetRa) : SortKey{};
+         }},
+        {"dec", "Dec", "Dec", "Declination (J2000) as the edit shows it", 66, CellLook::Text,
+         [](Cell c) { return c.Target.DecText; },
+         [](Cell c) {
+             return c.Target.Entry.TargetValid ? Number(c.Target.Entry.TargetDec) : SortKey{};
+         }},
+        {"valid", "\u2713", "Valid (\u2713)",
+         "Whether the edits accept the coordinates; a refused row's mark tells why", 24,
+         CellLook::Mark,
+         [](Cell c) { return std::string(c.Target.Entry.TargetValid ? "yes" : "no"); },
+         [](Cell c) { return Number(c.Target.Entry.TargetValid ? 1 : 0); },
+         [](Cell c) {
+             return c.Target.Entry.TargetValid ? std::string("Accepted")
+                                               : "Refused: " + EntryRefusalText(c.Target.Entry);
+         }},
+        {"main_status", "Main", "Main",
+         "Main position: all night, never, intervals or undetermined", 64, CellLook::Text,
+         StatusOf<main>, StatusKey<main>},
+        {"main_intervals", "Main {time}", "Main intervals",
+         "Main position: intervals inside its region, {time}", 100, CellLook::Text,
+         IntervalsOf<main>, IntervalsKey<main>},
+        {"main_hours", "Main [h]", "Main hours", "Main position: hours inside its region", 56,
+         CellLook::Number, HoursOf<main>, HoursKey<main>},
+        {"reverse_status", "Reverse", "Reverse",
+         "Reverse position: all night, never, intervals or undetermined", 64, CellLook::Text,
+         StatusOf<reverse>, StatusKey<reverse>},
+        {"reverse_intervals", "Reverse {time}", "Reverse intervals",
+         "Reverse position: intervals inside its region, {time}", 100, CellLook::Text,
+         IntervalsOf<reverse>, IntervalsKey<reverse>},
+        {"reverse_hours", "Reverse [h]", "Reverse hours",
+         "Reverse position: hours inside its region", 62, CellLook::Number, HoursOf<reverse>,
+         HoursKey<reverse>},
+        {"either_hours", "Either [h]", "Either hours",
+         "Hours inside either position's region", 58, CellLook::Number,
+         [](Cell c) { return Reach(c) ? Fixed(Reach(c)->EitherHours, 2) : ""; },
+         [](Cell c) { return Reach(c) ? Number(Reach(c)->EitherHours) : SortKey{}; }},
+        {"highest_alt", "Highest alt [\u00b0]", "Highest altitude",
+         "Highest altitude during the night, degrees (geometric)", 84, CellLook::Number,
+         [](Cell c) { return Reach(c) ? Fixed(Reach(c)->Highest.Altitude, 1) : ""; },
+         [](Cell c) { return Reach(c) ? Number(Reach(c)->Highest.Altitude) : SortKey{}; }},
+        {"highest_time", "Highest {time}", "Highest time",
+         "Time of the highest altitude, {time}", 78, CellLook::Number,
+         [](Cell c) { return Reach(c) ? c.Times.Text(Reach(c)->Highest.Jd) : ""; },
+         [](Cell c) { return Reach(c) ? Number(Reach(c)->Highest.Jd) : SortKey{}; }},
+        {"moon_distance", "Moon dist [\u00b0]", "Moon distance",
+         "Distance from the Moon at local midnight, degrees", 78, CellLook::Number,
+         [](Cell c) {
+             return c.Row && c.Row->MoonDistance ? Fixed(*c.Row->MoonDistance, 1) : "";
+         },
+         [](Cell c) {
+             return c.Row && c.Row->MoonDistance ? Number(*c.Row->MoonDistance) : SortKey{};
+         }},
+    };
+}
+
+}  // namespace
+
+const std::vector<TargetColumn>& TargetColumns()
+{
+    static const std::vector<TargetColumn> columns = MakeColumns();
+    return columns;
+}
+
+int TargetColumnIndex(std::string_view key)
+{
+    const std::vector<TargetColumn>& columns = TargetColumns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        if (key == columns[i].Key) return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace planning

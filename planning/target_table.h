@@ -1,13 +1,16 @@
 // The main window's list of tonight's targets, without Qt: a targets file read with the batch's
-// rules, each target processed as the edits process a typed entry, and what the list shows of
-// each over the night on display, worked out for a row when it is first asked for (a list of
-// 100,000 targets shows its first rows at once and a date change costs nothing until read).
+// rules, each target processed as the edits process a typed entry, what the list shows of each
+// over the night on display (worked out once per night and kept), and the list's columns: each
+// one's header, texts and sort values in one table.
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "planning/batch.h"
@@ -17,6 +20,7 @@
 #include "planning/observability.h"
 #include "planning/restrictions.h"
 #include "planning/target_list.h"
+#include "planning/time_format.h"
 #include "planning/tonight.h"
 
 namespace planning {
@@ -59,30 +63,98 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
 std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
                                          const TableNight& night, const PreparedTarget& target);
 
-// The targets and their rows for one night. Rows are computed on first access and kept until
-// the night or the list changes.
+// The rows of every target for one night, computed in order. `keepGoing` (optional) is called
+// with the number of rows done after every block of rows; when it returns false the work stops
+// and what was done so far is returned (fewer rows than targets).
+std::vector<TargetNightRow> ComputeTargetNightRows(
+    const RestrictionTableSet& tables, const TableNight& night,
+    const std::vector<PreparedTarget>& targets,
+    const std::function<bool(std::size_t done)>& keepGoing = {});
+
+// The targets and, once computed, their rows for one night: each row is worked out once per
+// night, and sorting, filtering and showing read the stored values.
 class TargetTable {
 public:
+    // A new list; its rows are empty until computed for a night.
     void SetTargets(std::vector<PreparedTarget> targets);
-    // The restriction tables must outlive the table (the plot window's own).
+    // A new night with every row computed at once. The restriction tables must outlive the
+    // table (the plot window's own).
     void SetNight(const RestrictionTableSet& tables, TableNight night);
-    bool HasNight() const { return tables_ != nullptr; }
+    // A new night whose rows are computed elsewhere (another thread): the rows of the previous
+    // night stay until SetRows gives the new ones.
+    void SetNightPending(TableNight night);
+    // The rows for the night shown, computed from Targets(); refused when their count is not
+    // the list's (the list changed meanwhile). True when taken.
+    bool SetRows(std::vector<TargetNightRow> rows);
+
+    bool HasNight() const { return hasNight_; }
     const TableNight& Night() const { return night_; }
+    // Whether the rows held are those of Night() (false while a new night's rows are computed).
+    bool RowsCurrent() const { return rowsCurrent_; }
 
-    std::size_t Size() const { return targets_.size(); }
-    const PreparedTarget& Target(std::size_t i) const { return targets_[i]; }
-    // The row of target i for the night; needs HasNight().
-    const TargetNightRow& Row(std::size_t i) const;
-    bool RowComputed(std::size_t i) const { return rows_[i].has_value(); }
+    std::size_t Size() const { return targets_->size(); }
+    const PreparedTarget& Target(std::size_t i) const { return (*targets_)[i]; }
+    // The list, shared with a computation that runs meanwhile on another thread.
+    std::shared_ptr<const std::vector<PreparedTarget>> Targets() const { return targets_; }
+    // The row of target i as held (perhaps the previous night's, see RowsCurrent); none before
+    // any was computed.
+    const TargetNightRow* Row(std::size_t i) const
+    {
+        return i < rows_.size() ? &rows_[i] : nullptr;
+    }
 
-    // The batch's CSV header and one row per listed index, for the night.
+    // The batch's CSV header and one row per listed index, for the night; needs RowsCurrent().
     void WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices) const;
 
 private:
-    std::vector<PreparedTarget> targets_;
-    const RestrictionTableSet* tables_ = nullptr;
+    std::shared_ptr<const std::vector<PreparedTarget>> targets_ =
+        std::make_shared<const std::vector<PreparedTarget>>();
     TableNight night_;
-    mutable std::vector<std::optional<TargetNightRow>> rows_;
+    bool hasNight_ = false;
+    bool rowsCurrent_ = false;
+    std::vector<TargetNightRow> rows_;
 };
+
+// One cell of the list: the target, its row when there is one, and how times are written.
+struct TableCell {
+    const PreparedTarget& Target;
+    const TargetNightRow* Row;  // none before the rows were computed
+    const TimeStyle& Times;
+};
+
+// What a column sorts by: nothing (first in ascending order), a number, or a text (ordered by
+// its bytes, ASCII letters without regard to case). Texts point into the list or are literals.
+struct SortKey {
+    enum Kind { None, Number, Text } Type = None;
+    double Value = 0;
+    std::string_view Word;
+};
+// Strictly before: none < numbers < texts; numbers by value, texts as above.
+bool SortsBefore(const SortKey& a, const SortKey& b);
+
+// How the window shows a column's cells: left-aligned text, right-aligned number, or a mark
+// (an icon from Text's "yes"/"no", the text itself only as tooltip).
+enum class CellLook { Text, Number, Mark };
+
+// A column of the list. Adding a column is one more entry in TargetColumns().
+struct TargetColumn {
+    const char* Key;      // its name in the remembered column order, e.g. "main_hours"
+    const char* Caption;  // header; "{time}" stands for TimeStyle::HeaderUnit(): "Main {time}"
+    const char* Title;    // its name in the header's menu (the caption may be a sign)
+    const char* HeaderTip;  // header tooltip; "{time}" as in Caption
+    int Width;            // pixels, at least (the header's text may ask more)
+    CellLook Look;
+    std::string (*Text)(const TableCell& cell);
+    SortKey (*Sort)(const TableCell& cell);
+    // The cell's tooltip; when null, a refused target's reason.
+    std::string (*CellTip)(const TableCell& cell) = nullptr;
+};
+
+// Every column, in the default order.
+const std::vector<TargetColumn>& TargetColumns();
+// The index of the column with that key in TargetColumns(), or -1.
+int TargetColumnIndex(std::string_view key);
+// Caption or Tip with "{time}" filled in.
+std::string ColumnText(const char* text, const TimeStyle& times);
 
 }  // namespace planning

@@ -34,6 +34,8 @@ public:
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
 
+    qint64 Written() const { return written_; }
+
     // The first failure's reason, or the file's own error; empty while all went through.
     std::optional<std::string> Failure() const
     {
@@ -56,6 +58,7 @@ protected:
                 return -1;
             }
             done += written;
+            written_ += written;
         }
         return length;
     }
@@ -63,15 +66,22 @@ protected:
 private:
     QFileDevice& file_;
     std::optional<std::string> failure_;
+    qint64 written_ = 0;
 };
 
-// Runs the content's writer on the file; the reason when a write failed or it gave up.
-std::optional<std::string> WriteContent(QFileDevice& file, const ContentWriter& write)
+// Runs the content's writer on the file; the reason when a write failed or it gave up. A
+// regular file must then hold every byte written, whatever the file device counted.
+std::optional<std::string> WriteContent(QFileDevice& file, const ContentWriter& write,
+                                        bool regular)
 {
     CheckedDevice device(file);
     const bool made = write(device);
     if (auto failure = device.Failure()) return failure;
     if (!made) return AbandonedReason;
+    if (!file.flush()) return ReasonOf(file);
+    if (regular && file.size() != device.Written())
+        return "only " + std::to_string(file.size()) + " of " + std::to_string(device.Written()) +
+               " bytes reached the disk";
     return std::nullopt;
 }
 
@@ -92,8 +102,7 @@ std::optional<std::string> WriteInPlace(const std::string& file, const ContentWr
         ::close(fd);
         return ReasonOf(device);
     }
-    if (auto failure = WriteContent(device, write)) return failure;
-    if (!device.flush()) return ReasonOf(device);
+    if (auto failure = WriteContent(device, write, false)) return failure;
     device.close();
     if (device.error() != QFileDevice::NoError) return ReasonOf(device);
     return std::nullopt;
@@ -102,8 +111,8 @@ std::optional<std::string> WriteInPlace(const std::string& file, const ContentWr
 std::optional<std::string> WriteReplacing(const QString& target, const ContentWriter& write)
 {
     QSaveFile device(target);
-    if (!device.open(QIODevice::WriteOnly)) return ReasonOf(device);
-    if (auto failure = WriteContent(device, write)) {
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return ReasonOf(device);
+    if (auto failure = WriteContent(device, write, true)) {
         device.cancelWriting();
         return failure;
     }

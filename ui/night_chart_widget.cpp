@@ -62,7 +62,7 @@ void NightChartWidget::SetNow(std::optional<double> nowJd)
 
 void NightChartWidget::ChartMouseMove(int x, int)
 {
-    Readout->SetCaption(hasData_ ? drawing::ChartReadout(layout_, picture_, x) : "");
+    Readout->SetCaption(hasData_ ? drawing::ChartReadout(layout_, picture_, x, timeFormat_) : "");
 }
 
 void NightChartWidget::resizeEvent(QResizeEvent* event)

@@ -28,6 +28,8 @@ public:
     void SetData(planning::NightChartData data);
     void SetUtcOffsets(std::function<int(double jd)> offsets);
     void SetNow(std::optional<double> nowJd);
+    // How the readout writes the time under the mouse.
+    void SetTimeFormat(planning::TimeFormat format) { timeFormat_ = format; }
 
     const planning::NightChartData& Data() const { return data_; }
     const drawing::NightChartPicture& Picture() const { return picture_; }
@@ -50,6 +52,7 @@ private:
     drawing::NightChartPicture picture_;
     drawing::NightChartLayout layout_;
     bool hasData_ = false;
+    planning::TimeFormat timeFormat_ = planning::TimeFormat::UtClock;
 };
 
 }  // namespace ui

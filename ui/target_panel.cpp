@@ -6,16 +6,22 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QMimeData>
+#include <QSettings>
 #include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <utility>
 
+#include "planning/format.h"
 #include "ui/qt_canvas.h"
+#include "ui/site_zone.h"
 
 namespace ui {
 
@@ -25,6 +31,29 @@ constexpr int AreaLeft = 872;  // right of the target column and its "Reachable 
 constexpr int Margin = 8;
 constexpr int ButtonWidth = 80;
 constexpr int RowHeight = 24;
+constexpr int TimeBoxWidth = 104;
+
+// What the panel remembers.
+const QString ColumnOrderKey = QStringLiteral("targetTable/columnOrder");
+const QString HiddenColumnsKey = QStringLiteral("targetTable/hiddenColumns");
+const QString TimeFormatKey = QStringLiteral("targetTable/timeFormat");
+
+constexpr planning::TimeFormat TimeFormats[] = {planning::TimeFormat::UtHours,
+                                                planning::TimeFormat::UtClock,
+                                                planning::TimeFormat::LocalClock};
+
+QString Key(int column)
+{
+    return QString::fromLatin1(planning::TargetColumns()[static_cast<std::size_t>(column)].Key);
+}
+
+// 1234567 -> "1,234,567"
+std::string Grouped(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
 
 std::string Caption()
 {
@@ -42,8 +71,8 @@ QString DraggedFile(const QMimeData* mime)
 
 }  // namespace
 
-TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
-    : QWidget(window), window_(window), messages_(messages)
+TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSettings& settings)
+    : QWidget(window), window_(window), messages_(messages), settings_(settings)
 {
     setFont(DesignFont(11));
 
@@ -57,6 +86,15 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
     FilterEdit = new QLineEdit(this);
     FilterEdit->setPlaceholderText(QStringLiteral("Filter by name"));
     FilterEdit->setClearButtonEnabled(true);
+    TimeFormatBox = new QComboBox(this);
+    TimeFormatBox->setToolTip(
+        QStringLiteral("How times are written in this table, in \"Reachable tonight\", in the "
+                       "chart's readout and in the export (local: America/Santiago)"));
+    for (planning::TimeFormat format : TimeFormats)
+        TimeFormatBox->addItem(QString::fromLatin1(planning::TimeFormatLabel(format)),
+                               QString::fromLatin1(planning::TimeFormatKey(format)));
+    ProgressLbl = new QLabel(this);
+    ProgressLbl->hide();
 
     Model = new TargetTableModel(this);
     Proxy = new TargetSortModel(this);
@@ -73,12 +111,28 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
     TableView->verticalHeader()->setDefaultSectionSize(18);
     TableView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     TableView->verticalHeader()->hide();
-    TableView->horizontalHeader()->setHighlightSections(false);
-    TableView->horizontalHeader()->setDefaultSectionSize(66);
-    TableView->setColumnWidth(TargetTableModel::NameColumn, 120);
-    TableView->setColumnWidth(TargetTableModel::ValidColumn, 90);
-    TableView->setColumnWidth(TargetTableModel::MainIntervalsColumn, 110);
-    TableView->setColumnWidth(TargetTableModel::ReverseIntervalsColumn, 110);
+    QHeaderView* header = TableView->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setSectionsMovable(true);
+    header->setMinimumSectionSize(22);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+        QHeaderView* header = TableView->horizontalHeader();
+        std::unique_ptr<QMenu> menu(ColumnMenu(header->logicalIndexAt(at)));
+        menu->exec(header->viewport()->mapToGlobal(at));
+    });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { SaveColumns(); });
+
+    // The time format remembered, with the site's zone for local times.
+    const std::optional<planning::TimeFormat> remembered =
+        planning::TimeFormatFromKey(settings_.value(TimeFormatKey).toString().toStdString());
+    const planning::TimeFormat format = remembered.value_or(planning::TimeFormat::UtHours);
+    TimeFormatBox->setCurrentIndex(TimeFormatBox->findData(
+        QString::fromLatin1(planning::TimeFormatKey(format))));
+    Model->SetTimeStyle({format, SiteUtcOffsets()});
+    FitColumnWidths();
+    RestoreColumns();
+    Model->OnProgress = [this](std::size_t done, std::size_t total) { ShowProgress(done, total); };
 
     ChooseTargetsFile = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Targets"), {},
@@ -95,6 +149,8 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages)
     connect(TargetsBtn, &QPushButton::clicked, this, [this] { TargetsBtnClick(); });
     connect(ExportBtn, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
     connect(FilterEdit, &QLineEdit::textChanged, this, [this] { FilterEditChange(); });
+    connect(TimeFormatBox, &QComboBox::currentIndexChanged, this,
+            [this] { TimeFormatBoxChange(); });
     // A row becomes the target when it becomes current (click, up and down keys), and again
     // when it is clicked after the edits were changed by hand.
     connect(TableView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -113,8 +169,156 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
     const int height = std::max(windowHeight / 2 - Margin - Margin, 0);
     setGeometry(AreaLeft, Margin, width, height);
     const int filterLeft = 2 * (ButtonWidth + 6);
-    FilterEdit->setGeometry(filterLeft, 0, std::max(width - filterLeft, 0), RowHeight);
-    TableView->setGeometry(0, RowHeight + 6, width, std::max(height - RowHeight - 6, 0));
+    const int timeLeft = std::max(width - TimeBoxWidth, filterLeft);
+    FilterEdit->setGeometry(filterLeft, 0, std::max(timeLeft - 6 - filterLeft, 0), RowHeight);
+    TimeFormatBox->setGeometry(timeLeft, 0, std::max(width - timeLeft, 0), RowHeight);
+    const int progressHeight = ProgressLbl->isVisible() ? ProgressLbl->sizeHint().height() : 0;
+    const int tableTop = RowHeight + 6;
+    const int tableHeight = std::max(height - tableTop - progressHeight, 0);
+    TableView->setGeometry(0, tableTop, width, tableHeight);
+    ProgressLbl->setGeometry(0, tableTop + tableHeight, width, progressHeight);
+}
+
+void TargetPanel::ShowProgress(std::size_t done, std::size_t total)
+{
+    const bool computing = Model->Computing();
+    if (computing) {
+        const planning::SpinDate& evening = Model->Table().Night().Evening;
+        const std::size_t percent = total == 0 ? 100 : done * 100 / total;
+        ProgressLbl->setText(QString::fromStdString(planning::Format(
+            "Computing %s rows for the evening %d-%d-%d: %zu%% (the grey values are the previous "
+            "night's)",
+            Grouped(total).c_str(), evening.Year, evening.Month, evening.Day, percent)));
+    }
+    if (ProgressLbl->isVisible() != computing) {
+        ProgressLbl->setVisible(computing);
+        PlaceIn(window_->width(), window_->height());
+    }
+}
+
+void TargetPanel::FitColumnWidths(bool growOnly)
+{
+    // Each column as wide as its design width, or its header text when that asks more; when
+    // only growing, a width the user chose stays unless the header no longer fits.
+    const QFontMetrics metrics(TableView->horizontalHeader()->font());
+    for (int column = 0; column < Model->columnCount(); ++column) {
+        const planning::TargetColumn& described =
+            planning::TargetColumns()[static_cast<std::size_t>(column)];
+        const int design = described.Width;
+        // A mark's column stays narrow: its header is one sign.
+        const int text =
+            described.Look == planning::CellLook::Mark
+                ? design
+                : metrics.horizontalAdvance(Model->headerData(column, Qt::Horizontal).toString()) +
+                      14;
+        const int now = TableView->columnWidth(column);
+        TableView->setColumnWidth(column, growOnly ? std::max(now, text)
+                                                   : std::max(design, text));
+    }
+}
+
+QStringList TargetPanel::ColumnOrder() const
+{
+    const QHeaderView* header = TableView->horizontalHeader();
+    QStringList order;
+    for (int visual = 0; visual < header->count(); ++visual)
+        order << Key(header->logicalIndex(visual));
+    return order;
+}
+
+QStringList TargetPanel::HiddenColumns() const
+{
+    QStringList hidden;
+    for (int column = 0; column < Model->columnCount(); ++column)
+        if (TableView->isColumnHidden(column)) hidden << Key(column);
+    return hidden;
+}
+
+void TargetPanel::SaveColumns()
+{
+    settings_.setValue(ColumnOrderKey, ColumnOrder());
+    settings_.setValue(HiddenColumnsKey, HiddenColumns());
+}
+
+void TargetPanel::RestoreColumns()
+{
+    // By key, so that a remembered choice survives columns added later: the columns it names go
+    // in its order ahead of the others, which keep their default order and stay shown.
+    QHeaderView* header = TableView->horizontalHeader();
+    const QSignalBlocker quiet(header);
+    int visual = 0;
+    for (const QString& key : settings_.value(ColumnOrderKey).toStringList()) {
+        const int column = TargetTableModel::Column(key.toStdString());
+        if (column < 0 || header->visualIndex(column) < visual) continue;
+        header->moveSection(header->visualIndex(column), visual++);
+    }
+    const QStringList hidden = settings_.value(HiddenColumnsKey).toStringList();
+    int shown = 0;
+    for (int column = 0; column < Model->columnCount(); ++column) {
+        const bool hide = hidden.contains(Key(column));
+        TableView->setColumnHidden(column, hide);
+        shown += hide ? 0 : 1;
+    }
+    if (shown == 0) TableView->setColumnHidden(0, false);  // never an empty table
+}
+
+void TargetPanel::DefaultColumns()
+{
+    QHeaderView* header = TableView->horizontalHeader();
+    {
+        const QSignalBlocker quiet(header);
+        for (int column = 0; column < Model->columnCount(); ++column) {
+            header->moveSection(header->visualIndex(column), column);
+            TableView->setColumnHidden(column, false);
+        }
+    }
+    FitColumnWidths();
+    SaveColumns();
+}
+
+QMenu* TargetPanel::ColumnMenu(int column)
+{
+    auto* menu = new QMenu(this);
+    QHeaderView* header = TableView->horizontalHeader();
+    const int shown = header->count() - header->hiddenSectionCount();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        const auto& described = planning::TargetColumns()[static_cast<std::size_t>(logical)];
+        QAction* action = menu->addAction(QString::fromUtf8(described.Title));
+        action->setCheckable(true);
+        action->setChecked(!TableView->isColumnHidden(logical));
+        // The last column shown stays: a table without columns could not bring this menu back.
+        action->setEnabled(TableView->isColumnHidden(logical) || shown > 1);
+        connect(action, &QAction::toggled, this, [this, logical](bool on) {
+            TableView->setColumnHidden(logical, !on);
+            SaveColumns();
+        });
+    }
+    menu->addSeparator();
+    const int visual = column >= 0 ? header->visualIndex(column) : -1;
+    const QString title =
+        column >= 0 ? QString::fromUtf8(
+                          planning::TargetColumns()[static_cast<std::size_t>(column)].Title)
+                    : QString();
+    // The next shown column to either side of `from` in visual order, or -1.
+    const auto neighbour = [header](int from, int step) {
+        for (int v = from + step; v >= 0 && v < header->count(); v += step)
+            if (!header->isSectionHidden(header->logicalIndex(v))) return v;
+        return -1;
+    };
+    for (const auto& [caption, step] : {std::pair{"Move \"%1\" left", -1},
+                                        std::pair{"Move \"%1\" right", 1}}) {
+        QAction* move = menu->addAction(QString::fromUtf8(caption).arg(title));
+        const int to = visual >= 0 ? neighbour(visual, step) : -1;
+        move->setEnabled(to >= 0);
+        connect(move, &QAction::triggered, this, [this, header, visual, to] {
+            header->moveSection(visual, to);  // remembered through sectionMoved
+        });
+    }
+    menu->addSeparator();
+    connect(menu->addAction(QStringLiteral("Default columns")), &QAction::triggered, this,
+            [this] { DefaultColumns(); });
+    return menu;
 }
 
 bool TargetPanel::eventFilter(QObject* watched, QEvent* event)
@@ -148,6 +352,14 @@ bool TargetPanel::LoadFile(const std::string& fileName)
         messages_.ShowError(Caption(), reading.Error + ". The list shown stays.");
         return false;
     }
+    if (const std::size_t n = reading.List->Targets.size(); n > MaxTargets) {
+        messages_.ShowError(
+            Caption(),
+            fileName + ": " + Grouped(n) + " targets; the window lists at most " +
+                Grouped(MaxTargets) + ". Plan a longer list with orvel_night --targets " +
+                fileName + ". The list shown stays.");
+        return false;
+    }
     Model->SetTargets(planning::PrepareTargets(reading.List->Targets));
     if (const std::string skipped = planning::SkippedLinesMessage(*reading.List); !skipped.empty())
         messages_.ShowMessage(skipped);
@@ -160,6 +372,7 @@ bool TargetPanel::ExportFile(const std::string& fileName)
         messages_.ShowError(Caption(), fileName + ": not written, no night is shown yet.");
         return false;
     }
+    Model->WaitForRows();  // the rows of the evening shown
     std::vector<std::size_t> rows;
     rows.reserve(static_cast<std::size_t>(Proxy->rowCount()));
     for (int i = 0; i < Proxy->rowCount(); ++i)
@@ -198,7 +411,19 @@ void TargetPanel::ExportBtnClick()
 
 void TargetPanel::FilterEditChange()
 {
-    Proxy->setFilterFixedString(FilterEdit->text());
+    Proxy->SetNameFilter(FilterEdit->text());
+}
+
+void TargetPanel::TimeFormatBoxChange()
+{
+    const QString key = TimeFormatBox->currentData().toString();
+    const std::optional<planning::TimeFormat> format =
+        planning::TimeFormatFromKey(key.toStdString());
+    if (!format) return;
+    settings_.setValue(TimeFormatKey, key);
+    Model->SetTimeStyle({*format, SiteUtcOffsets()});
+    FitColumnWidths(true);
+    if (OnTimeStyleChanged) OnTimeStyleChanged();
 }
 
 void TargetPanel::ChooseRow(const QModelIndex& proxyIndex)

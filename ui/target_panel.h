@@ -3,6 +3,8 @@
 // the button's file dialog, from a file dropped on the window or from the command line.
 #pragma once
 
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -13,26 +15,44 @@
 
 #include "planning/messages.h"
 #include "planning/target_table.h"
+#include "planning/time_format.h"
 #include "ui/target_table_model.h"
+
+class QMenu;
+class QSettings;
 
 namespace ui {
 
 class TargetPanel : public QWidget {
 public:
+    // The most targets the window lists; a longer file is refused and left to orvel_night.
+    static constexpr std::size_t MaxTargets = 250000;
+
     // A child of `window`; it places itself in the window's upper right area whenever the
-    // window is resized, and takes the files dropped on the window. Errors go to `messages`.
-    TargetPanel(QWidget* window, planning::MessageBoxes& messages);
+    // window is resized, and takes the files dropped on the window. Errors go to `messages`;
+    // the columns' order and visibility and the time format are remembered in `settings`.
+    TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSettings& settings);
 
     QPushButton* TargetsBtn;
     QPushButton* ExportBtn;
     QLineEdit* FilterEdit;
+    // How times are written in the table, the group "Reachable tonight", the chart's readout
+    // and the export.
+    QComboBox* TimeFormatBox;
     QTableView* TableView;
+    // Below the table while a new night's rows are computed for a long list.
+    QLabel* ProgressLbl;
     TargetTableModel* Model;
     TargetSortModel* Proxy;
 
     // The file dialogs: a path, or empty when cancelled. Tests replace them.
     std::function<std::string()> ChooseTargetsFile;
     std::function<std::string()> ChooseExportFile;
+
+    // The time format was changed (it is already remembered and applied to the table).
+    std::function<void()> OnTimeStyleChanged;
+    // The time format chosen, with the site's zone for local times.
+    const planning::TimeStyle& Times() const { return Model->Times(); }
 
     // A row was chosen (selected by click or keys): its RA and Dec texts.
     std::function<void(const std::string& ra, const std::string& dec)> OnTargetChosen;
@@ -48,6 +68,15 @@ public:
     void TargetsBtnClick();
     void ExportBtnClick();
     void FilterEditChange();
+    void TimeFormatBoxChange();
+
+    // The header's context menu for the column at logical index `column` (-1: none under the
+    // mouse): a checkable entry per column to show or hide it, "Move left" and "Move right" for
+    // that column, and "Default columns". The caller owns it; every choice is remembered.
+    QMenu* ColumnMenu(int column);
+    // The columns' keys in the order shown, and those hidden.
+    QStringList ColumnOrder() const;
+    QStringList HiddenColumns() const;
 
     // The area from x = 872 to W - 8 and from y = 8 to H / 2 - 8 of a W x H window.
     void PlaceIn(int windowWidth, int windowHeight);
@@ -57,9 +86,15 @@ protected:
 
 private:
     void ChooseRow(const QModelIndex& proxyIndex);
+    void ShowProgress(std::size_t done, std::size_t total);
+    void SaveColumns();
+    void RestoreColumns();
+    void DefaultColumns();
+    void FitColumnWidths(bool growOnly = false);
 
     QWidget* window_;
     planning::MessageBoxes& messages_;
+    QSettings& settings_;
 };
 
 }  // namespace ui

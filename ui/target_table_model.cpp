@@ -1,12 +1,15 @@
 #include "ui/target_table_model.h"
 
 #include <QColor>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPromise>
 #include <QString>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
 #include <utility>
-
-#include "planning/format.h"
-#include "planning/tonight.h"
 
 namespace ui {
 
@@ -17,50 +20,139 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-QString Hours(double hours)
+// The valid column's marks: a green tick for an accepted target, a red cross for a refused one.
+QIcon Mark(bool valid)
 {
-    return Text(planning::Format("%.2f", hours));
+    constexpr int side = 12;
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(valid ? QColor(0, 140, 0) : QColor(200, 0, 0), 2.2, Qt::SolidLine,
+                        Qt::RoundCap, Qt::RoundJoin));
+    if (valid) {
+        painter.drawPolyline(QPolygonF({{2.0, 6.5}, {5.0, 9.5}, {10.0, 2.5}}));
+    } else {
+        painter.drawLine(QPointF(2.5, 2.5), QPointF(9.5, 9.5));
+        painter.drawLine(QPointF(9.5, 2.5), QPointF(2.5, 9.5));
+    }
+    painter.end();
+    return QIcon(pixmap);
 }
 
-QString UtOf(double jd)
+QVariant SortVariant(const planning::SortKey& key)
 {
-    return Text(planning::Format("%.2f", planning::UtHoursOfJd(jd)));
-}
-
-QString Status(const planning::PositionReach& reach)
-{
-    return QString::fromLatin1(planning::StatusText(reach.Status));
-}
-
-// "22.88–2.90, 5.10–6.00" in UT hours, as the window's group writes them.
-QString Intervals(const planning::PositionReach& reach)
-{
-    return QString::fromStdString(planning::IntervalsUtText(reach, "\u2013", ", "));
-}
-
-QVariant FirstStart(const planning::PositionReach& reach)
-{
-    if (reach.Intervals.empty()) return {};
-    return reach.Intervals.front().Start.Jd;
+    switch (key.Type) {
+    case planning::SortKey::None: return {};
+    case planning::SortKey::Number: return key.Value;
+    case planning::SortKey::Text:
+        return QString::fromUtf8(key.Word.data(), static_cast<qsizetype>(key.Word.size()));
+    }
+    return {};
 }
 
 }  // namespace
 
-TargetTableModel::TargetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+TargetTableModel::TargetTableModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    connect(&watcher_, &QFutureWatcherBase::progressValueChanged, this, [this](int done) {
+        if (computing_ && OnProgress) OnProgress(static_cast<std::size_t>(done), table_.Size());
+    });
+    connect(&watcher_, &QFutureWatcherBase::finished, this, [this] { ComputingFinished(); });
+}
+
+TargetTableModel::~TargetTableModel()
+{
+    CancelComputing();
+}
 
 void TargetTableModel::SetTargets(std::vector<planning::PreparedTarget> targets)
 {
+    CancelComputing();
     beginResetModel();
+    names_.clear();
+    names_.reserve(targets.size());
+    for (const planning::PreparedTarget& target : targets) names_.push_back(Text(target.Name));
     table_.SetTargets(std::move(targets));
     endResetModel();
+    if (table_.HasNight()) SetNight(tables_, table_.Night());
 }
 
 void TargetTableModel::SetNight(const planning::RestrictionTableSet& tables,
                                 planning::TableNight night)
 {
-    table_.SetNight(tables, std::move(night));
-    if (rowCount() > 0)
-        emit dataChanged(index(0, ValidColumn), index(rowCount() - 1, ColumnCount - 1));
+    CancelComputing();
+    tables_ = tables;
+    if (table_.Size() <= ThreadedRows) {
+        emit layoutAboutToBeChanged();
+        table_.SetNight(tables_, std::move(night));
+        RowsReplaced();
+        return;
+    }
+    table_.SetNightPending(std::move(night));
+    StartComputing(tables_);
+    // The previous values stay, greyed, until the new ones are in.
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                     {Qt::ForegroundRole});
+}
+
+void TargetTableModel::StartComputing(const planning::RestrictionTableSet& tables)
+{
+    computing_ = true;
+    if (OnProgress) OnProgress(0, table_.Size());
+    watcher_.setFuture(QtConcurrent::run(
+        [tables, night = table_.Night(), targets = table_.Targets()](
+            QPromise<std::vector<planning::TargetNightRow>>& promise) {
+            promise.setProgressRange(0, static_cast<int>(targets->size()));
+            std::vector<planning::TargetNightRow> rows = planning::ComputeTargetNightRows(
+                tables, night, *targets, [&promise](std::size_t done) {
+                    promise.setProgressValue(static_cast<int>(done));
+                    return !promise.isCanceled();
+                });
+            if (!promise.isCanceled()) promise.addResult(std::move(rows));
+        }));
+}
+
+void TargetTableModel::CancelComputing()
+{
+    if (!computing_) return;
+    computing_ = false;
+    watcher_.cancel();
+    watcher_.waitForFinished();
+}
+
+void TargetTableModel::WaitForRows()
+{
+    if (!computing_) return;
+    watcher_.waitForFinished();
+    ComputingFinished();
+}
+
+void TargetTableModel::ComputingFinished()
+{
+    // Also reached from the finished signal of a computation already taken by WaitForRows or
+    // cancelled: then there is nothing to take.
+    const QFuture<std::vector<planning::TargetNightRow>> future = watcher_.future();
+    if (!computing_ || !future.isFinished() || future.isCanceled() || future.resultCount() == 0)
+        return;
+    computing_ = false;
+    emit layoutAboutToBeChanged();
+    table_.SetRows(future.result());
+    RowsReplaced();
+}
+
+void TargetTableModel::RowsReplaced()
+{
+    emit layoutChanged();
+    if (OnProgress) OnProgress(table_.Size(), table_.Size());
+}
+
+void TargetTableModel::SetTimeStyle(planning::TimeStyle times)
+{
+    emit layoutAboutToBeChanged();
+    times_ = std::move(times);
+    emit layoutChanged();
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 int TargetTableModel::rowCount(const QModelIndex& parent) const
@@ -70,121 +162,61 @@ int TargetTableModel::rowCount(const QModelIndex& parent) const
 
 int TargetTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : static_cast<int>(planning::TargetColumns().size());
 }
 
 QVariant TargetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal) return {};
-    static const char* const captions[ColumnCount] = {
-        "Name",        "RA",        "Dec",          "Valid",      "Main",
-        "Main UT",     "Main h",    "Reverse",      "Reverse UT", "Reverse h",
-        "Either h",    "Highest h", "Highest UT",   "Moon"};
-    static const char* const tips[ColumnCount] = {
-        "Name in the targets file",
-        "Right ascension (J2000) as the edit shows it",
-        "Declination (J2000) as the edit shows it",
-        "Whether the edits accept the coordinates, or why not",
-        "Main position: all night, never, intervals or undetermined",
-        "Main position: intervals inside its region, UT hours",
-        "Main position: hours inside its region",
-        "Reverse position: all night, never, intervals or undetermined",
-        "Reverse position: intervals inside its region, UT hours",
-        "Reverse position: hours inside its region",
-        "Hours inside either position's region",
-        "Highest altitude during the night, degrees",
-        "Time of the highest altitude, UT hours",
-        "Distance from the Moon at local midnight, degrees"};
-    if (section < 0 || section >= ColumnCount) return {};
-    if (role == Qt::DisplayRole) return QString::fromUtf8(captions[section]);
-    if (role == Qt::ToolTipRole) return QString::fromUtf8(tips[section]);
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
+    const planning::TargetColumn& column = planning::TargetColumns()[section];
+    if (role == Qt::DisplayRole) return Text(planning::ColumnText(column.Caption, times_));
+    if (role == Qt::ToolTipRole) return Text(planning::ColumnText(column.HeaderTip, times_));
     return {};
+}
+
+planning::TableCell TargetTableModel::Cell(int row) const
+{
+    const auto i = static_cast<std::size_t>(row);
+    return {table_.Target(i), table_.Row(i), times_};
+}
+
+planning::SortKey TargetTableModel::Key(int row, int column) const
+{
+    return planning::TargetColumns()[column].Sort(Cell(row));
 }
 
 QVariant TargetTableModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || index.column() >= ColumnCount) return {};
-    const auto row = static_cast<std::size_t>(index.row());
-    const planning::PreparedTarget& target = table_.Target(row);
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    const planning::TargetColumn& column = planning::TargetColumns()[index.column()];
+    const planning::TableCell cell = Cell(index.row());
+    const bool valid = cell.Target.Entry.TargetValid;
     switch (role) {
-    case Qt::DisplayRole: return Display(row, index.column());
-    case SortRole: return SortValue(row, index.column());
+    case Qt::DisplayRole:
+        if (column.Look == planning::CellLook::Mark) return {};
+        return Text(column.Text(cell));
+    case Qt::DecorationRole:
+        if (column.Look != planning::CellLook::Mark) return {};
+        {
+            static const QIcon yes = Mark(true), no = Mark(false);
+            return column.Text(cell) == "yes" ? yes : no;
+        }
+    case SortRole: return SortVariant(column.Sort(cell));
     case Qt::ForegroundRole:
-        if (!target.Entry.TargetValid) return QColor(Qt::gray);
+        if (!valid || computing_) return QColor(Qt::gray);
         return {};
     case Qt::ToolTipRole:
-        if (!target.Entry.TargetValid) return Text(planning::EntryRefusalText(target.Entry));
+        if (column.CellTip) return Text(column.CellTip(cell));
+        if (!valid) return Text(planning::EntryRefusalText(cell.Target.Entry));
         return {};
     case Qt::TextAlignmentRole:
-        if (index.column() == MainHoursColumn || index.column() == ReverseHoursColumn ||
-            index.column() == EitherHoursColumn || index.column() >= HighestAltitudeColumn)
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        switch (column.Look) {
+        case planning::CellLook::Number: return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        case planning::CellLook::Mark: return QVariant(Qt::AlignCenter);
+        case planning::CellLook::Text: return {};
+        }
         return {};
-    default: return {};
-    }
-}
-
-QVariant TargetTableModel::Display(std::size_t row, int column) const
-{
-    const planning::PreparedTarget& target = table_.Target(row);
-    switch (column) {
-    case NameColumn: return Text(target.Name);
-    case RaColumn: return Text(target.RaText);
-    case DecColumn: return Text(target.DecText);
-    case ValidColumn:
-        return target.Entry.TargetValid
-                   ? QStringLiteral("yes")
-                   : QStringLiteral("no: ") + Text(planning::EntryRefusalText(target.Entry));
-    default: break;
-    }
-    if (!table_.HasNight() || !target.Entry.TargetValid) return {};
-    const planning::TargetNightRow& computed = table_.Row(row);
-    if (column == MoonColumn)
-        return computed.MoonDistance ? Text(planning::Format("%.1f", *computed.MoonDistance))
-                                     : QVariant();
-    if (!computed.Reach) return {};
-    const planning::Observability& reach = *computed.Reach;
-    switch (column) {
-    case MainStatusColumn: return Status(reach.Main);
-    case MainIntervalsColumn: return Intervals(reach.Main);
-    case MainHoursColumn: return Hours(reach.Main.Hours);
-    case ReverseStatusColumn: return Status(reach.Reverse);
-    case ReverseIntervalsColumn: return Intervals(reach.Reverse);
-    case ReverseHoursColumn: return Hours(reach.Reverse.Hours);
-    case EitherHoursColumn: return Hours(reach.EitherHours);
-    case HighestAltitudeColumn: return Text(planning::Format("%.1f", reach.Highest.Altitude));
-    case HighestUtColumn: return UtOf(reach.Highest.Jd);
-    default: return {};
-    }
-}
-
-QVariant TargetTableModel::SortValue(std::size_t row, int column) const
-{
-    const planning::PreparedTarget& target = table_.Target(row);
-    const bool valid = target.Entry.TargetValid;
-    switch (column) {
-    case NameColumn: return Text(target.Name);
-    case RaColumn: return valid ? QVariant(target.Entry.TargetRa) : QVariant();
-    case DecColumn: return valid ? QVariant(target.Entry.TargetDec) : QVariant();
-    case ValidColumn: return valid ? 1.0 : 0.0;
-    default: break;
-    }
-    if (!table_.HasNight() || !valid) return {};
-    const planning::TargetNightRow& computed = table_.Row(row);
-    if (column == MoonColumn)
-        return computed.MoonDistance ? QVariant(*computed.MoonDistance) : QVariant();
-    if (!computed.Reach) return {};
-    const planning::Observability& reach = *computed.Reach;
-    switch (column) {
-    case MainStatusColumn: return Status(reach.Main);
-    case MainIntervalsColumn: return FirstStart(reach.Main);
-    case MainHoursColumn: return reach.Main.Hours;
-    case ReverseStatusColumn: return Status(reach.Reverse);
-    case ReverseIntervalsColumn: return FirstStart(reach.Reverse);
-    case ReverseHoursColumn: return reach.Reverse.Hours;
-    case EitherHoursColumn: return reach.EitherHours;
-    case HighestAltitudeColumn: return reach.Highest.Altitude;
-    case HighestUtColumn: return reach.Highest.Jd;
     default: return {};
     }
 }
@@ -192,18 +224,32 @@ QVariant TargetTableModel::SortValue(std::size_t row, int column) const
 TargetSortModel::TargetSortModel(QObject* parent) : QSortFilterProxyModel(parent)
 {
     setSortRole(TargetTableModel::SortRole);
-    setFilterKeyColumn(TargetTableModel::NameColumn);
-    setFilterCaseSensitivity(Qt::CaseInsensitive);
+}
+
+const TargetTableModel* TargetSortModel::Source() const
+{
+    return static_cast<const TargetTableModel*>(sourceModel());
+}
+
+void TargetSortModel::SetNameFilter(const QString& text)
+{
+    if (text == filter_) return;
+    filter_ = text;
+    // The whole mapping anew, filtered then sorted once: Qt's own filter change inserts the rows
+    // that come back one by one, which with a sorted list of 100,000 rows takes seconds.
+    invalidate();
 }
 
 bool TargetSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
 {
-    const QVariant a = left.data(sortRole());
-    const QVariant b = right.data(sortRole());
-    if (!a.isValid() || !b.isValid()) return !a.isValid() && b.isValid();
-    if (a.typeId() == QMetaType::Double && b.typeId() == QMetaType::Double)
-        return a.toDouble() < b.toDouble();
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive) < 0;
+    return planning::SortsBefore(Source()->Key(left.row(), left.column()),
+                                 Source()->Key(right.row(), right.column()));
+}
+
+bool TargetSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+{
+    if (filter_.isEmpty() || sourceParent.isValid()) return true;
+    return Source()->Name(sourceRow).contains(filter_, Qt::CaseInsensitive);
 }
 
 }  // namespace ui

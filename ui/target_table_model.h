@@ -1,45 +1,57 @@
-// The Qt model over the list of tonight's targets (planning::TargetTable) and the proxy that
-// sorts it on any column, numbers as numbers, and filters it by name.
+// The Qt model over the list of tonight's targets (planning::TargetTable, its columns from
+// planning::TargetColumns()) and the proxy that sorts it on any column and filters it by name,
+// both on the stored values. A new night for a long list is computed on another thread while
+// the previous night's values stay, greyed.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
 #include <QSortFilterProxyModel>
 
+#include <functional>
+#include <string_view>
+#include <vector>
+
 #include "planning/target_table.h"
+#include "planning/time_format.h"
 
 namespace ui {
 
 class TargetTableModel : public QAbstractTableModel {
 public:
-    enum Column {
-        NameColumn,
-        RaColumn,
-        DecColumn,
-        ValidColumn,
-        MainStatusColumn,
-        MainIntervalsColumn,
-        MainHoursColumn,
-        ReverseStatusColumn,
-        ReverseIntervalsColumn,
-        ReverseHoursColumn,
-        EitherHoursColumn,
-        HighestAltitudeColumn,
-        HighestUtColumn,
-        MoonColumn,
-        ColumnCount
-    };
-    // The value a column sorts by: a double for numbers and times (JD), a string for texts,
-    // nothing when there is none.
+    // The value a column sorts by, as a QVariant: a double for numbers and times (JD), a string
+    // for texts, nothing when there is none.
     static constexpr int SortRole = Qt::UserRole;
+    // Lists longer than this compute a new night's rows on another thread.
+    static constexpr std::size_t ThreadedRows = 10000;
 
     explicit TargetTableModel(QObject* parent = nullptr);
+    ~TargetTableModel() override;
 
-    // A new list (the rows are worked out again when shown).
+    // The column with that key (planning::TargetColumns), or -1.
+    static int Column(std::string_view key) { return planning::TargetColumnIndex(key); }
+
+    // A new list; its rows are computed for the night shown, if there is one.
     void SetTargets(std::vector<planning::PreparedTarget> targets);
-    // A new night: every row is worked out again.
+    // A new night: every row is computed again, on another thread for a long list. The tables
+    // are copied for that thread.
     void SetNight(const planning::RestrictionTableSet& tables, planning::TableNight night);
+    // How times are written in the cells and headers.
+    void SetTimeStyle(planning::TimeStyle times);
+    const planning::TimeStyle& Times() const { return times_; }
+
+    // Whether a night's rows are being computed on another thread.
+    bool Computing() const { return computing_; }
+    // Waits for that computation to end and shows its rows.
+    void WaitForRows();
+    // While computing: the rows done and the list's length; (n, n) once the rows are shown.
+    std::function<void(std::size_t done, std::size_t total)> OnProgress;
 
     const planning::TargetTable& Table() const { return table_; }
+    // The stored value a cell sorts by.
+    planning::SortKey Key(int row, int column) const;
+    // The name of a row, as the filter matches it.
+    const QString& Name(int row) const { return names_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,20 +60,39 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    QVariant Display(std::size_t row, int column) const;
-    QVariant SortValue(std::size_t row, int column) const;
+    planning::TableCell Cell(int row) const;
+    void StartComputing(const planning::RestrictionTableSet& tables);
+    void CancelComputing();
+    void ComputingFinished();
+    // Every cell may show another value: the views and the proxy take the rows afresh.
+    void RowsReplaced();
 
     planning::TargetTable table_;
+    std::vector<QString> names_;
+    planning::TimeStyle times_;
+    bool computing_ = false;
+    // The last night's tables, kept to compute a new list's rows.
+    planning::RestrictionTableSet tables_;
+    QFutureWatcher<std::vector<planning::TargetNightRow>> watcher_;
 };
 
-// Sorts by TargetTableModel::SortRole (numbers numerically, texts without regard to case, rows
+// Sorts by the model's stored values (numbers numerically, texts without regard to case, rows
 // without a value first) and keeps the rows whose name holds the filter text.
 class TargetSortModel : public QSortFilterProxyModel {
 public:
     explicit TargetSortModel(QObject* parent = nullptr);
 
+    // Keeps the rows whose name holds `text`, without regard to case; empty keeps all.
+    void SetNameFilter(const QString& text);
+    const QString& NameFilter() const { return filter_; }
+
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+private:
+    const TargetTableModel* Source() const;
+    QString filter_;
 };
 
 }  // namespace ui

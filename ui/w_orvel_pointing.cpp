@@ -173,11 +173,12 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     QObject::connect(TonightBtn, &QPushButton::clicked, this, [this] { TonightBtnClick(); });
     DatePicker->OnChosen = [this](int y, int m, int d) { DatePickerChosen(y, m, d); };
     LimitsRow->OnChange = [this] { LimitsRowChange(); };
-    TargetTablePanel = new ui::TargetPanel(this, messages_);
-    TargetTablePanel->SetLimits(Limits());
+    TargetTablePanel = new ui::TargetPanel(this, messages_, settings_);
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
     };
+    NightChart->SetTimeFormat(TargetTablePanel->Times().Format);
+    TargetTablePanel->OnTimeStyleChanged = [this] { TimeStyleChanged(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
     Timer2.OnTimer = [this] { Timer2Timer(); };
 
@@ -358,7 +359,7 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
         w_pointingsplot->RestrictionTables,
         planning::MakeTableNight({tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay},
                                  TonightJd, night, w_pointingsplot->SiteLongitudeWest,
-                                 w_pointingsplot->SiteLatitude));
+                                 w_pointingsplot->SiteLatitude, Limits()));
     chartSky_ = planning::ComputeNightSky(TonightJd, night, w_pointingsplot->SiteLongitudeWest,
                                           w_pointingsplot->SiteLatitude);
     usableNight_.reset();
@@ -378,7 +379,8 @@ void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
     ReachGroup->setVisible(reach.has_value());
     if (!reach)
         return;
-    const planning::ReachLines lines = planning::ReachLinesFor(*reach);
+    const planning::ReachLines lines =
+        planning::ReachLinesFor(*reach, TargetTablePanel->Times());
     ReachMainLbl->SetCaption(lines.Main);
     ReachReverseLbl->SetCaption(lines.Reverse);
     ReachEitherLbl->SetCaption(lines.Either);
@@ -432,10 +434,25 @@ void Tw_orvel_pointing::LimitsRowChange()
 {
     const planning::ObservingLimits limits = Limits();
     ui::WriteLimitsSettings(settings_, limits);
-    TargetTablePanel->SetLimits(limits);
+    // The list's rows again for the night shown, under the new limits.
+    if (const planning::TargetTable& table = TargetTablePanel->Model->Table(); table.HasNight()) {
+        const planning::TableNight& shown = table.Night();
+        TargetTablePanel->SetNight(
+            w_pointingsplot->RestrictionTables,
+            planning::MakeTableNight(shown.Evening, shown.TonightJd, shown.Night,
+                                     shown.SiteLongitudeWest, shown.SiteLatitude, limits));
+    }
     // The plot's paint writes the group; the chart follows at once.
     w_pointingsplot->InvalidateCanvas();
     UpdateNightChart();
+}
+
+void Tw_orvel_pointing::TimeStyleChanged()
+{
+    NightChart->SetTimeFormat(TargetTablePanel->Times().Format);
+    if (!ReachGroup->isHidden())
+        ShowReach(w_pointingsplot->RestrictionTables, w_pointingsplot->SiteLongitudeWest,
+                  w_pointingsplot->SiteLatitude);
 }
 
 void Tw_orvel_pointing::RestartTimer2(int interval)

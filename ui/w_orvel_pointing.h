@@ -152,6 +152,9 @@ public:
     void ShowReach(const planning::RestrictionTableSet& tables, double longitudeWest,
                    double latitude);
 
+    // The time format chosen above the list: the group and the chart's readout follow it.
+    void TimeStyleChanged();
+
     // Local midnight, its sidereal time and the nautical night for an evening date (day 0 to 32).
     void ComputeTonight(int year, int month, int day);
 

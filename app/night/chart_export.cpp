@@ -1,10 +1,11 @@
 #include "app/night/chart_export.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include "app/night/plot_export.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "planning/format.h"
@@ -67,17 +68,20 @@ std::optional<std::string> SaveChartPng(const drawing::NightChartPicture& pictur
         QPainter painter(&image);
         Paint(painter, picture);
     }
-    if (!image.save(QString::fromStdString(file), "PNG"))
-        return "cannot write the PNG file \"" + file + "\"";
-    return std::nullopt;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
+    return WriteImageFile("PNG", file, bytes);
 }
 
 std::optional<std::string> SaveChartSvg(const drawing::NightChartPicture& picture,
                                         const std::string& file)
 {
-    const std::string error = "cannot write the SVG file \"" + file + "\"";
-    QFile device(QString::fromStdString(file));
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Truncate)) return error;
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
     generator.setOutputDevice(&device);
     generator.setSize(QSize(picture.Width, picture.Height));
@@ -89,8 +93,7 @@ std::optional<std::string> SaveChartSvg(const drawing::NightChartPicture& pictur
         Paint(painter, picture);
     }
     device.close();
-    if (device.error() != QFileDevice::NoError) return error;
-    return std::nullopt;
+    return WriteImageFile("SVG", file, bytes);
 }
 
 }  // namespace night

@@ -5,13 +5,9 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "ui/atomic_file.h"
 #include "ui/qt_canvas.h"
 
 namespace night {
@@ -33,39 +29,17 @@ void KeepQuietExceptFatal(QtMsgType type, const QMessageLogContext&, const QStri
     if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
 }
 
-// Writes the bytes to the file, replacing it. Qt's image and SVG writers leave a failed write
-// unreported (a full disk, /dev/full), so the image is made in memory and written here, where
-// every write and the close are checked. Returns the system's reason on failure.
-std::optional<std::string> WriteWholeFile(const std::string& file, const QByteArray& bytes)
-{
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0) return std::strerror(errno);
-    const char* data = bytes.constData();
-    std::size_t left = static_cast<std::size_t>(bytes.size());
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int code = written < 0 ? errno : EIO;
-            ::close(fd);
-            return std::strerror(code);
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    if (::close(fd) != 0) return std::strerror(errno);
-    return std::nullopt;
-}
+}  // namespace
 
 std::optional<std::string> WriteImageFile(const char* kind, const std::string& file,
                                           const QByteArray& bytes)
 {
-    if (const auto reason = WriteWholeFile(file, bytes))
-        return std::string("cannot write the ") + kind + " file \"" + file + "\": " + *reason;
+    if (const auto failure = ui::WriteFileAtomically(
+            file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        return std::string("cannot write the ") + kind + " file \"" + file + "\": " +
+               failure->Reason;
     return std::nullopt;
 }
-
-}  // namespace
 
 GuiApplicationScope::GuiApplicationScope()
 {

@@ -1,6 +1,7 @@
 // The plot window's picture written to image files, painted exactly as the window paints it.
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <memory>
@@ -28,6 +29,11 @@ private:
     QtMessageHandler previousHandler_ = nullptr;
 };
 
+
+// Writes an image's bytes into a file through the atomic writer: a failed write leaves the
+// previous file as it was. On failure: cannot write the PNG file "x.png": Permission denied.
+std::optional<std::string> WriteImageFile(const char* kind, const std::string& file,
+                                          const QByteArray& bytes);
 
 // Paints the picture into a PNG or SVG file of the paint box's size, or with a title line above
 // it, taller by the title's band. Returns the captions the paint wrote, and on failure a message

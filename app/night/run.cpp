@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
+#include <optional>
 
 #include "app/night/chart_export.h"
 #include "app/night/options.h"
@@ -28,6 +31,56 @@ using planning::TargetList;
 using planning::WriteBatchHeader;
 
 namespace {
+
+// The file a path names once folders, "." and ".." and symbolic links are resolved; a link to
+// a file not yet made resolves to where that file will be.
+std::filesystem::path ResolvedPath(const std::string& file, std::error_code& error)
+{
+    namespace fs = std::filesystem;
+    fs::path path = fs::absolute(file, error);
+    constexpr int MaximumLinks = 40;  // as the system follows them, then gives up
+    std::error_code missing;  // a path that does not exist yet is no link
+    for (int link = 0; link < MaximumLinks && !error && fs::is_symlink(path, missing); ++link) {
+        const fs::path target = fs::read_symlink(path, error);
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return error ? path : fs::weakly_canonical(path, error);
+}
+
+// Whether two paths name one file: the same resolved path, or one existing file under two
+// names (a hard link).
+bool SameFile(const std::string& a, const std::string& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    error.clear();
+    const std::filesystem::path first = ResolvedPath(a, error);
+    if (error) return a == b;
+    const std::filesystem::path second = ResolvedPath(b, error);
+    if (error) return a == b;
+    return first == second;
+}
+
+// Two outputs naming one file would leave only the last one written: the command line is
+// refused instead, naming both options and the file.
+std::optional<std::string> SharedOutputFile(const Options& options)
+{
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--png", &options.Png},
+        {"--svg", &options.Svg},
+        {"--chart-png", &options.ChartPng},
+        {"--chart-svg", &options.ChartSvg}};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+            const std::string& first = *outputs[i].second;
+            const std::string& second = *outputs[j].second;
+            if (first.empty() || second.empty() || !SameFile(first, second)) continue;
+            return std::string(outputs[i].first) + " and " + outputs[j].first +
+                   " name the same file \"" + second + "\"";
+        }
+    }
+    return std::nullopt;
+}
 
 void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
 {
@@ -158,6 +211,10 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (options.Help) {
         out << UsageText();
         return ExitOk;
+    }
+    if (const std::optional<std::string> shared = SharedOutputFile(options)) {
+        err << "orvel_night: " << *shared << "\n\n" << UsageText();
+        return ExitUsage;
     }
     return options.TargetsFile ? RunBatch(options, out, err, clock, zone)
                                : RunSingle(options, out, err, clock, zone);

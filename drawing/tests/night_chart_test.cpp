@@ -354,5 +354,32 @@ TEST(NightChartPaint, ReadoutNamesTheRegionsAtTheMouse)
     EXPECT_EQ(ChartReadout(layout, chart.picture, layout.Plot.Right), "");
 }
 
+TEST(NightChartPaint, ReadoutWritesTheTimeInTheFormatChosen)
+{
+    Chart chart;
+    chart.Paint();
+    const NightChartLayout& layout = chart.layout;
+    const int x = layout.JdToX((A + C) / 2);
+    const double jd = layout.XToJd(x);
+    ASSERT_TRUE(chart.picture.UtcOffsetSeconds);
+    const std::string ut = ClockText(planning::UtHoursOfJd(jd));
+    const std::string local =
+        ClockText(planning::UtHoursOfJd(jd) + chart.picture.UtcOffsetSeconds(jd) / 3600.0);
+    const struct {
+        planning::TimeFormat format;
+        std::string start;
+    } rows[] = {
+        {planning::TimeFormat::UtHours,
+         "UT " + planning::Format("%.2f", planning::UtHoursOfJd(jd)) + " h  local " + local +
+             "  "},
+        {planning::TimeFormat::UtClock, "UT " + ut + "  local " + local + "  "},
+        {planning::TimeFormat::LocalClock, "local " + local + "  UT " + ut + "  "},
+    };
+    for (const auto& row : rows) {
+        const std::string text = ChartReadout(layout, chart.picture, x, row.format);
+        EXPECT_EQ(text.rfind(row.start, 0), 0u) << text;
+    }
+}
+
 }  // namespace
 }  // namespace drawing

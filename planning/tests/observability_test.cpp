@@ -209,6 +209,14 @@ TEST(Observability, GroupLinesAndBatchIntervals)
     EXPECT_EQ(ReachLinesFor(o).Main, "Main: 22.88\u20132.90, 5.10\u20136.00 UT (4.02 h)");
     EXPECT_EQ(IntervalsUtText(o.Reverse, "-", ";"), "");
 
+    // The window's other time formats: the same lines with hh:mm, in UT or local time.
+    const TimeStyle utClock{TimeFormat::UtClock, {}};
+    const TimeStyle chile{TimeFormat::LocalClock, [](double) { return -3 * 3600; }};
+    EXPECT_EQ(ReachLinesFor(o, utClock).Main, "Main: 22:53\u201302:54, 05:06\u201306:00 UT (4.02 h)");
+    EXPECT_EQ(ReachLinesFor(o, chile).Main,
+              "Main: 19:53\u201323:54, 02:06\u201303:00 local (4.02 h)");
+    EXPECT_EQ(ReachLinesFor(o, chile).Highest, "Highest: 22:16 local, h 62.3\u00b0, airmass 1.13");
+
     o.Main = {ReachStatus::AllNight, {{at(-1.1), at(8.45)}}, 9.55};
     o.Reverse.Status = ReachStatus::Undetermined;
     o.Highest = {at(23.5).Jd, -3.25, std::nullopt};

@@ -1,16 +1,15 @@
 #include "ui/atomic_file.h"
+#include "ui/tests/file_size_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <QIODevice>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,28 +69,6 @@ std::string BigContent()
     return text;
 }
 
-// Stops the process's files at a size, as a full disk would, for one write.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(AtomicFile, FailedWritesKeepThePreviousFileAndSayWhy)
 {
     const std::string content = BigContent();
@@ -111,8 +88,14 @@ TEST_F(AtomicFile, FailedWritesKeepThePreviousFileAndSayWhy)
          "the content could not be made"},
         {"the file system stops the file at 4096 bytes",
          [&](const std::string& file) {
-             FileSizeLimit limit(4096);
+             window_test::FileSizeLimit limit(4096);
              return WriteFileAtomically(file, content);
+         },
+         "File too large"},
+        {"the file system stops a content of one write at 1000 bytes",
+         [&](const std::string& file) {
+             window_test::FileSizeLimit limit(1000);
+             return WriteFileAtomically(file, std::string_view(content).substr(0, 13000));
          },
          "File too large"},
     };

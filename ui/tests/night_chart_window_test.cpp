@@ -117,7 +117,9 @@ TEST(NightChartWindow, ReadoutAndTooltipAndOneRealRender)
     QMouseEvent move(QEvent::MouseMove, at, chart.ChartBox->mapToGlobal(at), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(chart.ChartBox, &move);
-    EXPECT_EQ(chart.Readout->Caption(), drawing::ChartReadout(layout, chart.Picture(), x));
+    // In the window's time format, UT hours unless another was chosen.
+    EXPECT_EQ(chart.Readout->Caption(),
+              drawing::ChartReadout(layout, chart.Picture(), x, planning::TimeFormat::UtHours));
     EXPECT_EQ(chart.Readout->Caption().rfind("UT ", 0), 0u);
     EXPECT_NE(chart.Readout->Caption().find("target"), std::string::npos);
 

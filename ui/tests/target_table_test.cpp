@@ -2,6 +2,9 @@
 // files), sorting and filtering, choosing a row by mouse and keys, the date, the export, and
 // the program's command line.
 #include <QDropEvent>
+#include <QHeaderView>
+#include <QWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +24,8 @@
 #include "astro/moon.h"
 #include "planning/batch.h"
 #include "planning/format.h"
+#include "drawing/night_chart.h"
+#include "ui/night_chart_widget.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/tests/window_driver.h"
@@ -29,6 +35,12 @@ namespace {
 using window_test::At;
 using window_test::Planner;
 using Model = ui::TargetTableModel;
+
+const int NameColumn = Model::Column("name");
+const int RaColumn = Model::Column("ra");
+const int DecColumn = Model::Column("dec");
+const int ValidColumn = Model::Column("valid");
+const int MoonColumn = Model::Column("moon_distance");
 
 const char* const Fixture =
     "# tonight's list\n"
@@ -121,37 +133,37 @@ TEST(TargetTable, LoadsAFileThenSortsAndFilters)
     panel.ChooseTargetsFile = [&] { return file; };
     QTest::mouseClick(panel.TargetsBtn, Qt::LeftButton);
     EXPECT_TRUE(planner.messages.Messages.empty());
-    EXPECT_EQ(planner.Column(Model::NameColumn),
+    EXPECT_EQ(planner.Column(NameColumn),
               (std::vector<std::string>{"Orion nebula", "Eta Carinae", "Sgr A*", "typo", "M 4",
                                         "Alpha Cen", "nine"}));
     // The edits' normalised texts, and the refused line kept, greyed, with its reason.
-    EXPECT_EQ(planner.Column(Model::DecColumn)[0], " -5 23 28");
-    EXPECT_EQ(planner.Column(Model::RaColumn)[2], "17 45 40");
-    EXPECT_EQ(planner.Column(Model::ValidColumn)[3],
-              "no: RA must be 0 to 23 59 59.9, e.g. 5 35 17");
+    EXPECT_EQ(planner.Column(DecColumn)[0], " -5 23 28");
+    EXPECT_EQ(planner.Column(RaColumn)[2], "17 45 40");
+    EXPECT_EQ(panel.Proxy->index(3, ValidColumn).data(Qt::ToolTipRole).toString().toStdString(),
+              "Refused: RA must be 0 to 23 59 59.9, e.g. 5 35 17");
     EXPECT_EQ(panel.Proxy->index(3, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
-    EXPECT_EQ(planner.Column(Model::MoonColumn)[3], "");
-    EXPECT_NE(planner.Column(Model::MoonColumn)[0], "");
+    EXPECT_EQ(planner.Column(MoonColumn)[3], "");
+    EXPECT_NE(planner.Column(MoonColumn)[0], "");
 
     // Declinations sort as numbers (as text " -5 23 28" would come first); the refused row,
     // with no value, comes first.
-    panel.TableView->sortByColumn(Model::DecColumn, Qt::AscendingOrder);
-    EXPECT_EQ(planner.Column(Model::NameColumn),
+    panel.TableView->sortByColumn(DecColumn, Qt::AscendingOrder);
+    EXPECT_EQ(planner.Column(NameColumn),
               (std::vector<std::string>{"typo", "Alpha Cen", "Eta Carinae", "nine", "Sgr A*",
                                         "M 4", "Orion nebula"}));
     // Names without regard to case; the Moon's distance as a number, descending.
-    panel.TableView->sortByColumn(Model::NameColumn, Qt::AscendingOrder);
-    EXPECT_EQ(planner.Column(Model::NameColumn).front(), "Alpha Cen");
-    EXPECT_EQ(planner.Column(Model::NameColumn).back(), "typo");
-    panel.TableView->sortByColumn(Model::MoonColumn, Qt::DescendingOrder);
-    const std::vector<std::string> moon = planner.Column(Model::MoonColumn);
+    panel.TableView->sortByColumn(NameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(planner.Column(NameColumn).front(), "Alpha Cen");
+    EXPECT_EQ(planner.Column(NameColumn).back(), "typo");
+    panel.TableView->sortByColumn(MoonColumn, Qt::DescendingOrder);
+    const std::vector<std::string> moon = planner.Column(MoonColumn);
     for (std::size_t i = 1; i + 1 < moon.size(); ++i)
         EXPECT_GE(std::stod(moon[i - 1]), std::stod(moon[i])) << i;
     EXPECT_EQ(moon.back(), "");
 
     QTest::keyClicks(panel.FilterEdit, "NE");
-    panel.TableView->sortByColumn(Model::NameColumn, Qt::AscendingOrder);
-    EXPECT_EQ(planner.Column(Model::NameColumn),
+    panel.TableView->sortByColumn(NameColumn, Qt::AscendingOrder);
+    EXPECT_EQ(planner.Column(NameColumn),
               (std::vector<std::string>{"nine", "Orion nebula"}));
     panel.FilterEdit->clear();
     EXPECT_EQ(panel.Proxy->rowCount(), 7);
@@ -161,7 +173,7 @@ TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
 {
     TablePlanner chosen;
     chosen.panel->LoadFile(Write("choose.csv", Fixture));
-    chosen.panel->TableView->sortByColumn(Model::DecColumn, Qt::DescendingOrder);
+    chosen.panel->TableView->sortByColumn(DecColumn, Qt::DescendingOrder);
     TablePlanner typed;
     // Orion (first by declination, descending), Sgr A* typed as "174540", and the refused line.
     const struct {
@@ -214,10 +226,10 @@ TEST(TargetTable, ADateChangeRecomputesEveryRow)
 {
     TablePlanner planner;
     planner.panel->LoadFile(Write("date.csv", Fixture));
-    const std::vector<std::string> before = planner.Column(Model::MoonColumn);
+    const std::vector<std::string> before = planner.Column(MoonColumn);
     planner.main->ObsDaySpnEdit->stepUp();
     ASSERT_EQ(planner.Spins(), "2010-5-16");
-    const std::vector<std::string> after = planner.Column(Model::MoonColumn);
+    const std::vector<std::string> after = planner.Column(MoonColumn);
     EXPECT_NE(after, before);
 
     // Every row is the new night's, as the window and the plain crossing search see it.
@@ -232,7 +244,7 @@ TEST(TargetTable, ADateChangeRecomputesEveryRow)
                                           w.NightEndJd, planner.plot->SiteLongitudeWest};
         const planning::AccessibilityTimes plain =
             planning::ComputeAccessibility(planner.plot->RestrictionTables, night);
-        const planning::AccessibilityTimes& row = table.Row(i).Times;
+        const planning::AccessibilityTimes& row = table.Row(i)->Times;
         EXPECT_EQ(row.MainIn, plain.MainIn);
         EXPECT_EQ(row.MainOut, plain.MainOut);
         EXPECT_EQ(row.ReverseIn, plain.ReverseIn);
@@ -280,7 +292,7 @@ TEST(TargetTable, BadFilesAreRefusedAndTheListStays)
     const std::string partly =
         Write("partly.csv", "A,1 0 0,-20\nB,2 0 0\n\"C,3 0 0,-20\nD,4 0 0,-20,x\n");
     EXPECT_TRUE(panel.LoadFile(partly));
-    EXPECT_EQ(planner.Column(Model::NameColumn), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(planner.Column(NameColumn), (std::vector<std::string>{"A"}));
     ASSERT_EQ(planner.messages.Messages.size(), 1u);
     const std::string& message = planner.messages.Messages[0];
     EXPECT_EQ(message.rfind("3 lines were skipped", 0), 0u) << message;
@@ -309,7 +321,7 @@ TEST(TargetTable, ExportWritesTheBatchRowsOfTheNightShown)
     panel.LoadFile(Write("export.csv", Fixture));
     planner.main->ObsDaySpnEdit->stepUp();
     QTest::keyClicks(panel.FilterEdit, "T");  // Eta Carinae and the refused typo
-    panel.TableView->sortByColumn(Model::NameColumn, Qt::AscendingOrder);
+    panel.TableView->sortByColumn(NameColumn, Qt::AscendingOrder);
     const std::string out = (Scratch() / "out.csv").string();
     panel.ChooseExportFile = [&] { return out; };
     QTest::mouseClick(panel.ExportBtn, Qt::LeftButton);
@@ -336,6 +348,233 @@ TEST(TargetTable, ExportWritesTheBatchRowsOfTheNightShown)
     ASSERT_EQ(planner.messages.Messages.size(), 1u);
     EXPECT_NE(planner.messages.Messages[0].find("such.csv: cannot be written: No such file"),
               std::string::npos);
+}
+
+// The texts of the header's menu entries, with a mark for those checked.
+std::vector<std::string> MenuEntries(QMenu& menu)
+{
+    std::vector<std::string> entries;
+    for (QAction* action : menu.actions())
+        if (action->isCheckable())
+            entries.push_back((action->isChecked() ? "+" : "-") + action->text().toStdString());
+    return entries;
+}
+
+QAction* MenuAction(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text) return action;
+    ADD_FAILURE() << "no menu entry " << text.toStdString();
+    static QAction none;
+    return &none;
+}
+
+TEST(TargetTable, HeadersSayTheirUnitsAndColumnsAreHiddenMovedAndRemembered)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    panel.LoadFile(Write("columns.csv", Fixture));
+    std::vector<std::string> headers;
+    for (int c = 0; c < panel.Model->columnCount(); ++c)
+        headers.push_back(panel.Proxy->headerData(c, Qt::Horizontal).toString().toStdString());
+    EXPECT_EQ(headers, (std::vector<std::string>{
+                           "Name", "RA", "Dec", "\u2713", "Main", "Main UT [h]", "Main [h]",
+                           "Reverse", "Reverse UT [h]", "Reverse [h]", "Either [h]",
+                           "Highest alt [\u00b0]", "Highest UT [h]", "Moon dist [\u00b0]"}));
+    // The valid column is a narrow mark; every column fits in a 1920 pixel wide window.
+    EXPECT_LE(panel.TableView->columnWidth(ValidColumn), 24);
+    EXPECT_FALSE(panel.Proxy->index(0, ValidColumn).data(Qt::DecorationRole).isNull());
+    EXPECT_LE(panel.TableView->horizontalHeader()->length(), panel.TableView->viewport()->width());
+
+    // Hide the Moon's column and move the name right of RA, from the header's menu.
+    {
+        std::unique_ptr<QMenu> menu(panel.ColumnMenu(MoonColumn));
+        MenuAction(*menu, QStringLiteral("Moon distance"))->trigger();
+    }
+    EXPECT_TRUE(panel.TableView->isColumnHidden(MoonColumn));
+    {
+        std::unique_ptr<QMenu> menu(panel.ColumnMenu(NameColumn));
+        EXPECT_FALSE(MenuAction(*menu, QStringLiteral("Move \"Name\" left"))->isEnabled());
+        MenuAction(*menu, QStringLiteral("Move \"Name\" right"))->trigger();
+    }
+    EXPECT_EQ(panel.ColumnOrder().mid(0, 3),
+              (QStringList{QStringLiteral("ra"), QStringLiteral("name"), QStringLiteral("dec")}));
+    EXPECT_EQ(panel.HiddenColumns(), QStringList{QStringLiteral("moon_distance")});
+
+    // Another start with the same settings shows the same columns.
+    QWidget window;
+    ui::TargetPanel again(&window, planner.messages, planner.settings);
+    EXPECT_EQ(again.ColumnOrder(), panel.ColumnOrder());
+    EXPECT_EQ(again.HiddenColumns(), panel.HiddenColumns());
+
+    // The last column shown cannot be hidden; "Default columns" brings all back in order.
+    for (int c = 1; c < panel.Model->columnCount(); ++c) panel.TableView->setColumnHidden(c, true);
+    panel.TableView->setColumnHidden(NameColumn, false);
+    {
+        std::unique_ptr<QMenu> menu(panel.ColumnMenu(NameColumn));
+        EXPECT_FALSE(MenuAction(*menu, QStringLiteral("Name"))->isEnabled());
+        EXPECT_TRUE(MenuAction(*menu, QStringLiteral("Dec"))->isEnabled());
+        MenuAction(*menu, QStringLiteral("Default columns"))->trigger();
+    }
+    EXPECT_TRUE(panel.HiddenColumns().isEmpty());
+    EXPECT_EQ(panel.ColumnOrder().first(), QStringLiteral("name"));
+    std::unique_ptr<QMenu> menu(panel.ColumnMenu(-1));
+    EXPECT_EQ(MenuEntries(*menu).front(), "+Name");
+}
+
+TEST(TargetTable, RememberedColumnsSurviveColumnsAddedOrRemoved)
+{
+    // A choice remembered by an earlier version: a column that is gone, and none of the later
+    // ones. Those named come first in the order given; the others follow in their own order.
+    TablePlanner planner;
+    planner.settings.setValue("targetTable/columnOrder",
+                              QStringList{"moon_distance", "gone", "dec", "name"});
+    planner.settings.setValue("targetTable/hiddenColumns", QStringList{"ra", "gone"});
+    QWidget window;
+    ui::TargetPanel panel(&window, planner.messages, planner.settings);
+    const QStringList order = panel.ColumnOrder();
+    EXPECT_EQ(order.mid(0, 5), (QStringList{"moon_distance", "dec", "name", "ra", "valid"}));
+    EXPECT_EQ(order.size(), panel.Model->columnCount());
+    EXPECT_EQ(panel.HiddenColumns(), QStringList{"ra"});
+
+    // Everything hidden (a hand-edited file): the name comes back.
+    planner.settings.setValue("targetTable/hiddenColumns", panel.ColumnOrder());
+    ui::TargetPanel all(&window, planner.messages, planner.settings);
+    EXPECT_EQ(all.HiddenColumns().size(), panel.Model->columnCount() - 1);
+    EXPECT_FALSE(all.TableView->isColumnHidden(NameColumn));
+}
+
+TEST(TargetTable, TheTimeFormatAppliesToTheTableTheGroupAndTheReadout)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    panel.LoadFile(Write("times.csv", Fixture));
+    panel.TableView->setCurrentIndex(panel.Proxy->index(0, 0));  // Orion nebula
+    planner.Paint();
+    const int highest = Model::Column("highest_time");
+    const int intervals = Model::Column("main_intervals");
+    const planning::TargetNightRow& row = *panel.Model->Table().Row(0);
+    const double highestJd = row.Reach->Highest.Jd;
+    ASSERT_EQ(planner.Column(highest)[0], planning::TimeStyle{}.Text(highestJd));
+    ASSERT_EQ(planner.main->ReachMainLbl->Caption(), "Main: 22.88\u20130.47 UT (1.59 h)");
+
+    const struct {
+        int box;
+        const char* key;
+        const char* header;
+        const char* intervals;
+        const char* group;
+        const char* readout;
+    } rows[] = {
+        {1, "ut-clock", "Highest UT [hh:mm]", "22:53\u201300:28",
+         "Main: 22:53\u201300:28 UT (1.59 h)", "UT "},
+        // Chile in May: UT-4.
+        {2, "local-clock", "Highest local [hh:mm]", "18:53\u201320:28",
+         "Main: 18:53\u201320:28 local (1.59 h)", "local "},
+        {0, "ut-hours", "Highest UT [h]", "22.88\u20130.47", "Main: 22.88\u20130.47 UT (1.59 h)",
+         "UT "},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.key);
+        panel.TimeFormatBox->setCurrentIndex(r.box);
+        EXPECT_EQ(planner.settings.value("targetTable/timeFormat").toString(), r.key);
+        EXPECT_EQ(panel.Proxy->headerData(highest, Qt::Horizontal).toString().toStdString(),
+                  r.header);
+        EXPECT_EQ(planner.Column(intervals)[0], r.intervals);
+        EXPECT_EQ(planner.Column(highest)[0], panel.Times().Text(highestJd));
+        EXPECT_EQ(planner.main->ReachMainLbl->Caption(), r.group);
+        // The chart's readout leads with the same clock.
+        ui::NightChartWidget& chart = *planner.main->NightChart;
+        chart.ChartBox->grab();  // lays the chart out
+        const drawing::NightChartLayout& layout = chart.Layout();
+        chart.ChartMouseMove((layout.Plot.Left + layout.Plot.Right) / 2, 0);
+        EXPECT_EQ(chart.Readout->Caption().rfind(r.readout, 0), 0u) << chart.Readout->Caption();
+        // The four labels keep their design format.
+        planner.Paint();
+        EXPECT_EQ(planner.main->ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:        0.47");
+    }
+    // Remembered: a new panel on the same settings starts in the last format chosen.
+    panel.TimeFormatBox->setCurrentIndex(2);
+    QWidget window;
+    ui::TargetPanel again(&window, planner.messages, planner.settings);
+    EXPECT_EQ(again.Times().Format, planning::TimeFormat::LocalClock);
+}
+
+// A targets file of n lines spread over the sky the site sees.
+std::string LongList(const std::string& name, std::size_t n)
+{
+    std::string text = "name,ra,dec\n";
+    for (std::size_t i = 0; i < n; ++i)
+        text += "t" + std::to_string(i) + "," + std::to_string(i % 24) + " " +
+                std::to_string(i * 7 % 60) + " 0," + std::to_string(-85 + static_cast<int>(i % 140)) +
+                " 0 0\n";
+    return Write(name, text);
+}
+
+TEST(TargetTable, ALongListsNewNightIsComputedOffTheMainThreadWithTheSameRows)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    constexpr std::size_t n = Model::ThreadedRows + 2000;
+    ASSERT_TRUE(panel.LoadFile(LongList("long.csv", n)));
+    panel.Model->WaitForRows();
+    panel.TableView->sortByColumn(MoonColumn, Qt::DescendingOrder);
+    const std::string firstBefore = planner.Column(NameColumn)[0];
+
+    // Two date clicks in a row: the first computation is dropped for the second.
+    planner.main->ObsDaySpnEdit->stepUp();
+    planner.main->ObsDaySpnEdit->stepUp();
+    ASSERT_EQ(planner.Spins(), "2010-5-17");
+    ASSERT_TRUE(panel.Model->Computing());
+    // Meanwhile the previous values show, greyed, under a progress line.
+    EXPECT_EQ(planner.Column(NameColumn)[0], firstBefore);
+    EXPECT_EQ(panel.Proxy->index(0, MoonColumn).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::gray));
+    EXPECT_FALSE(panel.ProgressLbl->isHidden());
+    EXPECT_EQ(panel.ProgressLbl->text().toStdString().rfind(
+                  "Computing 12,000 rows for the evening 2010-5-17: ", 0),
+              0u);
+
+    // Waiting the way the event loop would.
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Model->Computing(), 60000);
+    EXPECT_TRUE(panel.ProgressLbl->isHidden());
+    EXPECT_FALSE(panel.Proxy->index(0, MoonColumn).data(Qt::ForegroundRole).isValid());
+
+    // The same rows as computed at once, and still sorted by the Moon's distance.
+    const planning::TargetTable& table = panel.Model->Table();
+    ASSERT_TRUE(table.RowsCurrent());
+    EXPECT_EQ(table.Night().TonightJd, planner.main->TonightJd);
+    std::vector<planning::PreparedTarget> targets(table.Targets()->begin(), table.Targets()->end());
+    const std::vector<planning::TargetNightRow> plain =
+        planning::ComputeTargetNightRows(planner.plot->RestrictionTables, table.Night(), targets);
+    ASSERT_EQ(plain.size(), n);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const planning::TargetNightRow& row = *table.Row(i);
+        differ += row.Times.MainIn != plain[i].Times.MainIn ||
+                  row.Times.ReverseOut != plain[i].Times.ReverseOut ||
+                  row.MoonDistance != plain[i].MoonDistance ||
+                  row.Reach.has_value() != plain[i].Reach.has_value() ||
+                  (row.Reach && row.Reach->EitherHours != plain[i].Reach->EitherHours);
+    }
+    EXPECT_EQ(differ, 0u);
+    const std::vector<std::string> moon = planner.Column(MoonColumn);
+    for (std::size_t i = 1; i < moon.size() && !moon[i].empty(); ++i)
+        ASSERT_GE(std::stod(moon[i - 1]), std::stod(moon[i])) << i;
+}
+
+TEST(TargetTable, AListLongerThanTheWindowTakesIsRefused)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    ASSERT_TRUE(panel.LoadFile(Write("short.csv", Fixture)));
+    const std::string file = LongList("too_long.csv", ui::TargetPanel::MaxTargets + 1);
+    EXPECT_FALSE(panel.LoadFile(file));
+    EXPECT_EQ(planner.messages.Messages,
+              std::vector<std::string>{
+                  file + ": 250,001 targets; the window lists at most 250,000. Plan a longer "
+                         "list with orvel_night --targets " + file + ". The list shown stays."});
+    EXPECT_EQ(panel.Proxy->rowCount(), 7);
 }
 
 TEST(PlannerCommandLine, ReadsTargetsDirAndHelpAndRefusesTheRest)

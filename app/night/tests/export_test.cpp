@@ -1,10 +1,16 @@
 // The plot rendered to files: a PNG of the paint box's size whose pixels show the picture, and
-// an SVG document; a file that cannot be written is reported while the report still follows.
+// an SVG document; a file that cannot be written is reported while the report still follows,
+// and the previous file stays as it was.
 #include <QFile>
 #include <QImage>
 #include <QXmlStreamReader>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "app/night/tests/test_support.h"
+#include "ui/tests/file_size_limit.h"
 
 namespace {
 
@@ -126,6 +132,9 @@ TEST(Export, SvgIsAnXmlDocument)
     EXPECT_GT(texts, 50);  // grid labels, captions, the circles' and the outlines' words
 }
 
+const std::pair<const char*, const char*> FileOptions[] = {
+    {"--png", "PNG"}, {"--svg", "SVG"}, {"--chart-png", "PNG"}, {"--chart-svg", "SVG"}};
+
 TEST(Export, UnwritableFileIsReportedAndTheReportFollows)
 {
     // A missing folder fails at the open, a full device only at the write.
@@ -133,7 +142,7 @@ TEST(Export, UnwritableFileIsReportedAndTheReportFollows)
         {"/nonexistent/dir/plot", "No such file or directory"},
         {"/dev/full", "No space left on device"}};
     for (const auto& [file, reason] : files) {
-        for (const auto& [option, kind] : {std::pair{"--png", "PNG"}, std::pair{"--svg", "SVG"}}) {
+        for (const auto& [option, kind] : FileOptions) {
             SCOPED_TRACE(std::string(option) + " " + file);
             const ToolRun run =
                 RunTool({"--evening", "2010-5-15", option, file, "--dir", ORVEL_DATA_DIR});
@@ -142,6 +151,72 @@ TEST(Export, UnwritableFileIsReportedAndTheReportFollows)
                                    "\": " + reason + "\n");
             EXPECT_EQ(Lines(run.Out).size(), 23u);  // with the group "Reachable tonight"
         }
+    }
+}
+
+TEST(Export, FailedWriteKeepsThePreviousFile)
+{
+    const std::filesystem::path dir = TempDir("export_keeps");
+    const std::string previous = "the picture of an earlier night\n";
+    for (const auto& [option, kind] : FileOptions) {
+        SCOPED_TRACE(option);
+        const std::string file = (dir / "picture").string();
+        std::ofstream(file, std::ios::binary) << previous;
+        ToolRun run;
+        {
+            // The disk fills up after 1000 bytes, mid-picture.
+            const window_test::FileSizeLimit limit(1000);
+            run = RunTool({"--evening", "2010-5-15", option, file, "--dir", ORVEL_DATA_DIR});
+        }
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, std::string("cannot write the ") + kind + " file \"" + file +
+                               "\": File too large\n");
+        std::ifstream in(file, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), previous);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "no temporary file is left";
+    }
+}
+
+TEST(Export, TwoOutputsNamingOneFileAreRefused)
+{
+    const std::filesystem::path dir = TempDir("export_same");
+    std::filesystem::create_directories(dir / "sub");
+    std::filesystem::create_symlink(dir / "night.png", dir / "link.png");
+    const std::string file = (dir / "night.png").string();
+    struct Row {
+        std::vector<std::string> outputs;
+        const char* message;  // nullptr: accepted
+    };
+    const Row rows[] = {
+        {{"--png", file, "--chart-png", file},
+         "--png and --chart-png name the same file \"FILE\""},
+        {{"--svg", file, "--chart-svg", (dir / "sub" / ".." / "night.png").string()},
+         "--svg and --chart-svg name the same file \"DIR/sub/../night.png\""},
+        {{"--png", (dir / "link.png").string(), "--svg", file},
+         "--png and --svg name the same file \"FILE\""},
+        {{"--png", file, "--chart-png", (dir / "chart.png").string()}, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.outputs[1] + " / " + row.outputs[3]);
+        std::filesystem::remove(file);
+        std::vector<std::string> args = {"--evening", "2010-5-15", "--dir", ORVEL_DATA_DIR};
+        args.insert(args.end(), row.outputs.begin(), row.outputs.end());
+        const ToolRun run = RunTool(args);
+        if (!row.message) {
+            EXPECT_EQ(run.Status, 0) << run.Err;
+            continue;
+        }
+        std::string message = row.message;
+        for (const auto& [key, value] : {std::pair{"FILE", file}, {"DIR", dir.string()}})
+            if (const auto at = message.find(key); at != std::string::npos)
+                message.replace(at, std::strlen(key), value);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(Lines(run.Err).at(0), "orvel_night: " + message);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing is written";
     }
 }
 

@@ -1,0 +1,158 @@
+// The list of tonight's targets without a window: the rows computed once per night, the
+// columns' texts and sort values, and their order.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "astro/horizon.h"
+#include "planning/night.h"
+#include "planning/target_table.h"
+
+namespace planning {
+namespace {
+
+std::vector<PreparedTarget> Targets()
+{
+    return PrepareTargets(ReadTargets("Orion nebula,5 35 17,-5 23 28\n"
+                                      "typo,24 0 0,-30\n"
+                                      "Eta Carinae,10 45 3.6,-59 41 4\n"
+                                      "Sgr A*,174540,-29 0 28\n",
+                                      "list.csv")
+                              .Targets);
+}
+
+struct Fixture {
+    Fixture()
+    {
+        EXPECT_FALSE(LoadRestrictionTables(ORVEL_DATA_DIR, tables));
+        const double tonight = 2455332.6965;  // local midnight after the evening of 2010-5-15
+        night = MakeTableNight({2010, 5, 15}, tonight,
+                               FindNauticalNight(tonight, astro::SiteLongitudeWest,
+                                                 astro::SiteLatitude),
+                               astro::SiteLongitudeWest, astro::SiteLatitude);
+    }
+    RestrictionTableSet tables;
+    TableNight night;
+};
+
+TEST(TargetTableRows, ComputedOnceForTheNightAsEachRowAlone)
+{
+    const Fixture f;
+    const std::vector<PreparedTarget> targets = Targets();
+    TargetTable table;
+    table.SetTargets(targets);
+    EXPECT_EQ(table.Row(0), nullptr);  // nothing before a night
+    table.SetNight(f.tables, f.night);
+    ASSERT_TRUE(table.RowsCurrent());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const TargetNightRow alone = ComputeTargetNightRow(f.tables, f.night, targets[i]);
+        ASSERT_NE(table.Row(i), nullptr);
+        EXPECT_EQ(table.Row(i)->Times.MainOut, alone.Times.MainOut) << i;
+        EXPECT_EQ(table.Row(i)->MoonDistance, alone.MoonDistance) << i;
+        EXPECT_EQ(table.Row(i)->Reach.has_value(), targets[i].Entry.TargetValid) << i;
+    }
+
+    // A night computed elsewhere: the old rows stay until the new ones come, and rows for
+    // another list are refused.
+    table.SetNightPending(f.night);
+    EXPECT_FALSE(table.RowsCurrent());
+    EXPECT_NE(table.Row(0), nullptr);
+    EXPECT_FALSE(table.SetRows(std::vector<TargetNightRow>(targets.size() + 1)));
+    EXPECT_FALSE(table.RowsCurrent());
+    EXPECT_TRUE(table.SetRows(ComputeTargetNightRows(f.tables, f.night, targets)));
+    EXPECT_TRUE(table.RowsCurrent());
+}
+
+TEST(TargetTableRows, AComputationStopsWhenAsked)
+{
+    const Fixture f;
+    std::vector<PreparedTarget> targets;
+    for (int i = 0; i < 4; ++i)
+        for (const PreparedTarget& t : Targets()) targets.push_back(t);
+    for (int i = 0; i < 7; ++i) targets.insert(targets.end(), targets.begin(), targets.end());
+    ASSERT_EQ(targets.size(), 2048u);
+    std::vector<std::size_t> calls;
+    const std::vector<TargetNightRow> rows =
+        ComputeTargetNightRows(f.tables, f.night, targets, [&](std::size_t done) {
+            calls.push_back(done);
+            return done < 512;
+        });
+    EXPECT_EQ(calls, (std::vector<std::size_t>{256, 512}));
+    EXPECT_EQ(rows.size(), 512u);
+}
+
+TEST(TargetTableColumns, KeysAreDistinctAndEveryCellCanBeShownWithOrWithoutARow)
+{
+    const Fixture f;
+    const std::vector<PreparedTarget> targets = Targets();
+    const std::vector<TargetNightRow> rows = ComputeTargetNightRows(f.tables, f.night, targets);
+    std::set<std::string> keys;
+    for (const TargetColumn& column : TargetColumns()) {
+        EXPECT_TRUE(keys.insert(column.Key).second) << column.Key;
+        EXPECT_EQ(TargetColumnIndex(column.Key), static_cast<int>(keys.size()) - 1);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            for (const TargetNightRow* row : {&rows[i], static_cast<const TargetNightRow*>(nullptr)}) {
+                const TableCell cell{targets[i], row, TimeStyle{}};
+                const std::string text = column.Text(cell);
+                const SortKey key = column.Sort(cell);
+                // A refused target, or one without its row, shows nothing of the night.
+                if (!row || !targets[i].Entry.TargetValid) {
+                    if (column.Key != std::string("name") && column.Key != std::string("ra") &&
+                        column.Key != std::string("dec") && column.Key != std::string("valid"))
+                        EXPECT_EQ(text, "") << column.Key << ' ' << i;
+                } else {
+                    EXPECT_NE(key.Type, SortKey::None) << column.Key << ' ' << i;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(TargetColumnIndex("no such column"), -1);
+
+    // Headers say their units; time columns follow the format chosen.
+    const auto caption = [](const char* key, const TimeStyle& times) {
+        return ColumnText(TargetColumns()[TargetColumnIndex(key)].Caption, times);
+    };
+    EXPECT_EQ(caption("main_hours", {}), "Main [h]");
+    EXPECT_EQ(caption("highest_alt", {}), "Highest alt [\u00b0]");
+    EXPECT_EQ(caption("moon_distance", {}), "Moon dist [\u00b0]");
+    EXPECT_EQ(caption("main_intervals", {}), "Main UT [h]");
+    EXPECT_EQ(caption("highest_time", {TimeFormat::LocalClock, [](double) { return 0; }}),
+              "Highest local [hh:mm]");
+
+    // The valid column's mark and its tooltip with the reason.
+    const TargetColumn& valid = TargetColumns()[TargetColumnIndex("valid")];
+    const TableCell refused{targets[1], &rows[1], TimeStyle{}};
+    EXPECT_EQ(valid.Text(refused), "no");
+    EXPECT_EQ(valid.CellTip(refused), "Refused: RA must be 0 to 23 59 59.9, e.g. 5 35 17");
+}
+
+TEST(TargetTableColumns, SortOrder)
+{
+    const SortKey none{};
+    const auto number = [](double v) { return SortKey{SortKey::Number, v, {}}; };
+    const auto word = [](std::string_view w) { return SortKey{SortKey::Text, 0, w}; };
+    struct Row {
+        const char* name;
+        SortKey a, b;
+        bool before;
+    };
+    const Row rows[] = {
+        {"nothing first", none, number(-1e300), true},
+        {"nothing equals nothing", none, none, false},
+        {"numbers by value", number(-5.5), number(2), true},
+        {"equal numbers", number(2), number(2), false},
+        {"letters without regard to case", word("alpha"), word("Beta"), true},
+        {"upper and lower case equal", word("ETA"), word("eta"), false},
+        {"a prefix first", word("M 4"), word("M 42"), true},
+        {"numbers before texts", number(1e300), word(""), true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(SortsBefore(row.a, row.b), row.before) << row.name;
+        if (row.before) EXPECT_FALSE(SortsBefore(row.b, row.a)) << row.name;
+    }
+}
+
+}  // namespace
+}  // namespace planning

@@ -1,0 +1,141 @@
+// Tonight's plan: which targets of the list to observe, in what order, in which mount position
+// and when. Data in, data out: the night's usable windows of every target and position and the
+// transition rule are plain values; the exact search and the heuristic are two functions with
+// one signature (PlanExact, PlanHeuristic), and PlanNight chooses between them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "planning/crossings.h"
+#include "planning/limits.h"
+#include "planning/observability.h"
+#include "planning/target_list.h"
+
+namespace scheduling {
+
+using planning::MountPosition;
+
+// The telescope's parameters of a plan.
+struct PlanParameters {
+    double FlipMinutes = 5;              // minutes to change mount position, >= 0
+    double SlewDegPerS = 1.0;            // slew rate in degrees per second, > 0
+    double OverheadMinutes = 3;          // acquisition overhead before every block, >= 0
+    double DefaultDurationMinutes = 30;  // duration of a target without its own, > 0
+};
+
+// The default priority of a target without its own: 1 (most important) to 9.
+inline constexpr int DefaultPriority = 5;
+inline constexpr int PriorityCount = 9;
+
+// One usable stretch of the night for one position, as Julian dates (start < end).
+struct UsableWindow {
+    double StartJd = 0, EndJd = 0;
+};
+
+// One accepted target of the list, as the scheduler reads it.
+struct PlanTarget {
+    std::string Name;
+    double RaJ2000 = 0, DecJ2000 = 0;  // degrees, for the separations between targets
+    planning::TargetNight Night;       // the track over the night, for altitudes and airmass
+    double DurationMinutes = 30;       // > 0
+    int Priority = DefaultPriority;    // 1 (most important) to 9
+    std::vector<UsableWindow> Main, Reverse;  // usable windows per position, in time order
+
+    const std::vector<UsableWindow>& Windows(MountPosition position) const
+    {
+        return position == MountPosition::Main ? Main : Reverse;
+    }
+};
+
+// What a plan is made from.
+struct PlanInput {
+    double NightStartJd = 0, NightEndJd = 0;  // the chosen night
+    double PlanStartJd = 0;  // the plan's start: the night's start unless moved later
+    double Latitude = 0;     // the site's latitude in degrees, for altitudes
+    PlanParameters Parameters;
+    std::vector<PlanTarget> Targets;  // in list order
+};
+
+// The windows of a position's intervals (the observability's, or the usable ones under limits).
+std::vector<UsableWindow> WindowsOf(const planning::PositionReach& reach);
+
+// A plan target from a list line's name, its J2000 coordinates (degrees), its track over the
+// night, its columns (duration and priority, else the defaults) and each position's reach.
+PlanTarget MakePlanTarget(std::string name, double raJ2000, double decJ2000,
+                          const planning::TargetNight& night,
+                          const planning::TargetColumns& columns,
+                          const planning::PositionReach& main,
+                          const planning::PositionReach& reverse,
+                          const PlanParameters& parameters);
+
+// The transition from target `from` to target `to` in minutes: the overhead, the slew over
+// their great-circle separation, and the flip when the positions differ.
+double TransitionMinutes(const PlanTarget& from, MountPosition fromPosition,
+                         const PlanTarget& to, MountPosition toPosition,
+                         const PlanParameters& parameters);
+
+// One observation: a target in one position from start to end (end - start = its duration).
+struct PlanBlock {
+    std::size_t Target = 0;  // index in PlanInput::Targets
+    MountPosition Position = MountPosition::Main;
+    double StartJd = 0, EndJd = 0;
+    double TransitionMinutes = 0;  // before the block; the overhead alone before the first
+    bool Flip = false;             // the position differs from the previous block's
+    double StartAltitude = 0, EndAltitude = 0;  // degrees
+    std::optional<double> MidAirmass;  // at mid-block; none at or below the horizon
+};
+
+// The airmass a plan counts for a block whose middle is at or below the horizon: more than
+// any real one (Kasten & Young give about 38 at the horizon).
+inline constexpr double NoAirmass = 40;
+
+// Why an accepted target is not in the plan.
+enum class UnscheduledReason {
+    NeverUsable,       // no usable window after the plan's start
+    WindowsTooShort,   // no usable window holds the overhead and its duration
+    CrowdedOutByHigherPriorities,  // the plan's blocks of higher priority leave no room for it
+    CrowdedOut,        // it would fit, but the plan preferred targets of its own or lower priority
+};
+// "never usable", "usable windows shorter than its duration", "crowded out by higher
+// priorities", "crowded out".
+const char* ReasonText(UnscheduledReason reason);
+
+struct UnscheduledTarget {
+    std::size_t Target = 0;  // index in PlanInput::Targets
+    UnscheduledReason Reason = UnscheduledReason::NeverUsable;
+};
+
+struct Plan {
+    std::vector<PlanBlock> Blocks;               // in time order
+    std::vector<UnscheduledTarget> Unscheduled;  // in list order
+    int Flips = 0;
+    double AirmassSum = 0;  // the blocks' mid-block airmasses
+    std::array<int, PriorityCount> ScheduledByPriority{};  // [0] is priority 1
+    std::array<int, PriorityCount> ListedByPriority{};
+    bool Exact = false;  // made by the exact search
+};
+
+// Whether plan a is better than plan b: more targets of priority 1, then 2, ... 9; then fewer
+// flips; then a smaller airmass sum.
+bool Better(const Plan& a, const Plan& b);
+
+// Lists of at most this many schedulable targets get the exact search.
+inline constexpr std::size_t MaxExactTargets = 12;
+
+// The schedulers. Each returns a valid plan and gives every target not in it a reason; the
+// same input gives the same plan.
+// The exact search: the best count per priority of all valid plans, then the fewest flips
+// (blocks starting as early as the transition allows). Meant for up to MaxExactTargets
+// schedulable targets; its work doubles with each one more.
+Plan PlanExact(const PlanInput& input);
+// Dispatch by priority, earliest start and earliest deadline, then local improvement; never
+// worse on the counts per priority than the dispatch alone. Any number of targets.
+Plan PlanHeuristic(const PlanInput& input);
+// The exact search for up to MaxExactTargets schedulable targets, the heuristic beyond.
+Plan PlanNight(const PlanInput& input);
+
+}  // namespace scheduling

@@ -1,0 +1,89 @@
+// What the two schedulers share: the input brought into days and unit vectors, the earliest
+// start rule, the timing of a sequence and the finished plan with its reasons.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "scheduling/plan.h"
+
+namespace scheduling::detail {
+
+inline constexpr double MinutesPerDay = 1440.0;
+
+inline int PositionIndex(MountPosition position)
+{
+    return position == MountPosition::Main ? 0 : 1;
+}
+inline MountPosition PositionAt(int index)
+{
+    return index == 0 ? MountPosition::Main : MountPosition::Reverse;
+}
+
+// No start: the target cannot start in that position at or after the asked time.
+inline constexpr double NoStart = -1.0;
+
+// One step of a sequence: a target in a position.
+struct Step {
+    std::size_t Target = 0;
+    int Position = 0;  // PositionIndex
+};
+
+// The input as the searches read it: windows clipped to the plan's span, durations and
+// transitions in days, the targets' directions for their separations.
+class PlanModel {
+public:
+    explicit PlanModel(const PlanInput& input);
+
+    const PlanInput& Input() const { return input_; }
+    std::size_t Size() const { return input_.Targets.size(); }
+    // The earliest instant a first block may start: the plan's start plus the overhead.
+    double FirstStart() const { return firstStart_; }
+    double Duration(std::size_t target) const { return duration_[target]; }
+    int Priority(std::size_t target) const { return priority_[target]; }  // 1 to 9
+
+    // The earliest start at or after `earliest` at which the target's block fits inside one of
+    // the position's windows; NoStart when there is none.
+    double EarliestStart(std::size_t target, int position, double earliest) const;
+    // The last end of the position's windows; NoStart when it has none.
+    double Deadline(std::size_t target, int position) const;
+    // Whether the position has any window at all in the plan's span.
+    bool HasWindow(std::size_t target) const;
+    // Whether the target fits as a first block in either position.
+    bool Schedulable(std::size_t target) const { return schedulable_[target]; }
+
+    // The transition between two steps, in days and in minutes.
+    double TransitionDays(const Step& from, const Step& to) const;
+    double TransitionMinutesOf(const Step& from, const Step& to) const;
+
+    // The start of every step when each starts as early as the rule allows (the first at
+    // FirstStart, each next at the previous end plus the transition); false when a step finds
+    // no start. `starts` gets one entry per step.
+    bool Time(const std::vector<Step>& steps, std::vector<double>& starts) const;
+
+private:
+    const PlanInput& input_;
+    double firstStart_ = 0;
+    std::vector<double> duration_;
+    std::vector<int> priority_;
+    std::vector<std::array<std::vector<UsableWindow>, 2>> windows_;
+    std::vector<std::array<double, 3>> direction_;
+    std::vector<bool> schedulable_;
+    double overheadDays_ = 0, flipDays_ = 0, slewDaysPerDeg_ = 0;
+};
+
+// Whether an unscheduled target would fit together with the plan's blocks of higher priority
+// (the scheduler's own test: exact for the exact search).
+using FitsWithHigher = std::function<bool(std::size_t target)>;
+
+// The finished plan of a timed sequence: blocks with transitions, flips, altitudes and airmass,
+// the counts per priority, and the reason of every target not in it.
+Plan FinishPlan(const PlanModel& model, const std::vector<Step>& steps,
+                const std::vector<double>& starts, const FitsWithHigher& fitsWithHigher);
+
+// The mid-block airmass the plans count for a target's block from `startJd`.
+double MidAirmass(const PlanModel& model, std::size_t target, double startJd);
+
+}  // namespace scheduling::detail

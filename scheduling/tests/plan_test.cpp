@@ -1,0 +1,448 @@
+#include "scheduling/plan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "astro/horizon.h"
+#include "planning/crossings.h"
+#include "planning/observability.h"
+#include "planning/restrictions.h"
+#include "scheduling/tests/plan_checker.h"
+
+namespace scheduling {
+namespace {
+
+using testing::MinutesPerDay;
+using testing::PlanFaults;
+
+constexpr double Minute = 1.0 / MinutesPerDay;
+constexpr double NightStart = 2460310.55;  // JD, 1 Jan 2024 about 01:12 UT
+constexpr MountPosition Main = MountPosition::Main;
+constexpr MountPosition Reverse = MountPosition::Reverse;
+
+#define EXPECT_VALID(input, plan) EXPECT_EQ(PlanFaults(input, plan), std::vector<std::string>{})
+
+planning::TargetNight NightOf(double ra, double dec, double hours)
+{
+    planning::TargetNight night;
+    night.TargetRa = ra;
+    night.TargetDec = dec;
+    night.NightStartJd = NightStart;
+    night.NightEndJd = NightStart + hours / 24;
+    night.SiteLongitudeWest = astro::SiteLongitudeWest;
+    return night;
+}
+
+using Minutes = std::vector<std::pair<double, double>>;  // windows as minutes into the night
+
+std::vector<UsableWindow> WindowsAt(const Minutes& minutes)
+{
+    std::vector<UsableWindow> windows;
+    for (const auto& [a, b] : minutes) windows.push_back({NightStart + a * Minute, NightStart + b * Minute});
+    return windows;
+}
+
+PlanTarget Target(std::string name, double ra, double dec, double duration, int priority,
+                  const Minutes& main, const Minutes& reverse = {})
+{
+    PlanTarget t;
+    t.Name = std::move(name);
+    t.RaJ2000 = ra;
+    t.DecJ2000 = dec;
+    t.Night = NightOf(ra, dec, 10);
+    t.DurationMinutes = duration;
+    t.Priority = priority;
+    t.Main = WindowsAt(main);
+    t.Reverse = WindowsAt(reverse);
+    return t;
+}
+
+PlanInput InputOf(std::vector<PlanTarget> targets, double hours = 10)
+{
+    PlanInput input;
+    input.NightStartJd = NightStart;
+    input.NightEndJd = NightStart + hours / 24;
+    input.PlanStartJd = NightStart;
+    input.Latitude = astro::SiteLatitude;
+    input.Targets = std::move(targets);
+    return input;
+}
+
+// --- An independent reading of the rules: earliest start, brute force, plain dispatch. ---
+
+struct Placed {
+    std::size_t Target;
+    MountPosition Position;
+};
+
+double EarliestStartRef(const PlanInput& input, std::size_t i, MountPosition p, double from)
+{
+    const PlanTarget& t = input.Targets[i];
+    const double spanStart = std::max(input.PlanStartJd, input.NightStartJd);
+    double best = -1;
+    for (const UsableWindow& w : t.Windows(p)) {
+        const double a = std::max({w.StartJd, spanStart, from});
+        const double b = std::min(w.EndJd, input.NightEndJd);
+        if (a + t.DurationMinutes / MinutesPerDay <= b && (best < 0 || a < best)) best = a;
+    }
+    return best;
+}
+
+double NextEarliest(const PlanInput& input, const std::vector<Placed>& seq, double end,
+                    const Placed& next)
+{
+    if (seq.empty())
+        return std::max(input.PlanStartJd, input.NightStartJd)
+               + input.Parameters.OverheadMinutes / MinutesPerDay;
+    const Placed& last = seq.back();
+    return end + testing::ExpectedTransition(input, input.Targets[last.Target], last.Position,
+                                             input.Targets[next.Target], next.Position)
+                     / MinutesPerDay;
+}
+
+// Counts per priority and flips of the best sequence, over every order and position of every
+// subset, each block starting as early as the rule allows.
+struct BruteBest {
+    std::array<int, PriorityCount> Counts{};
+    int Flips = 0;
+};
+
+void Search(const PlanInput& input, std::vector<Placed>& seq, double end, int flips,
+            std::array<int, PriorityCount>& counts, std::vector<bool>& used, BruteBest& best)
+{
+    if (counts > best.Counts || (counts == best.Counts && flips < best.Flips))
+        best = {counts, flips};
+    for (std::size_t i = 0; i < input.Targets.size(); ++i) {
+        if (used[i]) continue;
+        for (MountPosition p : {Main, Reverse}) {
+            const Placed next{i, p};
+            const double start = EarliestStartRef(input, i, p, NextEarliest(input, seq, end, next));
+            if (start < 0) continue;
+            const int flip = !seq.empty() && seq.back().Position != p ? 1 : 0;
+            used[i] = true;
+            ++counts[input.Targets[i].Priority - 1];
+            seq.push_back(next);
+            Search(input, seq, start + input.Targets[i].DurationMinutes / MinutesPerDay,
+                   flips + flip, counts, used, best);
+            seq.pop_back();
+            --counts[input.Targets[i].Priority - 1];
+            used[i] = false;
+        }
+    }
+}
+
+BruteBest BruteForce(const PlanInput& input)
+{
+    BruteBest best;
+    std::vector<Placed> seq;
+    std::array<int, PriorityCount> counts{};
+    std::vector<bool> used(input.Targets.size(), false);
+    Search(input, seq, 0, 0, counts, used, best);
+    return best;
+}
+
+// Plain dispatch as the issue words it: best priority, then earliest start, then earliest
+// deadline in that position.
+std::array<int, PriorityCount> DispatchCounts(const PlanInput& input)
+{
+    std::vector<Placed> seq;
+    std::vector<bool> used(input.Targets.size(), false);
+    std::array<int, PriorityCount> counts{};
+    double end = 0;
+    for (;;) {
+        bool found = false;
+        std::tuple<int, double, double> bestKey;
+        Placed best{0, Main};
+        for (std::size_t i = 0; i < input.Targets.size(); ++i) {
+            if (used[i]) continue;
+            for (MountPosition p : {Main, Reverse}) {
+                const double start =
+                    EarliestStartRef(input, i, p, NextEarliest(input, seq, end, {i, p}));
+                if (start < 0) continue;
+                double deadline = 0;
+                for (const UsableWindow& w : input.Targets[i].Windows(p))
+                    deadline = std::max(deadline, w.EndJd);
+                const std::tuple<int, double, double> key{input.Targets[i].Priority, start, deadline};
+                if (!found || key < bestKey) {
+                    found = true;
+                    bestKey = key;
+                    best = {i, p};
+                }
+            }
+        }
+        if (!found) break;
+        used[best.Target] = true;
+        ++counts[input.Targets[best.Target].Priority - 1];
+        seq.push_back(best);
+        end = std::get<1>(bestKey) + input.Targets[best.Target].DurationMinutes / MinutesPerDay;
+    }
+    return counts;
+}
+
+// Random targets with one or two windows per position, inside a night of `hours`.
+PlanInput RandomInput(std::mt19937& rng, std::size_t count, double hours)
+{
+    std::uniform_real_distribution<double> ra(0, 360), dec(-80, 20), unit(0, 1);
+    std::uniform_int_distribution<int> priority(1, 4), windows(0, 2);
+    const double night = hours * 60;
+    std::vector<PlanTarget> targets;
+    for (std::size_t i = 0; i < count; ++i) {
+        Minutes pos[2];
+        for (Minutes& m : pos) {
+            const int n = windows(rng);
+            for (int w = 0; w < n; ++w) {
+                const double a = unit(rng) * night;
+                m.push_back({a, std::min(night, a + 20 + unit(rng) * night / 2)});
+            }
+            std::sort(m.begin(), m.end());
+        }
+        const double duration = 15 + std::floor(unit(rng) * 50);
+        targets.push_back(Target("T" + std::to_string(i), ra(rng), dec(rng), duration,
+                                 priority(rng), pos[0], pos[1]));
+    }
+    PlanInput input = InputOf(std::move(targets), hours);
+    input.Parameters.FlipMinutes = 5 + std::floor(unit(rng) * 20);
+    return input;
+}
+
+TEST(Plan, ReasonTexts)
+{
+    EXPECT_STREQ(ReasonText(UnscheduledReason::NeverUsable), "never usable");
+    EXPECT_STREQ(ReasonText(UnscheduledReason::WindowsTooShort),
+                 "usable windows shorter than its duration");
+    EXPECT_STREQ(ReasonText(UnscheduledReason::CrowdedOutByHigherPriorities),
+                 "crowded out by higher priorities");
+    EXPECT_STREQ(ReasonText(UnscheduledReason::CrowdedOut), "crowded out");
+}
+
+// The transition rule in numbers: the overhead before the first block from the plan's start,
+// the slew over 90 degrees at 1 degree a second (1.5 min), a flip's 5 minutes.
+TEST(Plan, BlocksStartAsTheTransitionsAllow)
+{
+    const PlanInput input = InputOf({
+        Target("A", 0, 0, 30, 1, {{0, 600}}),
+        Target("B", 90, 0, 30, 2, {{0, 600}}),
+        Target("C", 90, 0, 30, 3, {}, {{0, 600}}),
+    });
+    for (const auto scheduler : {PlanExact, PlanHeuristic}) {
+        const Plan plan = scheduler(input);
+        EXPECT_VALID(input, plan);
+        ASSERT_EQ(plan.Blocks.size(), 3u);
+        EXPECT_EQ(plan.Blocks[0].Target, 0u);
+        EXPECT_NEAR((plan.Blocks[0].StartJd - NightStart) / Minute, 3, 1e-6);
+        EXPECT_NEAR(plan.Blocks[0].TransitionMinutes, 3, 1e-9);
+        EXPECT_EQ(plan.Blocks[1].Target, 1u);
+        EXPECT_NEAR(plan.Blocks[1].TransitionMinutes, 4.5, 1e-9);
+        EXPECT_NEAR((plan.Blocks[1].StartJd - NightStart) / Minute, 37.5, 1e-6);
+        EXPECT_EQ(plan.Blocks[2].Position, Reverse);
+        EXPECT_TRUE(plan.Blocks[2].Flip);
+        EXPECT_NEAR(plan.Blocks[2].TransitionMinutes, 8, 1e-9);
+        EXPECT_EQ(plan.Flips, 1);
+    }
+}
+
+struct ReasonCase {
+    const char* name;
+    std::vector<PlanTarget> targets;
+    double planStartMinutes;
+    std::vector<std::pair<std::size_t, UnscheduledReason>> expected;
+};
+
+TEST(Plan, ReasonsOfUnscheduledTargets)
+{
+    using R = UnscheduledReason;
+    const ReasonCase cases[] = {
+        {"no window", {Target("A", 0, 0, 30, 5, {})}, 0, {{0, R::NeverUsable}}},
+        {"windows over before the plan starts", {Target("A", 0, 0, 30, 5, {{0, 100}})}, 120,
+         {{0, R::NeverUsable}}},
+        {"too short in both positions", {Target("A", 0, 0, 30, 5, {{0, 20}}, {{100, 120}})}, 0,
+         {{0, R::WindowsTooShort}}},
+        {"too short with the overhead", {Target("A", 0, 0, 30, 5, {{0, 32.9}})}, 0,
+         {{0, R::WindowsTooShort}}},
+        {"too short after a later plan start", {Target("A", 0, 0, 30, 5, {{0, 100}})}, 80,
+         {{0, R::WindowsTooShort}}},
+        {"a priority-1 target takes the only room",
+         {Target("low", 0, 0, 30, 2, {{0, 40}}), Target("high", 0, 0, 30, 1, {{0, 40}})}, 0,
+         {{0, R::CrowdedOutByHigherPriorities}}},
+        {"equal priorities, one room",
+         {Target("A", 0, 0, 30, 3, {{0, 40}}), Target("B", 0, 0, 30, 3, {{0, 40}})}, 0,
+         {{1, R::CrowdedOut}}},
+        {"lower priorities fill the night, higher fits beside them",
+         // C (priority 2) fits with B alone but not with A and B; A and B are worth more.
+         {Target("A", 0, 0, 30, 1, {{0, 40}}), Target("B", 0, 0, 30, 1, {{60, 100}}),
+          Target("C", 0, 0, 50, 2, {{0, 56}})},
+         0, {{2, R::CrowdedOutByHigherPriorities}}},
+    };
+    for (const ReasonCase& c : cases) {
+        for (const auto scheduler : {PlanExact, PlanHeuristic}) {
+            SCOPED_TRACE(std::string(c.name) + (scheduler == PlanExact ? " (exact)" : " (heuristic)"));
+            PlanInput input = InputOf(c.targets);
+            input.PlanStartJd = NightStart + c.planStartMinutes * Minute;
+            const Plan plan = scheduler(input);
+            EXPECT_VALID(input, plan);
+            ASSERT_EQ(plan.Unscheduled.size(), c.expected.size());
+            for (std::size_t k = 0; k < c.expected.size(); ++k) {
+                EXPECT_EQ(plan.Unscheduled[k].Target, c.expected[k].first);
+                EXPECT_STREQ(ReasonText(plan.Unscheduled[k].Reason), ReasonText(c.expected[k].second));
+            }
+        }
+    }
+}
+
+// The three criteria in their order: the counts per priority before the flips (two targets
+// with a flip beat one without), the flips before the airmass, and the airmass between plans
+// equal otherwise (the target standing higher at mid-block wins the one room).
+TEST(Plan, CountsThenFlipsThenAirmass)
+{
+    // Altitude at the middle of the first 30-minute block for a target on the site's
+    // declination, by its RA: the one nearer the meridian stands higher.
+    const double mid = NightStart + 18 * Minute;
+    const double highRa = planning::SiderealHourAngle(mid, astro::SiteLongitudeWest);
+    struct Case {
+        const char* name;
+        std::vector<PlanTarget> targets;
+        std::vector<std::pair<std::size_t, MountPosition>> expected;
+    } cases[] = {
+        {"two with a flip beat one",
+         {Target("M", 0, 0, 30, 3, {{0, 40}}), Target("R", 0, 0, 30, 3, {}, {{0, 300}})},
+         {{0, Main}, {1, Reverse}}},
+        {"no flip when either position serves",
+         {Target("M", 0, 0, 30, 3, {{0, 300}}), Target("B", 0, 0, 30, 3, {{0, 300}}, {{0, 300}})},
+         {{0, Main}, {1, Main}}},
+        {"the higher target takes the one room",
+         {Target("low", highRa + 60, -29, 30, 3, {{0, 40}}),
+          Target("high", highRa, -29, 30, 3, {{0, 40}})},
+         {{1, Main}}},
+    };
+    for (const Case& c : cases) {
+        for (const auto scheduler : {PlanExact, PlanHeuristic}) {
+            SCOPED_TRACE(std::string(c.name) + (scheduler == PlanExact ? " (exact)" : " (heuristic)"));
+            const PlanInput input = InputOf(c.targets);
+            const Plan plan = scheduler(input);
+            EXPECT_VALID(input, plan);
+            std::vector<std::pair<std::size_t, MountPosition>> got;
+            for (const PlanBlock& block : plan.Blocks) got.push_back({block.Target, block.Position});
+            std::sort(got.begin(), got.end());
+            EXPECT_EQ(got, c.expected);
+        }
+    }
+}
+
+// The exact search matches a brute force over every order and position on small lists, and
+// the heuristic never falls behind plain dispatch on the counts per priority.
+TEST(Plan, ExactMatchesBruteForceOnSmallLists)
+{
+    std::mt19937 rng(20261216);
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const PlanInput input = RandomInput(rng, 1 + trial % 7, 3 + trial % 5);
+        const Plan exact = PlanExact(input);
+        EXPECT_VALID(input, exact);
+        const BruteBest best = BruteForce(input);
+        EXPECT_EQ(exact.ScheduledByPriority, best.Counts);
+        EXPECT_EQ(exact.Flips, best.Flips);
+        const Plan heuristic = PlanHeuristic(input);
+        EXPECT_VALID(input, heuristic);
+        EXPECT_GE(heuristic.ScheduledByPriority, DispatchCounts(input));
+        EXPECT_LE(heuristic.ScheduledByPriority, exact.ScheduledByPriority);
+    }
+}
+
+TEST(Plan, HeuristicOnLongListsIsValidAndNotBehindDispatch)
+{
+    std::mt19937 rng(7);
+    for (const std::size_t count : {20u, 40u, 300u}) {
+        SCOPED_TRACE(count);
+        const PlanInput input = RandomInput(rng, count, 10);
+        std::size_t schedulable = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            schedulable += EarliestStartRef(input, i, Main, NightStart + 3 * Minute) >= 0
+                           || EarliestStartRef(input, i, Reverse, NightStart + 3 * Minute) >= 0;
+        ASSERT_GT(schedulable, MaxExactTargets);
+        const Plan plan = PlanNight(input);
+        EXPECT_FALSE(plan.Exact);
+        EXPECT_VALID(input, plan);
+        EXPECT_GE(plan.ScheduledByPriority, DispatchCounts(input));
+        // The exact search hands lists it cannot bound to the heuristic.
+        const Plan asked = PlanExact(input);
+        EXPECT_FALSE(asked.Exact);
+        EXPECT_EQ(asked.Blocks.size(), plan.Blocks.size());
+    }
+}
+
+TEST(Plan, SameInputSamePlan)
+{
+    std::mt19937 rng(99);
+    for (const std::size_t count : {9u, 60u}) {
+        const PlanInput input = RandomInput(rng, count, 9);
+        const Plan a = PlanNight(input), b = PlanNight(input);
+        ASSERT_EQ(a.Blocks.size(), b.Blocks.size());
+        for (std::size_t k = 0; k < a.Blocks.size(); ++k) {
+            EXPECT_EQ(a.Blocks[k].Target, b.Blocks[k].Target);
+            EXPECT_EQ(a.Blocks[k].Position, b.Blocks[k].Position);
+            EXPECT_EQ(a.Blocks[k].StartJd, b.Blocks[k].StartJd);
+        }
+        ASSERT_EQ(a.Unscheduled.size(), b.Unscheduled.size());
+        for (std::size_t k = 0; k < a.Unscheduled.size(); ++k)
+            EXPECT_EQ(a.Unscheduled[k].Reason, b.Unscheduled[k].Reason);
+    }
+}
+
+// Whole nights from restriction outlines: the windows are the observability's intervals.
+PlanInput ObservedInput(const planning::RestrictionTableSet& tables, std::mt19937& rng,
+                        std::size_t count, double hours)
+{
+    std::uniform_real_distribution<double> ra(0, 360), dec(-85, 25), unit(0, 1);
+    std::uniform_int_distribution<int> priority(1, 9);
+    PlanParameters parameters;
+    std::vector<PlanTarget> targets;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double r = ra(rng), d = dec(rng);
+        const planning::TargetNight night = NightOf(r, d, hours);
+        const planning::Observability o =
+            planning::ComputeObservability(tables, night, astro::SiteLatitude);
+        planning::TargetColumns columns;
+        if (unit(rng) < 0.5) columns.DurationMinutes = 10 + std::floor(unit(rng) * 80);
+        if (unit(rng) < 0.7) columns.Priority = priority(rng);
+        targets.push_back(MakePlanTarget("T" + std::to_string(i), r, d, night, columns, o.Main,
+                                         o.Reverse, parameters));
+    }
+    return InputOf(std::move(targets), hours);
+}
+
+TEST(Plan, ValidOnObservedNights)
+{
+    // A fixture pair: main reaches east of the meridian and a little past it, reverse from a
+    // little before it to the west, so targets near the meridian need a flip to be followed.
+    planning::RestrictionTableSet fixture;
+    fixture[planning::MainTable] = {{-100, -90}, {-90, 0}, {-40, 40}, {15, 40}, {20, 0}, {25, -90}};
+    fixture[planning::ReverseTable] = {{-25, -90}, {-20, 0}, {-15, 40}, {40, 40}, {90, 0}, {100, -90}};
+    planning::RestrictionTableSet shipped;
+    ASSERT_EQ(planning::LoadRestrictionTables(ORVEL_DATA_DIR, shipped), std::nullopt);
+
+    std::mt19937 rng(424242);
+    for (const auto* tables : {&fixture, &shipped}) {
+        for (int trial = 0; trial < 12; ++trial) {
+            SCOPED_TRACE("trial " + std::to_string(trial));
+            const std::size_t count = trial < 6 ? 5 + trial : 15 + 10 * trial;
+            PlanInput input = ObservedInput(*tables, rng, count, 6 + trial % 5);
+            if (trial % 3 == 1) input.PlanStartJd = NightStart + 90 * Minute;
+            const Plan plan = PlanNight(input);
+            EXPECT_VALID(input, plan);
+            EXPECT_EQ(plan.Exact, count <= MaxExactTargets);
+            if (count <= 7) {
+                const BruteBest best = BruteForce(input);
+                EXPECT_EQ(plan.ScheduledByPriority, best.Counts);
+                EXPECT_EQ(plan.Flips, best.Flips);
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace scheduling
