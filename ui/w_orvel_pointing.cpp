@@ -390,7 +390,8 @@ void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
     const planning::Usability usability = planning::AnyLimitSet(limits)
                                               ? UsabilityOf(*reach, night, limits)
                                               : planning::Usability{};
-    const planning::UsableLines usable = planning::UsableLinesFor(*reach, usability, limits);
+    const planning::UsableLines usable =
+        planning::UsableLinesFor(*reach, usability, limits, TargetTablePanel->Times());
     const std::string flips = [&] {
         std::string text;
         for (const std::string& line : usable.Flips) text += (text.empty() ? "" : "\n") + line;
