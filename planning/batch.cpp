@@ -14,13 +14,18 @@ namespace planning {
 
 namespace {
 
+// The target over the row's night, as the track takes it.
+TargetNight TargetNightOf(const NightInterval& night, const PreparedTarget& target)
+{
+    return {target.Entry.TargetRa, target.Entry.TargetDec, night.NightStartJd, night.NightEndJd,
+            astro::SiteLongitudeWest};
+}
+
 // The observability of a valid target over the row's night.
 std::optional<Observability> ReachOf(const RestrictionTableSet& tables, const NightInterval& night,
                                      const PreparedTarget& target)
 {
-    const TargetNight targetNight{target.Entry.TargetRa, target.Entry.TargetDec,
-                                  night.NightStartJd, night.NightEndJd, astro::SiteLongitudeWest};
-    return ReachFor(tables, targetNight, target.Entry.TargetValid);
+    return ReachFor(tables, TargetNightOf(night, target), target.Entry.TargetValid);
 }
 
 }  // namespace
@@ -44,8 +49,17 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
 
 bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
                const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
-               const std::function<void(const BatchRow&)>& onRow)
+               const std::function<void(const BatchRow&)>& onRow, const ObservingLimits& limits)
 {
+    // Each target's limits, and whether any asks for the Moon (sampled once a night then).
+    std::vector<ObservingLimits> own;
+    own.reserve(targets.size());
+    bool moonNeeded = false;
+    for (const PreparedTarget& target : targets) {
+        own.push_back(LimitsFor(limits, target.Columns));
+        moonNeeded = moonNeeded || own.back().MinMoonDistance.has_value();
+    }
+
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
         const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
@@ -57,13 +71,21 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                                                astro::SiteLatitude);
         const NightSteps steps = ComputeNightSteps(
             row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
-        for (const PreparedTarget& target : targets) {
+        const UsableNight usableNight =
+            ComputeUsableNight(tonight->TonightJd, row.Night, limits.Night,
+                               astro::SiteLongitudeWest, astro::SiteLatitude, moonNeeded);
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            const PreparedTarget& target = targets[t];
             row.Target = &target;
             row.Times = target.Entry.TargetValid
                             ? ComputeAccessibilityFast(tables, steps, target.Entry.TargetRa,
                                                              target.Entry.TargetDec)
                             : AccessibilityTimes{};
             row.Reach = ReachOf(tables, row.Night, target);
+            row.Usable.reset();
+            if (row.Reach)
+                row.Usable = ComputeUsability(tables, *row.Reach, TargetNightOf(row.Night, target),
+                                              own[t], usableNight, astro::SiteLatitude);
             onRow(row);
         }
         // The next evening as a click on the day spin edit's up button gives it.
@@ -76,7 +98,7 @@ void WriteBatchHeader(std::ostream& out)
 {
     out << "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
            "reverse_out"
-        << ReachCsvHeader() << '\n';
+        << ReachCsvHeader() << UsableCsvHeader() << '\n';
 }
 
 void BatchRowWriter::Key(const char* key)
@@ -148,6 +170,7 @@ void BatchRowWriter::Write(const BatchRow& row)
     Hours("reverse_in", row.Times.ReverseIn);
     Hours("reverse_out", row.Times.ReverseOut);
     AppendReachFields(Line_, row.Reach, Json_);
+    AppendUsableFields(Line_, row.Usable, Json_);
     Line_ += Json_ ? "}\n" : "\n";
     Out_.write(Line_.data(), static_cast<std::streamsize>(Line_.size()));
 }

@@ -16,6 +16,7 @@
 #include "planning/target_entry.h"
 #include "planning/restrictions.h"
 #include "planning/crossings.h"
+#include "planning/limits.h"
 #include "planning/observability.h"
 
 namespace planning {
@@ -36,20 +37,22 @@ struct BatchRow {
     NightInterval Night;    // JD, -999 when not found
     AccessibilityTimes Times;  // JD, -999 when none (always for an invalid target)
     std::optional<Observability> Reach;  // none for an invalid target
+    std::optional<Usability> Usable;     // under the target's limits; none without Reach
 };
 
 // Plans `nights` evenings from `first` (processed as the night's computation processes a date;
 // each further evening is the day after the previous normalised one). Every valid target is
-// plotted. Rows go to onRow evening by evening, in the order of the targets. Returns false
-// when an evening's year was refused (its message went to `messages`); no later evening is
-// planned then.
+// plotted, and its usable time found under `limits` with its own columns over them. Rows go to
+// onRow evening by evening, in the order of the targets. Returns false when an evening's year
+// was refused (its message went to `messages`); no later evening is planned then.
 bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tables,
                const std::vector<PreparedTarget>& targets, MessageBoxes& messages,
-               const std::function<void(const BatchRow&)>& onRow);
+               const std::function<void(const BatchRow&)>& onRow,
+               const ObservingLimits& limits = {});
 
 // "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,reverse_out"
-// (reason: why a refused target was refused, empty or null when it is valid) and the
-// observability's columns (planning/reach.h)
+// (reason: why a refused target was refused, empty or null when it is valid), the
+// observability's columns and the usable ones (planning/reach.h)
 void WriteBatchHeader(std::ostream& out);
 // Writes rows as CSV lines, or with json as JSON objects one to a line with the same fields,
 // through one line buffer kept from row to row. Write lists the fields in the header's order;

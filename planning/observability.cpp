@@ -5,6 +5,7 @@
 
 #include "astro/horizon.h"
 #include "planning/format.h"
+#include "planning/hour_angle_clock.h"
 #include "planning/night.h"
 #include "planning/regions.h"
 
@@ -13,85 +14,8 @@ namespace planning {
 namespace {
 
 constexpr double HoursPerDay = 24.0;
-// How fast the hour angle grows, degrees per day of UT (360 x 1.0027379093, the sidereal time's
-// rate). Used only to predict where a crossing lies; the sidereal time itself decides.
-constexpr double HourAngleRate = 360.98564734800;
-// A crossing is found to within this, in days (one second of time).
-constexpr double CrossingTolerance = 1.0 / 86400.0;
-// A bisection from the whole night down to the tolerance takes about 16 halvings.
-constexpr int MaxHalvings = 64;
 // Nights longer than this (days) are not a night the planner computes.
 constexpr double MaxNightLength = 1.0;
-
-// x reduced to (-180, 180] degrees, near enough for comparing hour angles.
-double Wrap180(double x)
-{
-    return x - 360.0 * std::round(x / 360.0);
-}
-
-// The target's hour angle over the night as one increasing number: the track's sidereal hour
-// angle, unwrapped by whole turns so it follows the prediction from the night's start.
-class HourAngleClock {
-public:
-    explicit HourAngleClock(const TargetNight& night)
-        : night_(night), startHa_(TargetHourAngle(night.NightStartJd, night)),
-          endHa_(At(night.NightEndJd))
-    {
-    }
-
-    double StartHa() const { return startHa_; }
-    double EndHa() const { return endHa_; }
-
-    // Unwrapped hour angle in degrees at a JD of the night.
-    double At(double jd) const
-    {
-        const double predicted = startHa_ + HourAngleRate * (jd - night_.NightStartJd);
-        return predicted + Wrap180(TargetHourAngle(jd, night_) - predicted);
-    }
-
-    // The JD at which the unwrapped hour angle reaches ha, for ha from StartHa to EndHa: the
-    // middle of a bracket at most a second wide. The bracket starts one second wide around the
-    // predicted time, and falls back to the whole night when that does not hold the crossing.
-    double When(double ha) const
-    {
-        const double start = night_.NightStartJd;
-        const double end = night_.NightEndJd;
-        if (!(ha > startHa_)) return start;
-        if (!(ha < endHa_)) return end;
-        const double predicted = start + (ha - startHa_) / HourAngleRate;
-        double a = std::max(start, predicted - CrossingTolerance / 2);
-        double b = std::min(end, predicted + CrossingTolerance / 2);
-        if (!(At(a) < ha)) a = start;
-        if (!(At(b) >= ha)) b = end;
-        for (int i = 0; i < MaxHalvings && b - a > CrossingTolerance; ++i) {
-            const double m = a + (b - a) / 2;
-            if (At(m) < ha)
-                a = m;
-            else
-                b = m;
-        }
-        return a + (b - a) / 2;
-    }
-
-private:
-    const TargetNight& night_;
-    double startHa_, endHa_;
-};
-
-// The first value boundary + 360 k at or after from (degrees).
-double FirstTurnAtOrAfter(double boundary, double from)
-{
-    return from + Mod360(boundary - from);
-}
-
-TargetPoint PointAt(const TargetNight& night, double jd, double latitude)
-{
-    TargetPoint point;
-    point.Jd = jd;
-    point.Altitude = TargetAltitude(night, jd, latitude);
-    point.Airmass = Airmass(point.Altitude);
-    return point;
-}
 
 // Where a boundary is met: its unwrapped hour angle and whether the target enters there.
 struct Event {
@@ -130,7 +54,7 @@ PositionReach ReachOf(const RestrictionTable& table, const TargetNight& night,
         // An interval of no length (the target only touches a boundary) is left out.
         if (until > since)
             reach.Intervals.push_back(
-                {PointAt(night, since, latitude), PointAt(night, until, latitude)});
+                {TargetPointAt(night, since, latitude), TargetPointAt(night, until, latitude)});
     };
     for (const Event& event : events) {
         if (event.Enters && !inside) {
@@ -179,7 +103,19 @@ std::string UtText(double jd)
     return text;
 }
 
-std::string PositionLine(const char* name, const PositionReach& reach, const TimeStyle& times)
+}  // namespace
+
+TargetPoint TargetPointAt(const TargetNight& night, double jd, double latitude)
+{
+    TargetPoint point;
+    point.Jd = jd;
+    point.Altitude = TargetAltitude(night, jd, latitude);
+    point.Airmass = Airmass(point.Altitude);
+    return point;
+}
+
+std::string PositionReachLine(const char* name, const PositionReach& reach,
+                              const TimeStyle& times)
 {
     switch (reach.Status) {
     case ReachStatus::AllNight:
@@ -193,8 +129,6 @@ std::string PositionLine(const char* name, const PositionReach& reach, const Tim
     }
     return std::string(name) + ": " + StatusText(reach.Status);
 }
-
-}  // namespace
 
 const char* StatusText(ReachStatus status)
 {
@@ -232,7 +166,7 @@ Observability ComputeObservability(const RestrictionTableSet& tables, const Targ
     const double length = night.NightEndJd - night.NightStartJd;
     if (!(length > 0 && length <= MaxNightLength)) {
         result.Main.Status = result.Reverse.Status = ReachStatus::Undetermined;
-        result.Highest = PointAt(night, night.NightStartJd, latitude);
+        result.Highest = TargetPointAt(night, night.NightStartJd, latitude);
         return result;
     }
 
@@ -245,16 +179,16 @@ Observability ComputeObservability(const RestrictionTableSet& tables, const Targ
     // The first upper culmination (hour angle 0 modulo 360) from the night's start to its end.
     const double transitHa = FirstTurnAtOrAfter(0, clock.StartHa());
     if (transitHa <= clock.EndHa())
-        result.Transit = PointAt(night, clock.When(transitHa), latitude);
+        result.Transit = TargetPointAt(night, clock.When(transitHa), latitude);
 
     // Without a transit, the altitude falls with the distance from the meridian in hour angle:
     // the end nearer to it is the highest.
     if (result.Transit)
         result.Highest = *result.Transit;
     else if (std::fabs(Wrap180(clock.EndHa())) < std::fabs(Wrap180(clock.StartHa())))
-        result.Highest = PointAt(night, night.NightEndJd, latitude);
+        result.Highest = TargetPointAt(night, night.NightEndJd, latitude);
     else
-        result.Highest = PointAt(night, night.NightStartJd, latitude);
+        result.Highest = TargetPointAt(night, night.NightStartJd, latitude);
     return result;
 }
 
@@ -292,8 +226,8 @@ std::string IntervalsText(const PositionReach& reach, const TimeStyle& times)
 ReachLines ReachLinesFor(const Observability& o, const TimeStyle& times)
 {
     ReachLines lines;
-    lines.Main = PositionLine("Main", o.Main, times);
-    lines.Reverse = PositionLine("Reverse", o.Reverse, times);
+    lines.Main = PositionReachLine("Main", o.Main, times);
+    lines.Reverse = PositionReachLine("Reverse", o.Reverse, times);
     lines.Either = Format("Either: %.2f h", o.EitherHours);
     lines.Highest = Format("Highest: %s %s, h %.1f\u00b0, ", times.Text(o.Highest.Jd).c_str(),
                            times.Scale(), o.Highest.Altitude) +

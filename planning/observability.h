@@ -32,6 +32,9 @@ struct TargetPoint {
     std::optional<double> Airmass;  // none below the horizon
 };
 
+// The target's point (altitude, airmass) at a Julian date.
+TargetPoint TargetPointAt(const TargetNight& night, double jd, double latitude);
+
 // One stretch of the night inside a region; each end is the night's start or end, or a
 // crossing found to within a second.
 struct ReachInterval {
@@ -69,6 +72,11 @@ std::string IntervalsUtText(const PositionReach& reach, const char* dash, const 
 // "22.88–2.90, 5.10–6.00" (en dashes, comma and blank) in the style's format, as the window's
 // group and list write them.
 std::string IntervalsText(const PositionReach& reach, const TimeStyle& times);
+
+// One position's line of the group: "Main: 22.88–2.90, 5.10–6.00 UT (4.92 h)",
+// "Main: all night (9.55 h)", "Reverse: never", "Reverse: undetermined", under the name given.
+std::string PositionReachLine(const char* name, const PositionReach& reach,
+                              const TimeStyle& times = {});
 
 // The lines of the window's group "Reachable tonight", as the text report repeats them.
 struct ReachLines {

@@ -94,6 +94,11 @@ void AppendFields(std::string& line, const Observability& o, bool json)
     }
 }
 
+// The usable columns, in their order.
+constexpr const char* UsableColumnNames[] = {"main_usable_hours", "main_usable_intervals",
+                                             "reverse_usable_hours", "reverse_usable_intervals",
+                                             "either_usable_hours"};
+
 std::string JsonAirmass(const TargetPoint& p)
 {
     return p.Airmass ? JsonNumber(*p.Airmass) : "null";
@@ -123,15 +128,18 @@ std::optional<Observability> ReachFor(const planning::RestrictionTableSet& table
     return planning::ObservabilityFor(tables, night, astro::SiteLatitude, targetValid);
 }
 
-void WriteReachText(std::ostream& out, const std::optional<Observability>& reach)
+void WriteReachText(std::ostream& out, const std::optional<Observability>& reach,
+                    const std::optional<Usability>& usable, const ObservingLimits& limits)
 {
     if (!reach) return;
     const planning::ReachLines lines = planning::ReachLinesFor(*reach);
-    out << "Reachable tonight\n"
-        << lines.Main << '\n'
-        << lines.Reverse << '\n'
-        << lines.Either << '\n'
-        << lines.Highest << '\n';
+    const UsableLines more = UsableLinesFor(*reach, usable ? *usable : Usability{}, limits);
+    out << "Reachable tonight\n" << lines.Main << '\n';
+    if (usable && !more.Main.empty()) out << more.Main << '\n';
+    out << lines.Reverse << '\n';
+    if (usable && !more.Reverse.empty()) out << more.Reverse << '\n';
+    out << lines.Either << '\n' << lines.Highest << '\n';
+    for (const std::string& flip : more.Flips) out << flip << '\n';
 }
 
 std::string ReachJson(const std::optional<Observability>& reach)
@@ -149,8 +157,34 @@ std::string ReachJson(const std::optional<Observability>& reach)
            "    \"transit\": " + transit + ",\n"
            "    \"highest\": {\"jd\": " + JsonNumber(o.Highest.Jd) +
            ", \"altitude\": " + JsonNumber(o.Highest.Altitude) +
-           ", \"airmass\": " + JsonAirmass(o.Highest) + "}\n"
+           ", \"airmass\": " + JsonAirmass(o.Highest) + "},\n"
+           "    \"flip_windows\": " + FlipWindowsJson(FlipWindows(o.Main, o.Reverse)) + "\n"
            "  }";
+}
+
+std::string UsableJson(const std::optional<Usability>& usable)
+{
+    if (!usable) return "null";
+    const Usability& u = *usable;
+    return "{\n"
+           "    \"main\": " + PositionJson(u.Main) + ",\n"
+           "    \"reverse\": " + PositionJson(u.Reverse) + ",\n"
+           "    \"either_hours\": " + JsonNumber(u.EitherHours) + ",\n"
+           "    \"flip_windows\": " + FlipWindowsJson(u.Flips) + "\n"
+           "  }";
+}
+
+std::string FlipWindowsJson(const std::vector<FlipWindow>& windows)
+{
+    std::string text = "[";
+    for (const FlipWindow& w : windows) {
+        if (text.size() > 1) text += ", ";
+        text += "{\"from\": " + JsonString(PositionName(w.From)) +
+                ", \"to\": " + JsonString(PositionName(w.To)) +
+                ", \"start\": " + JsonNumber(w.StartJd) + ", \"end\": " + JsonNumber(w.EndJd) +
+                "}";
+    }
+    return text + "]";
 }
 
 std::string ReachCsvHeader()
@@ -170,6 +204,33 @@ void AppendReachFields(std::string& line, const std::optional<Observability>& re
         AppendKey(line, key, json);
         if (json) line += "null";
     }
+}
+
+std::string UsableCsvHeader()
+{
+    std::string header;
+    for (const char* name : UsableColumnNames) header += std::string(",") + name;
+    return header;
+}
+
+void AppendUsableFields(std::string& line, const std::optional<Usability>& usable, bool json)
+{
+    const char* const* key = UsableColumnNames;
+    if (!usable) {
+        for (const char* name : UsableColumnNames) {
+            AppendKey(line, name, json);
+            if (json) line += "null";
+        }
+        return;
+    }
+    for (const PositionReach* reach : {&usable->Main, &usable->Reverse}) {
+        AppendKey(line, *key++, json);
+        AppendTwoDecimals(line, reach->Hours, json);
+        AppendKey(line, *key++, json);
+        AppendIntervals(line, *reach, json);
+    }
+    AppendKey(line, *key, json);
+    AppendTwoDecimals(line, usable->EitherHours, json);
 }
 
 std::string ReachCsvFields(const std::optional<Observability>& reach)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "planning/crossings.h"
+#include "planning/limits.h"
 #include "planning/observability.h"
 #include "planning/restrictions.h"
 
@@ -18,12 +19,23 @@ std::optional<planning::Observability> ReachFor(const planning::RestrictionTable
                                                 const planning::TargetNight& night,
                                                 bool targetValid);
 
-// "Reachable tonight" and the group's four lines, one a line; nothing when there is none.
-void WriteReachText(std::ostream& out, const std::optional<planning::Observability>& reach);
+// "Reachable tonight" and the group's lines, one a line; nothing when there is none. With a
+// usability, each position's line is followed by its "Usable: ..." line when a limit is set,
+// and the "Flip: ..." lines follow the highest point (planning::UsableLinesFor).
+void WriteReachText(std::ostream& out, const std::optional<planning::Observability>& reach,
+                    const std::optional<planning::Usability>& usable = std::nullopt,
+                    const planning::ObservingLimits& limits = {});
 
 // The "observability" object for --json at full precision, its lines indented by two spaces as
-// a member of the report's object; "null" when there is none.
+// a member of the report's object, with its "flip_windows"; "null" when there is none.
 std::string ReachJson(const std::optional<planning::Observability>& reach);
+
+// The "usable" object for --json: "main" and "reverse" as the observability's, "either_hours"
+// and "flip_windows"; "null" when there is none.
+std::string UsableJson(const std::optional<planning::Usability>& usable);
+
+// [{"from": "main", "to": "reverse", "start": jd, "end": jd}, ...]
+std::string FlipWindowsJson(const std::vector<planning::FlipWindow>& windows);
 
 // ",main_status,main_hours,...,highest_airmass": the batch's appended header fields.
 std::string ReachCsvHeader();
@@ -35,5 +47,12 @@ std::string ReachJsonFields(const std::optional<planning::Observability>& reach)
 // Either of the two appended to a row's text, without building the fields apart.
 void AppendReachFields(std::string& line, const std::optional<planning::Observability>& reach,
                        bool json);
+
+// ",main_usable_hours,main_usable_intervals,reverse_usable_hours,reverse_usable_intervals,
+// either_usable_hours": the batch's usable columns, after the observability's.
+std::string UsableCsvHeader();
+// Their fields in a CSV or JSON line, as the observability's; all empty (null) without one.
+void AppendUsableFields(std::string& line, const std::optional<planning::Usability>& usable,
+                        bool json);
 
 }  // namespace planning

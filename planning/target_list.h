@@ -28,6 +28,9 @@ struct TargetLine {
 struct TargetList {
     std::vector<TargetLine> Targets;
     std::vector<std::string> Errors;  // "FILE:LINE: ..." for every line that was skipped
+    // "FILE:LINE: ..." for what was read but left out without skipping a line: each column of
+    // the header that the planner does not know.
+    std::vector<std::string> Warnings;
 };
 
 // The fields of one CSV line: separated by commas, blanks around a field dropped, a field in
@@ -50,9 +53,18 @@ TargetsFileText ReadTargetsFile(const std::string& fileName);
 // The longest field a target line may have, in bytes: no name or coordinate comes near it.
 inline constexpr std::size_t MaxFieldLength = 1000;
 
-// Reads the list from the file's text. Blank lines and lines starting with '#' are skipped, and so
-// is a first line that reads name,ra,dec (any case). A line without exactly three fields, or with
-// a field longer than MaxFieldLength, is skipped with an error naming `fileName` and the line.
+// The columns a header may name after name,ra,dec, in any order and any case.
+inline constexpr const char* TargetColumnNames[] = {"min_alt", "max_airmass", "moon_distance",
+                                                    "duration", "priority"};
+
+// Reads the list from the file's text (a leading UTF-8 byte order mark is dropped; lines may end
+// in CRLF). Blank lines and lines starting with '#' are skipped, and so is a first line that
+// starts name,ra,dec (any case): the header. The header may name further columns
+// (TargetColumnNames); each line's values there fill its Columns, an empty one staying empty.
+// A column the planner does not know gives one warning and is ignored. A line without exactly
+// three fields (with such a header: three up to the header's number), with a field longer than
+// MaxFieldLength, or with a value out of its column's range, is skipped with an error naming
+// `fileName`, the line and, for a value, the column.
 TargetList ReadTargets(std::string_view text, const std::string& fileName);
 
 // A field for a CSV output line, quoted when it holds a comma, a quote or a line end, or starts

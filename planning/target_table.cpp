@@ -27,19 +27,23 @@ TargetFileReading ReadTargetFile(const std::string& fileName)
 
 std::string SkippedLinesMessage(const TargetList& list)
 {
-    if (list.Errors.empty()) return {};
-    const std::size_t n = list.Errors.size();
-    std::string message = std::to_string(n) + (n == 1 ? " line was" : " lines were") +
-                          " skipped; the other targets were loaded:";
-    // The first lines name where to look; a list beyond a screenful says how many more.
-    constexpr std::size_t shown = 20;
-    for (std::size_t i = 0; i < n && i < shown; ++i) message += "\n" + list.Errors[i];
-    if (n > shown) message += "\n... and " + std::to_string(n - shown) + " more";
+    std::string message;
+    if (const std::size_t n = list.Errors.size(); n > 0) {
+        message = std::to_string(n) + (n == 1 ? " line was" : " lines were") +
+                  " skipped; the other targets were loaded:";
+        // The first lines name where to look; a list beyond a screenful says how many more.
+        constexpr std::size_t shown = 20;
+        for (std::size_t i = 0; i < n && i < shown; ++i) message += "\n" + list.Errors[i];
+        if (n > shown) message += "\n... and " + std::to_string(n - shown) + " more";
+    }
+    // Columns of the header that were left out (their number is bounded by the reader).
+    for (const std::string& warning : list.Warnings)
+        message += (message.empty() ? "" : "\n") + warning;
     return message;
 }
 
 TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const NightInterval& night,
-                          double longitudeWest, double latitude)
+                          double longitudeWest, double latitude, const ObservingLimits& limits)
 {
     TableNight table;
     table.Evening = evening;
@@ -49,11 +53,17 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     table.SiteLatitude = latitude;
     // As the batch computes them, found night or not, so that an export equals its rows.
     table.Steps = ComputeNightSteps(night.NightStartJd, night.NightEndJd, longitudeWest);
+    table.Limits = limits;
+    // The Moon is sampled whatever the limits: a listed target may set its own distance.
+    table.Usable =
+        ComputeUsableNight(tonightJd, night, limits.Night, longitudeWest, latitude, true);
     return table;
 }
 
-std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
-                                         const TableNight& night, const PreparedTarget& target)
+namespace {
+
+// The target over the list's night, as the track takes it.
+TargetNight TableTargetNight(const TableNight& night, const PreparedTarget& target)
 {
     TargetNight targetNight;
     targetNight.TargetRa = target.Entry.TargetRa;
@@ -61,7 +71,16 @@ std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
     targetNight.NightStartJd = night.Night.NightStartJd;
     targetNight.NightEndJd = night.Night.NightEndJd;
     targetNight.SiteLongitudeWest = night.SiteLongitudeWest;
-    return ObservabilityFor(tables, targetNight, night.SiteLatitude, target.Entry.TargetValid);
+    return targetNight;
+}
+
+}  // namespace
+
+std::optional<Observability> TargetReach(const RestrictionTableSet& tables,
+                                         const TableNight& night, const PreparedTarget& target)
+{
+    return ObservabilityFor(tables, TableTargetNight(night, target), night.SiteLatitude,
+                            target.Entry.TargetValid);
 }
 
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,
@@ -72,6 +91,11 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
     row.Times = ComputeAccessibilityFast(tables, night.Steps, target.Entry.TargetRa,
                                          target.Entry.TargetDec);
     row.Reach = TargetReach(tables, night, target);
+    if (row.Reach) {
+        row.Usable = ComputeUsability(tables, *row.Reach, TableTargetNight(night, target),
+                                      LimitsFor(night.Limits, target.Columns), night.Usable,
+                                      night.SiteLatitude);
+    }
     row.MoonDistance =
         astro::MoonSeparation(night.TonightJd, target.Entry.TargetRa, target.Entry.TargetDec,
                               night.SiteLongitudeWest, night.SiteLatitude);
@@ -133,6 +157,7 @@ void TargetTable::WriteCsv(std::ostream& out, const std::vector<std::size_t>& in
         batchRow.Night = night_.Night;
         batchRow.Times = rows_[i].Times;
         batchRow.Reach = rows_[i].Reach;
+        batchRow.Usable = rows_[i].Usable;
         WriteBatchRow(out, batchRow, false);
     }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "planning/batch.h"
+#include "planning/limits.h"
 #include "planning/crossings.h"
 #include "planning/crossings_fast.h"
 #include "planning/night.h"
@@ -34,26 +35,31 @@ struct TargetFileReading {
 };
 TargetFileReading ReadTargetFile(const std::string& fileName);
 
-// One message for the lines a reading skipped: how many, and each one's file, line and reason.
-// Empty when none was skipped.
+// One message for the lines a reading skipped: how many, and each one's file, line and reason;
+// then the header's columns that were ignored. Empty when none was skipped or ignored.
 std::string SkippedLinesMessage(const TargetList& list);
 
 // The night a list is worked out for: the normalised evening, local midnight, the nautical
-// night and the crossing search's steps through it, shared by every row.
+// night and the crossing search's steps through it, the observing limits and the part of the
+// usable time every target shares, shared by every row.
 struct TableNight {
     SpinDate Evening;
     double TonightJd = 0;  // JD of local midnight
     NightInterval Night;   // JD, -999 when not found
     NightSteps Steps;
     double SiteLongitudeWest = 0, SiteLatitude = 0;  // degrees
+    ObservingLimits Limits;  // the global ones; each target's columns go over them
+    UsableNight Usable;      // the chosen night and the Moon, sampled once
 };
 TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const NightInterval& night,
-                          double longitudeWest, double latitude);
+                          double longitudeWest, double latitude,
+                          const ObservingLimits& limits = {});
 
 // What the list shows of one target over the night.
 struct TargetNightRow {
     AccessibilityTimes Times;            // JD, -999 when none (always for a refused target)
     std::optional<Observability> Reach;  // for a valid target on a night that was found
+    std::optional<Usability> Usable;     // with Reach, under the target's limits
     std::optional<double> MoonDistance;  // degrees at local midnight, for a valid target
 };
 TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const TableNight& night,

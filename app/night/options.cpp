@@ -126,6 +126,8 @@ struct OptionRow {
     // Reads the value (flags: the empty text) into the options; false when it is unreadable.
     std::function<bool(Options&, const std::string&)> Read;
     std::string Help;  // the usage's lines for it; empty when described with the row before
+    // What a readable value is, for the message on an unreadable one; empty: not said.
+    std::string Expected = "";
 };
 
 // Flags set their member; text options keep the value as given, and those naming a file refuse
@@ -140,6 +142,16 @@ std::function<bool(Options&, const std::string&)> SetText(std::string Options::*
     return [text](Options& o, const std::string& v) {
         o.*text = v;
         return true;
+    };
+}
+
+// A limit read by its planning reader into its member of Options::Limits.
+std::function<bool(Options&, const std::string&)> SetLimit(
+    std::optional<double> planning::ObservingLimits::*limit,
+    std::optional<double> (*read)(std::string_view))
+{
+    return [limit, read](Options& o, const std::string& v) {
+        return (o.Limits.*limit = read(v)).has_value();
     };
 }
 
@@ -218,6 +230,31 @@ const std::vector<OptionRow>& OptionTable()
          },
          "  --nights N       number of consecutive evenings, 1 to " +
              std::to_string(MaximumNights) + " (default 1)\n"},
+        {"min-altitude", "DEG", Runs::Both,
+         SetLimit(&planning::ObservingLimits::MinAltitude, &planning::ReadMinAltitude),
+         "  --min-altitude DEG\n"
+         "                   usable time only at or above this altitude, -90 to 90 degrees\n",
+         planning::MinAltitudeRule},
+        {"max-airmass", "X", Runs::Both,
+         SetLimit(&planning::ObservingLimits::MaxAirmass, &planning::ReadMaxAirmass),
+         "  --max-airmass X  usable time only at or below this airmass (Kasten & Young), at\n"
+         "                   least 1; with --min-altitude the stricter holds\n",
+         planning::MaxAirmassRule},
+        {"moon-distance", "DEG", Runs::Both,
+         SetLimit(&planning::ObservingLimits::MinMoonDistance, &planning::ReadMoonDistance),
+         "  --moon-distance DEG\n"
+         "                   usable time only this far from the Moon while it is up, 0 to\n"
+         "                   180 degrees\n",
+         planning::MoonDistanceRule},
+        {"night", "NAME", Runs::Both,
+         [](Options& o, const std::string& v) {
+             const std::optional<planning::NightChoice> night = planning::NightChoiceFromName(v);
+             if (night) o.Limits.Night = *night;
+             return night.has_value();
+         },
+         "  --night NAME     the night usable time lies in: nautical (Sun below -12 degrees,\n"
+         "                   the default), astronomical (-18) or civil (-6)\n",
+         "nautical, astronomical or civil"},
     };
     return rows;
 }
@@ -271,9 +308,10 @@ std::string UsageText()
         "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
         "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
         "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
-        "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH]\n"
+        "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH] [LIMITS]\n"
         "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
-        "              [--json]\n"
+        "              [--json] [LIMITS]\n"
+        "  LIMITS: [--min-altitude DEG] [--max-airmass X] [--moon-distance DEG] [--night NAME]\n"
         "\n";
     for (const OptionRow& row : OptionTable()) text += row.Help;
     return text;
@@ -349,7 +387,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const std::string value =
             table[r].ValueName.empty() ? std::string() : ToBytes(parser.value(qtOptions[r]));
         if (!table[r].Read(options, value))
-            return fail("unreadable value for " + Dashed(table[r]) + ": \"" + value + "\"");
+            return fail("unreadable value for " + Dashed(table[r]) + ": \"" + value + "\"" +
+                        (table[r].Expected.empty() ? "" : " (" + table[r].Expected + ")"));
     }
 
     if (options.Evening && options.Utc) return fail("--evening and --utc exclude each other");

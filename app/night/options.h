@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "planning/limits.h"
 #include "planning/startup.h"
 #include "planning/tonight.h"
 
@@ -40,6 +41,7 @@ struct Options {
     int ChartWidth = DefaultChartWidth, ChartHeight = DefaultChartHeight;  // pixels
     std::optional<std::string> TargetsFile;  // batch mode
     int Nights = 1;
+    planning::ObservingLimits Limits;  // --min-altitude, --max-airmass, --moon-distance, --night
 };
 
 // Options, or the reason the command line cannot be read.

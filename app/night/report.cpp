@@ -108,7 +108,7 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainOut << '\n'
         << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
         << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
-    WriteReachText(out, r.Reach);
+    WriteReachText(out, r.Reach, r.Usable, r.Limits);
 }
 
 void WriteJson(std::ostream& out, const SingleReport& r)
@@ -148,6 +148,7 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << ", \"TargetDec\": " << JsonNumber(r.TargetDec)
         << ", \"TargetValid\": " << JsonBool(r.TargetValid) << "},\n"
         << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
+        << "  \"usable\": " << planning::UsableJson(r.Usable) << ",\n"
         << "  \"moon\": {\"illuminated\": " << JsonNumber(r.Moon.Illuminated)
         << ", \"altitude_at_midnight\": " << JsonNumber(r.Moon.AltitudeAtMidnight)
         << ", \"separation_at_midnight\": " << JsonNumberOrNull(r.Moon.SeparationAtMidnight)

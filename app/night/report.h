@@ -9,6 +9,7 @@
 
 #include "app/night/session.h"
 #include "planning/crossings.h"
+#include "planning/limits.h"
 #include "planning/observability.h"
 
 namespace night {
@@ -38,6 +39,8 @@ struct SingleReport {
         std::optional<double> SeparationAtMidnight, RiseJd, SetJd;
     } Moon;
     std::optional<planning::Observability> Reach;  // none when the target is not valid
+    std::optional<planning::Usability> Usable;     // under Limits; none without Reach
+    planning::ObservingLimits Limits;
 };
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,

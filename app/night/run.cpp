@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "app/night/chart_export.h"
+#include "astro/horizon.h"
+#include "planning/limits.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
 #include "app/night/plot_title.h"
@@ -154,6 +156,15 @@ int RunSingle(const Options& options, std::ostream& out, std::ostream& err,
 
     SingleReport report = MakeReport(*state, captions, messages.Messages);
     report.Reach = ReachFor(tables, TargetNightOf(*state), state->Entry.TargetValid);
+    report.Limits = options.Limits;
+    if (report.Reach) {
+        const planning::UsableNight night = planning::ComputeUsableNight(
+            state->Tonight.TonightJd, state->Night, options.Limits.Night,
+            astro::SiteLongitudeWest, astro::SiteLatitude,
+            options.Limits.MinMoonDistance.has_value());
+        report.Usable = planning::ComputeUsability(tables, *report.Reach, TargetNightOf(*state),
+                                                   options.Limits, night, astro::SiteLatitude);
+    }
     if (options.Json)
         WriteJson(out, report);
     else
@@ -178,6 +189,7 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
     const TargetList list = ReadTargets(*file.Text, *options.TargetsFile);
     WriteMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
+    WriteMessages(err, list.Warnings);  // columns left out: said, but not a failure
     const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);
 
     // The CSV header comes once the first evening is accepted (JSON lines have none).
@@ -187,11 +199,13 @@ int RunBatch(const Options& options, std::ostream& out, std::ostream& err,
         headerWritten = true;
     };
     planning::BatchRowWriter writer(out, options.Json);
-    const bool planned = PlanBatch(FirstEvening(options, clock, zone), options.Nights, tables,
-                                   targets, messages, [&](const BatchRow& row) {
-                                       writeHeader();
-                                       writer.Write(row);
-                                   });
+    const bool planned = PlanBatch(
+        FirstEvening(options, clock, zone), options.Nights, tables, targets, messages,
+        [&](const BatchRow& row) {
+            writeHeader();
+            writer.Write(row);
+        },
+        options.Limits);
     if (planned) writeHeader();
     WriteMessages(err, messages.Messages);
     return planned ? status : ExitFailure;

@@ -27,7 +27,8 @@ std::string PlainBatch(int year, int month, int day, int nights,
     };
     std::string text = json ? "" : "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,"
                                    "main_out,reverse_in,reverse_out" +
-                                       planning::ReachCsvHeader() + "\n";
+                                       planning::ReachCsvHeader() +
+                                       planning::UsableCsvHeader() + "\n";
     planning::RecordingMessageBoxes messages;
     for (int n = 0; n < nights; ++n) {
         const auto tonight = planning::ComputeTonightDates(year, month, day,
@@ -46,6 +47,28 @@ std::string PlainBatch(int year, int month, int day, int nights,
                       : planning::AccessibilityTimes{};
             // The observability's columns, as the observability writes them.
             const auto reach = planning::ReachFor(tables, targetNight, valid);
+            // Without limits the usable time is the reachable time.
+            std::string usable;
+            const char* usableKeys[] = {"main_usable_hours", "main_usable_intervals",
+                                        "reverse_usable_hours", "reverse_usable_intervals",
+                                        "either_usable_hours"};
+            for (int i = 0; i < 5; ++i) {
+                std::string value = json ? "null" : "";
+                if (reach) {
+                    const planning::PositionReach& p = i < 2 ? reach->Main : reach->Reverse;
+                    if (i == 4)
+                        value = planning::Format("%.2f", reach->EitherHours);
+                    else if (i % 2 == 0)
+                        value = planning::Format("%.2f", p.Hours);
+                    else if (!json)
+                        value = planning::IntervalsUtText(p, "-", ";");
+                    else if (p.Intervals.empty())
+                        value = "[]";
+                    else
+                        value = "[[" + planning::IntervalsUtText(p, ", ", "], [") + "]]";
+                }
+                usable += json ? std::string(", \"") + usableKeys[i] + "\": " + value : "," + value;
+            }
             const std::string numbers[] = {hours(night.NightStartJd), hours(night.NightEndJd),
                                            hours(times.MainIn),       hours(times.MainOut),
                                            hours(times.ReverseIn),    hours(times.ReverseOut)};
@@ -60,14 +83,14 @@ std::string PlainBatch(int year, int month, int day, int nights,
                         (target.Reason.empty() ? "null" : planning::JsonString(target.Reason));
                 for (int i = 0; i < 6; ++i)
                     text += std::string(", \"") + keys[i] + "\": " + numbers[i];
-                text += planning::ReachJsonFields(reach) + "}\n";
+                text += planning::ReachJsonFields(reach) + usable + "}\n";
             } else {
                 text += evening + "," + planning::CsvField(target.Name) + "," +
                         planning::CsvField(target.RaText) + "," +
                         planning::CsvField(target.DecText) + "," + (valid ? "true" : "false") +
                         "," + planning::CsvField(target.Reason);
                 for (const std::string& number : numbers) text += "," + number;
-                text += planning::ReachCsvFields(reach) + "\n";
+                text += planning::ReachCsvFields(reach) + usable + "\n";
             }
         }
         year = tonight->EveningYear;

@@ -81,9 +81,11 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
         "evening,name,ra,dec,valid,reason,night_start,night_end,main_in,main_out,reverse_in,"
         "reverse_out,main_status,main_hours,main_intervals,reverse_status,reverse_hours,"
         "reverse_intervals,either_hours,transit_ut,transit_alt,highest_ut,highest_alt,"
-        "highest_airmass");
+        "highest_airmass,main_usable_hours,main_usable_intervals,reverse_usable_hours,"
+        "reverse_usable_intervals,either_usable_hours");
     EXPECT_EQ(lines[3], "2010-5-15,refused,24 0 0,-30  0  0,false,"
-                        "\"RA must be 0 to 23 59 59.9, e.g. 5 35 17\",22.88,10.43,,,,,,,,,,,,,,,,");
+                        "\"RA must be 0 to 23 59 59.9, e.g. 5 35 17\",22.88,10.43,,,,,,,,,,,,,,,,"
+                        ",,,,,");
     EXPECT_TRUE(
         lines[2].starts_with("2010-5-15,\"Eta \"\"Car\"\", the star\",10 45  3,-59 41  4,true,"))
         << lines[2];
@@ -107,7 +109,7 @@ TEST(Batch, RowsAgreeWithTheSingleReportAndBadLinesAreReported)
                           .Out);
             const auto fields = planning::SplitCsvLine(row);
             ASSERT_TRUE(fields);
-            ASSERT_EQ(fields->size(), 24u);
+            ASSERT_EQ(fields->size(), 29u);
             // A valid target's report ends with the group "Reachable tonight".
             ASSERT_EQ(report.size(), (*fields)[4] == "true" ? 23u : 18u);
             EXPECT_EQ((*fields)[0], evenings[e]);
@@ -227,7 +229,7 @@ TEST(Batch, MissingFilesAndOddLines)
                   ")\n");
     EXPECT_EQ(Lines(noTables.Out).back(),
               "2010-5-15,Orion,\" 5 35 17\",\" -5 23 28\",true,,22.88,10.43,,,,,never,0.00,,never,"
-              "0.00,,0.00,,,22.88,26.81,2.21");
+              "0.00,,0.00,,,22.88,26.81,2.21,0.00,,0.00,,0.00");
 
     // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
     std::string odd = "bin\x01\xff,\x80";

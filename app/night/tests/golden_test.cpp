@@ -2,6 +2,7 @@
 // files in golden/. They pin the tool's text, JSON, CSV and SVG so that a reorganisation or a
 // speed-up cannot change a character unnoticed. After a deliberate change of output, run the
 // test with ORVEL_UPDATE_GOLDEN=1 to rewrite the files, and review the difference.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -47,6 +48,24 @@ const GoldenCase Cases[] = {
     {"batch_json",
      {"--targets", "targets.csv", "--evening", "2026-12-15", "--nights", "3", "--json"},
      nullptr},
+    // Observing limits: positions cut by the altitude in the astronomical night; a flip window
+    // between the reachable intervals; the Moon's distance and an airmass; a list whose header
+    // sets each target's own limits over the global ones.
+    {"limits_report",
+     {"--evening", "2010-5-22", "--ra", "18 6 5", "--dec", "0 30 0", "--plot", "--min-altitude",
+      "30", "--moon-distance", "40", "--night", "astronomical"},
+     nullptr},
+    {"flip_report",
+     {"--evening", "2099-6-21", "--ra", "18 6 5", "--dec", "0 30 0", "--plot"},
+     nullptr},
+    {"limits_json",
+     {"--evening", "2010-5-22", "--ra", "13 0 0", "--dec", "-8", "--plot", "--max-airmass",
+      "1.5", "--moon-distance", "25", "--json"},
+     nullptr},
+    {"limits_batch",
+     {"--targets", "targets_limits.csv", "--evening", "2010-5-22", "--nights", "2",
+      "--min-altitude", "20", "--moon-distance", "25", "--night", "civil"},
+     nullptr},
     // The plot window's design picture alone, and the exported picture with its title line and
     // the track's hours and arrowhead.
     {"plot_svg",
@@ -63,13 +82,16 @@ TEST(GoldenOutputs, MatchTheRecordedFilesByteForByte)
 {
     const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
     const std::filesystem::path work = TempDir("golden");
-    std::filesystem::copy_file(GoldenDir / "targets.csv", work / "targets.csv");
+    const char* const lists[] = {"targets.csv", "targets_limits.csv"};
+    for (const char* list : lists) std::filesystem::copy_file(GoldenDir / list, work / list);
     for (const GoldenCase& c : Cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args;
         for (const std::string& a : c.args) {
             // Files named in the command live in the scratch folder.
-            const bool isFile = a == "targets.csv" || (c.imageFile && a == c.imageFile);
+            const bool isFile = std::find(std::begin(lists), std::end(lists), a) !=
+                                    std::end(lists) ||
+                                (c.imageFile && a == c.imageFile);
             args.push_back(isFile ? (work / a).string() : a);
         }
         args.insert(args.end(), {"--dir", ORVEL_DATA_DIR});

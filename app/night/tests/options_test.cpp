@@ -124,6 +124,48 @@ TEST(Options, MessagesNameWhatCannotBeRead)
     }
 }
 
+TEST(Options, ObservingLimits)
+{
+    const auto single = night::ParseOptions({"--min-altitude", "-12.5", "--max-airmass=2",
+                                             "--moon-distance", "0", "--night", "civil"});
+    ASSERT_TRUE(single.Parsed) << single.Error;
+    const planning::ObservingLimits& limits = single.Parsed->Limits;
+    EXPECT_EQ(limits.MinAltitude, -12.5);
+    EXPECT_EQ(limits.MaxAirmass, 2.0);
+    EXPECT_EQ(limits.MinMoonDistance, 0.0);
+    EXPECT_EQ(limits.Night, planning::NightChoice::Civil);
+    const auto batch = night::ParseOptions({"--targets", "t.csv", "--night", "astronomical",
+                                            "--min-altitude", "90", "--moon-distance", "180"});
+    ASSERT_TRUE(batch.Parsed) << batch.Error;
+    EXPECT_EQ(batch.Parsed->Limits.Night, planning::NightChoice::Astronomical);
+    EXPECT_FALSE(batch.Parsed->Limits.MaxAirmass);
+    const auto none = night::ParseOptions({});
+    EXPECT_FALSE(planning::AnyLimitSet(none.Parsed->Limits));
+
+    // Out of range or not a number: exit 2, the option and what it takes named.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
+        {{"--min-altitude", "91"}, "--min-altitude: \"91\" (a number of degrees from -90 to 90)"},
+        {{"--min-altitude", "-90.01"}, "--min-altitude: \"-90.01\" (a number of degrees from -90"},
+        {{"--min-altitude", "30deg"}, "--min-altitude: \"30deg\""},
+        {{"--min-altitude", "nan"}, "--min-altitude: \"nan\""},
+        {{"--max-airmass", "0.99"}, "--max-airmass: \"0.99\" (a number of at least 1)"},
+        {{"--max-airmass", "inf"}, "--max-airmass: \"inf\""},
+        {{"--moon-distance", "-1"}, "--moon-distance: \"-1\" (a number of degrees from 0 to 180)"},
+        {{"--targets", "t.csv", "--moon-distance", " 5"}, "--moon-distance: \" 5\""},
+        {{"--night", "dark"}, "--night: \"dark\" (nautical, astronomical or civil)"},
+        {{"--night", "Civil"}, "--night: \"Civil\""},
+    };
+    for (const auto& [args, message] : rows) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.Status, 2);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(Lines(run.Err).at(0).rfind("orvel_night: unreadable value for " + message, 0),
+                  0u)
+            << run.Err;
+    }
+}
+
 TEST(Options, ValuesKeepTheirBytesAndMayLookLikeOptions)
 {
     // A file name in Latin-1 stays as given; "-h" and "--" are values after an option.
