@@ -65,7 +65,7 @@ TEST(LimitsWindow, ControlsCutTheGroupAndTheChartAndAreRemembered)
     const QRect bare = w.ReachGroup->geometry();
 
     // A minimum altitude of 40 degrees, typed as an observer would.
-    row.MinAltitudeSpin->lineEdit()->selectAll();
+    row.MinAltitudeSpin->selectAll();
     QTest::keyClicks(row.MinAltitudeSpin, "40");
     QTest::keyClick(row.MinAltitudeSpin, Qt::Key_Return);
     planner.Paint();
@@ -160,8 +160,11 @@ TEST(LimitsWindow, ListShowsUsableTimeAndSortsByIt)
     const int intervals = planning::TargetColumnIndex("usable_intervals");
     ASSERT_GE(hours, 0);
     ASSERT_GE(intervals, 0);
-    EXPECT_EQ(panel.Model->headerData(hours, Qt::Horizontal).toString(), "Usable [h]");
-    EXPECT_EQ(panel.Model->headerData(intervals, Qt::Horizontal).toString(), "Usable UT");
+    auto header = [&](int c) {
+        return panel.Model->headerData(c, Qt::Horizontal).toString().toStdString();
+    };
+    EXPECT_EQ(header(hours), "Usable [h]");
+    EXPECT_EQ(header(intervals), "Usable UT [h]");
     auto column = [&](int c) {
         std::vector<std::string> texts;
         for (int r = 0; r < panel.Proxy->rowCount(); ++r)
