@@ -105,11 +105,13 @@ void SetPen(Canvas& canvas, Color color, int width, PenStyle style)
     canvas.SetPenStyle(style);
 }
 
-// Pen of the target's curve where the given regions reach it.
-void SetReachPen(Canvas& canvas, planning::Reach reach)
+// Pen of the target's curve where the given regions reach it: solid where it can be observed,
+// dashed where no region reaches it or the observing limits leave it unusable.
+void SetReachPen(Canvas& canvas, const planning::CurvePiece& piece)
 {
-    SetPen(canvas, ReachColor(reach), CurveWidth,
-           reach == planning::Reach::Neither ? PenStyle::Dashed : PenStyle::Solid);
+    SetPen(canvas, ReachColor(piece.Region), CurveWidth,
+           piece.Region == planning::Reach::Neither || !piece.Usable ? PenStyle::Dashed
+                                                                     : PenStyle::Solid);
 }
 
 struct LegendEntry {
@@ -126,7 +128,11 @@ std::vector<LegendEntry> Legend(const NightChartData& data)
         entries.push_back({"main", MainReachColor, CurveWidth, PenStyle::Solid});
         entries.push_back({"reverse only", ReverseReachColor, CurveWidth, PenStyle::Solid});
         entries.push_back({"neither", NeitherReachColor, CurveWidth, PenStyle::Dashed});
+        if (data.Target->Usable)
+            entries.push_back({"not usable", MainReachColor, CurveWidth, PenStyle::Dashed});
     }
+    if (!data.LimitAltitudes.empty())
+        entries.push_back({"limit", LimitLineColor, 1, PenStyle::Solid});
     entries.push_back({"Moon", MoonCurveColor, 1, PenStyle::Solid});
     return entries;
 }
@@ -483,11 +489,20 @@ NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& pictur
     PaintNightMark(canvas, layout, picture);
     if (!picture.Lane.empty()) PaintLane(canvas, layout, picture);
 
+    // The observing limits' altitudes, thin across the plot, under the curves.
+    SetPen(canvas, LimitLineColor, 1, PenStyle::Solid);
+    for (const double altitude : data.LimitAltitudes) {
+        if (altitude < 0 || altitude > MaxAltitude) continue;
+        const int y = layout.AltitudeToY(altitude);
+        canvas.MoveTo(plot.Left + 1, y);
+        canvas.LineTo(plot.Right - 1, y);
+    }
+
     SetPen(canvas, MoonCurveColor, 1, PenStyle::Solid);
     DrawCurve(canvas, layout, data.Sky.Moon);
     if (data.Target) {
         for (const planning::CurvePiece& piece : data.Target->Pieces) {
-            SetReachPen(canvas, piece.Region);
+            SetReachPen(canvas, piece);
             DrawCurve(canvas, layout, piece.Points);
         }
     }
@@ -541,6 +556,8 @@ std::string ChartReadout(const NightChartLayout& layout, const NightChartPicture
                 : main          ? ", main"
                 : reverse       ? ", reverse"
                                 : ", neither region";
+        if ((main || reverse) && target.Usable && !planning::InsideSpans(*target.Usable, jd))
+            text += ", not usable";
     }
     text += planning::Format("  Moon %.1f deg",
                              astro::MoonAltitude(jd, data.Sky.LongitudeWest, data.Sky.Latitude));

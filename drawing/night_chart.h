@@ -29,6 +29,7 @@ inline constexpr Color NeitherReachColor{170, 170, 170};
 inline constexpr Color MoonCurveColor{236, 228, 170};
 inline constexpr Color NowLineColor{230, 30, 30};
 inline constexpr Color GridColor{128, 128, 128};
+inline constexpr Color LimitLineColor{230, 120, 210};  // the observing limits' altitudes
 inline constexpr Color FlipMarkColor{170, 0, 120};
 
 // One block of the night's plan on the lane above the chart: its time (JD), the position that
@@ -92,7 +93,8 @@ std::string LaneBlockText(const LaneBlock& block);
 // "Moon: 43% illuminated, rises 23:10 UT, sets 4:12 UT, 62 deg from the target at midnight".
 std::string MoonCaption(const planning::NightChartData& data);
 
-// The legend's entries in order: the target's three reach styles (when it is on the chart) and
+// The legend's entries in order: the target's three reach styles (when it is on the chart),
+// "not usable" (when observing limits cut its curve), "limit" (when a limit line is drawn) and
 // the Moon.
 std::vector<std::string> LegendEntries(const planning::NightChartData& data);
 

@@ -51,7 +51,8 @@ std::optional<double> ReadMaxAirmass(std::string_view text);
 std::optional<double> ReadMoonDistance(std::string_view text);
 
 // The global limits with a target's own columns over them (an empty column keeps the global).
-ObservingLimits LimitsFor(const ObservingLimits& global, const TargetColumns& columns);
+// "struct": the list's TargetColumns() function hides the type's plain name where both are seen.
+ObservingLimits LimitsFor(const ObservingLimits& global, const struct TargetColumns& columns);
 
 // Whether any limit is set or another night than the nautical one is chosen: only then can the
 // usable time differ from the reachable time, and only then do the usable lines show.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "astro/caltime.h"
 #include "astro/moon.h"
@@ -86,13 +87,36 @@ Reach ReachAt(const std::vector<JdSpan>& main, const std::vector<JdSpan>& revers
     return Reach::Neither;
 }
 
+std::vector<JdSpan> SpanUnion(const std::vector<JdSpan>& a, const std::vector<JdSpan>& b)
+{
+    std::vector<JdSpan> all = a;
+    all.insert(all.end(), b.begin(), b.end());
+    std::sort(all.begin(), all.end(),
+              [](const JdSpan& x, const JdSpan& y) { return x.StartJd < y.StartJd; });
+    std::vector<JdSpan> joined;
+    for (const JdSpan& span : all) {
+        if (!joined.empty() && span.StartJd <= joined.back().EndJd)
+            joined.back().EndJd = std::max(joined.back().EndJd, span.EndJd);
+        else
+            joined.push_back(span);
+    }
+    return joined;
+}
+
+bool InsideSpans(const std::vector<JdSpan>& spans, double jd)
+{
+    return Inside(spans, jd);
+}
+
 ChartTarget MakeChartTarget(const NightSky& sky, const TargetNight& night,
-                            const Observability& observability)
+                            const Observability& observability,
+                            std::optional<std::vector<JdSpan>> usable)
 {
     ChartTarget target;
     target.Night = night;
     target.Main = ReachSpans(observability.Main);
     target.Reverse = ReachSpans(observability.Reverse);
+    target.Usable = std::move(usable);
 
     const double start = sky.Sun.SpanStartJd;
     const double end = sky.Sun.SpanEndJd;
@@ -102,7 +126,10 @@ ChartTarget MakeChartTarget(const NightSky& sky, const TargetNight& night,
 
     // Cut the span at every interval end inside it; each cut takes the Reach at its middle.
     std::vector<double> cuts = {start, end};
-    for (const std::vector<JdSpan>* spans : {&target.Main, &target.Reverse})
+    static const std::vector<JdSpan> noSpans;
+    const std::vector<JdSpan>& usableSpans = target.Usable ? *target.Usable : noSpans;
+    for (const std::vector<JdSpan>* spans :
+         {&std::as_const(target.Main), &std::as_const(target.Reverse), &usableSpans})
         for (const JdSpan& s : *spans)
             for (double jd : {s.StartJd, s.EndJd})
                 if (jd > start && jd < end) cuts.push_back(jd);
@@ -112,10 +139,13 @@ ChartTarget MakeChartTarget(const NightSky& sky, const TargetNight& night,
     const std::vector<double> samples = ChartSampleTimes(start, end);
     auto sample = samples.begin();
     for (std::size_t i = 1; i < cuts.size(); ++i) {
-        const Reach region =
-            ReachAt(target.Main, target.Reverse, 0.5 * (cuts[i - 1] + cuts[i]));
-        if (target.Pieces.empty() || target.Pieces.back().Region != region)
-            target.Pieces.push_back({region, {altitude(cuts[i - 1])}});
+        const double middle = 0.5 * (cuts[i - 1] + cuts[i]);
+        const Reach region = ReachAt(target.Main, target.Reverse, middle);
+        const bool usableHere =
+            region == Reach::Neither || !target.Usable || Inside(*target.Usable, middle);
+        if (target.Pieces.empty() || target.Pieces.back().Region != region ||
+            target.Pieces.back().Usable != usableHere)
+            target.Pieces.push_back({region, {altitude(cuts[i - 1])}, usableHere});
         std::vector<AltitudePoint>& points = target.Pieces.back().Points;
         for (; sample != samples.end() && *sample < cuts[i]; ++sample)
             if (*sample > cuts[i - 1]) points.push_back(altitude(*sample));

@@ -42,6 +42,8 @@ struct JdSpan {
 struct CurvePiece {
     Reach Region = Reach::Neither;
     std::vector<AltitudePoint> Points;
+    // False where a region reaches the target but the observing limits leave it unusable.
+    bool Usable = true;
 };
 
 // What depends on the night alone (a date change), not on the target.
@@ -63,6 +65,9 @@ struct ChartTarget {
     TargetNight Night;                     // coordinates (degrees), nautical night, longitude
     std::vector<JdSpan> Main, Reverse;     // reach intervals of each position, in time order
     std::vector<CurvePiece> Pieces;        // the curve over the span, in time order
+    // With observing limits set: when either position's time is usable, in time order; the
+    // reached curve outside it is not usable. None without limits (reached is usable).
+    std::optional<std::vector<JdSpan>> Usable;
 };
 
 struct NightChartData {
@@ -71,6 +76,9 @@ struct NightChartData {
     std::optional<ChartTarget> Target;
     // Degrees between the Moon and the target at local midnight, for a valid target.
     std::optional<double> MoonSeparationAtMidnight;
+    // The altitudes in degrees of the observing limits set (the minimum altitude, the altitude
+    // of the maximum airmass), each drawn across the plot.
+    std::vector<double> LimitAltitudes;
 };
 
 // Times of the curves' samples: the span's ends and equal steps of at most ChartSampleStep.
@@ -90,9 +98,18 @@ std::vector<JdSpan> ReachSpans(const PositionReach& position);
 // Which regions reach the target at jd.
 Reach ReachAt(const std::vector<JdSpan>& main, const std::vector<JdSpan>& reverse, double jd);
 
-// The target's curve over the sky's span, cut where its Reach changes.
+// The target's curve over the sky's span, cut where its Reach changes and, with usable spans
+// (observing limits set), where a reached stretch turns usable or not.
 ChartTarget MakeChartTarget(const NightSky& sky, const TargetNight& night,
-                            const Observability& observability);
+                            const Observability& observability,
+                            std::optional<std::vector<JdSpan>> usable = std::nullopt);
+
+// The instants in either list of spans (each in time order), as spans in time order; spans
+// that overlap or touch are joined.
+std::vector<JdSpan> SpanUnion(const std::vector<JdSpan>& a, const std::vector<JdSpan>& b);
+
+// Whether jd lies in one of the spans (ends included).
+bool InsideSpans(const std::vector<JdSpan>& spans, double jd);
 
 // The clock's instant as a Julian date (UT from the local time and the zone's biases, as at
 // start-up); empty outside the years the calendar computes (1801 to 2099).

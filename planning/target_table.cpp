@@ -6,6 +6,7 @@
 #include "astro/moon.h"
 #include "planning/format.h"
 #include "planning/night_target.h"
+#include "planning/night_chart.h"
 
 namespace planning {
 
@@ -305,6 +306,30 @@ SortKey HoursKey(const TableCell& cell)
     return o ? Number((o->*Position).Hours) : SortKey{};
 }
 
+// When either position can be used: the usable intervals of both joined (without limits they
+// are the reachable ones).
+std::vector<JdSpan> UsableSpans(const TableCell& cell)
+{
+    if (!cell.Row || !cell.Row->Usable) return {};
+    return SpanUnion(ReachSpans(cell.Row->Usable->Main), ReachSpans(cell.Row->Usable->Reverse));
+}
+
+std::string UsableIntervalsOf(const TableCell& cell)
+{
+    std::string text;
+    for (const JdSpan& span : UsableSpans(cell)) {
+        if (!text.empty()) text += ", ";
+        text += cell.Times.Text(span.StartJd) + "\u2013" + cell.Times.Text(span.EndJd);
+    }
+    return text;
+}
+
+SortKey UsableIntervalsKey(const TableCell& cell)
+{
+    const std::vector<JdSpan> spans = UsableSpans(cell);
+    return spans.empty() ? SortKey{} : Number(spans.front().StartJd);
+}
+
 std::vector<TargetColumn> MakeColumns()
 {
     using Cell = const TableCell&;
@@ -369,6 +394,20 @@ std::vector<TargetColumn> MakeColumns()
          [](Cell c) {
              return c.Row && c.Row->MoonDistance ? Number(*c.Row->MoonDistance) : SortKey{};
          }},
+        {"usable_hours", "Usable [h]", "Usable hours",
+         "Hours in which either position can observe under the observing limits (without "
+         "limits: as reachable)",
+         62, CellLook::Number,
+         [](Cell c) {
+             return c.Row && c.Row->Usable ? Fixed(c.Row->Usable->EitherHours, 2) : "";
+         },
+         [](Cell c) {
+             return c.Row && c.Row->Usable ? Number(c.Row->Usable->EitherHours) : SortKey{};
+         }},
+        {"usable_intervals", "Usable {time}", "Usable intervals",
+         "When either position can observe under the observing limits, {time} (without "
+         "limits: as reachable)",
+         100, CellLook::Text, UsableIntervalsOf, UsableIntervalsKey},
     };
 }
 

@@ -65,9 +65,11 @@ std::vector<UsableWindow> WindowsOf(const planning::PositionReach& reach);
 
 // A plan target from a list line's name, its J2000 coordinates (degrees), its track over the
 // night, its columns (duration and priority, else the defaults) and each position's reach.
+// ("struct": the list's TargetColumns() function hides the type's plain name where both are
+// seen.)
 PlanTarget MakePlanTarget(std::string name, double raJ2000, double decJ2000,
                           const planning::TargetNight& night,
-                          const planning::TargetColumns& columns,
+                          const struct planning::TargetColumns& columns,
                           const planning::PositionReach& main,
                           const planning::PositionReach& reverse,
                           const PlanParameters& parameters);

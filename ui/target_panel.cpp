@@ -100,6 +100,10 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     FromNowChk->setToolTip(
         QStringLiteral("Start the plan at the current time (when the evening shown is tonight)"));
     FromNowChk->setGeometry(ButtonWidth + 6, RowHeight + 6, ButtonWidth, RowHeight);
+    // The plan is not computed in the window yet (orvel_night --plan makes it): until it is,
+    // the two controls that would start it stay hidden rather than doing nothing.
+    PlanBtn->hide();
+    FromNowChk->hide();
     TelescopeBtn = new QPushButton(QStringLiteral("Telescope\u2026"), this);
     TelescopeBtn->setToolTip(QStringLiteral(
         "Flip time, slew rate, overhead per target and the default duration of a target"));

@@ -13,6 +13,7 @@
 #include "planning/observability.h"
 #include "planning/target_entry.h"
 #include "planning/tonight.h"
+#include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/qt_canvas.h"
 #include "ui/target_panel.h"
@@ -25,6 +26,14 @@ using ui::Label;
 using ui::SpinEdit;
 
 namespace {
+
+// In the target column: the "Limits" controls right of the four time labels, in three short
+// lines that end above the group "Reachable tonight".
+constexpr int TargetColumnLeft = 544;
+constexpr int TargetColumnWidth = 316;
+constexpr int LimitsLeft = 686, LimitsTop = 126, LimitsWidth = 860 - LimitsLeft;
+constexpr int LimitsHeight = 3 * 22 + 2 * 4;
+constexpr int ReachGroupTop = 212;
 
 // The refusal reason's line: from right of "(J2000)" to the right edge of the target column.
 constexpr int ReasonLeft = 616;
@@ -100,14 +109,19 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     ObjRevOutHourlbl = MakeLabel(this, "Reverse-Out UT [h]:", 544, 168, 96, 13);
     ObjMainOutHourlbl = MakeLabel(this, "Main-Out UT [h]:", 544, 188, 79, 13);
 
-    // Below the four time labels, in the target column.
+    // Below the four time labels, in the target column: what the limits leave.
+    LimitsRow = new ui::LimitsRow(this);
+    LimitsRow->setGeometry(LimitsLeft, LimitsTop, LimitsWidth, LimitsHeight);
+    LimitsRow->SetLimits(ui::ReadLimitsSettings(settings_));
     ReachGroup = new QGroupBox(QStringLiteral("Reachable tonight"), this);
-    ReachGroup->setGeometry(544, 212, 316, 90);
+    ReachGroup->setGeometry(TargetColumnLeft, ReachGroupTop, TargetColumnWidth, 90);
     // A layout puts the lines inside the frame wherever the style draws the title.
     auto* reachLayout = new QVBoxLayout(ReachGroup);
     reachLayout->setContentsMargins(8, 2, 8, 4);
     reachLayout->setSpacing(2);
-    for (ui::Label** line : {&ReachMainLbl, &ReachReverseLbl, &ReachEitherLbl, &ReachHighestLbl}) {
+    for (ui::Label** line : {&ReachMainLbl, &ReachUsableMainLbl, &ReachReverseLbl,
+                             &ReachUsableReverseLbl, &ReachEitherLbl, &ReachHighestLbl,
+                             &ReachFlipLbl}) {
         *line = new Label(ReachGroup, QString());
         (*line)->setFont(ui::DesignFont(11));
         reachLayout->addWidget(*line);
@@ -136,7 +150,8 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
              ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
              TonightUTClabel, SidTimeLbl, NightintervalLbl, Label4, Label5, RAlbl, DecLbl, Label6,
              ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl, ReachGroup,
-             ReachMainLbl, ReachReverseLbl, ReachEitherLbl, ReachHighestLbl, EntryReasonLbl})
+             ReachMainLbl, ReachUsableMainLbl, ReachReverseLbl, ReachUsableReverseLbl,
+             ReachEitherLbl, ReachHighestLbl, ReachFlipLbl, EntryReasonLbl, LimitsRow->Caption})
         w->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ObsYearSpnEdit, ObsMonthSpnEdit);
     setTabOrder(ObsMonthSpnEdit, ObsDaySpnEdit);
@@ -146,6 +161,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     setTabOrder(PltObjChkbox, CalendarBtn);
     setTabOrder(CalendarBtn, TonightBtn);
     setTabOrder(TonightBtn, PlotWindowBtn);
+    setTabOrder(PlotWindowBtn, LimitsRow->MinAltitudeSpin);
+    setTabOrder(LimitsRow->MinAltitudeSpin, LimitsRow->MaxAirmassSpin);
+    setTabOrder(LimitsRow->MaxAirmassSpin, LimitsRow->MoonDistanceSpin);
+    setTabOrder(LimitsRow->MoonDistanceSpin, LimitsRow->NightCombo);
 
     ObsYearSpnEdit->OnChange = [this] { ObsYearSpnEditChange(); };
     ObsMonthSpnEdit->OnChange = [this] { ObsMonthSpnEditChange(); };
@@ -161,6 +180,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     QObject::connect(TonightBtn, &QPushButton::clicked, this, [this] { TonightBtnClick(); });
     QObject::connect(PlotWindowBtn, &QPushButton::clicked, this, [this] { PlotWindowBtnClick(); });
     DatePicker->OnChosen = [this](int y, int m, int d) { DatePickerChosen(y, m, d); };
+    LimitsRow->OnChange = [this] { LimitsRowChange(); };
     TargetTablePanel = new ui::TargetPanel(this, messages_, settings_);
     TargetTablePanel->OnTargetChosen = [this](const std::string& ra, const std::string& dec) {
         TargetTableChoose(ra, dec);
@@ -224,9 +244,20 @@ void Tw_orvel_pointing::UpdateNightChart()
         const planning::TargetNight night = TonightTarget(longitudeWest);
         const std::optional<planning::Observability> reach = planning::ObservabilityFor(
             w_pointingsplot->RestrictionTables, night, latitude, TargetValid);
-        data.Target = planning::MakeChartTarget(*chartSky_, night,
-                                                reach.value_or(planning::Observability{}));
+        const planning::ObservingLimits limits = Limits();
+        std::optional<std::vector<planning::JdSpan>> usable;
+        if (reach && planning::AnyLimitSet(limits)) {
+            const planning::Usability usability = UsabilityOf(*reach, night, limits);
+            usable = planning::SpanUnion(planning::ReachSpans(usability.Main),
+                                         planning::ReachSpans(usability.Reverse));
+        }
+        data.Target = planning::MakeChartTarget(
+            *chartSky_, night, reach.value_or(planning::Observability{}), std::move(usable));
     }
+    const planning::ObservingLimits limits = Limits();
+    if (limits.MinAltitude) data.LimitAltitudes.push_back(*limits.MinAltitude);
+    if (limits.MaxAirmass)
+        data.LimitAltitudes.push_back(planning::AltitudeOfAirmass(*limits.MaxAirmass));
     NightChart->SetData(std::move(data));
     NightChart->SetNow(planning::ClockJd(clock_, zone_));
 }
@@ -343,9 +374,10 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
         w_pointingsplot->RestrictionTables,
         planning::MakeTableNight({tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay},
                                  TonightJd, night, w_pointingsplot->SiteLongitudeWest,
-                                 w_pointingsplot->SiteLatitude));
+                                 w_pointingsplot->SiteLatitude, Limits()));
     chartSky_ = planning::ComputeNightSky(TonightJd, night, w_pointingsplot->SiteLongitudeWest,
                                           w_pointingsplot->SiteLatitude);
+    usableNight_.reset();
     UpdateNightChart();
 
     if (TargetEventsEnabled)
@@ -367,6 +399,67 @@ void Tw_orvel_pointing::ShowReach(const planning::RestrictionTableSet& tables,
     ReachReverseLbl->SetCaption(lines.Reverse);
     ReachEitherLbl->SetCaption(lines.Either);
     ReachHighestLbl->SetCaption(lines.Highest);
+
+    const planning::ObservingLimits limits = Limits();
+    const planning::Usability usability = planning::AnyLimitSet(limits)
+                                              ? UsabilityOf(*reach, night, limits)
+                                              : planning::Usability{};
+    const planning::UsableLines usable =
+        planning::UsableLinesFor(*reach, usability, limits, TargetTablePanel->Times());
+    const std::string flips = [&] {
+        std::string text;
+        for (const std::string& line : usable.Flips) text += (text.empty() ? "" : "\n") + line;
+        return text;
+    }();
+    for (const auto& [label, caption] : {std::pair{ReachUsableMainLbl, &usable.Main},
+                                         std::pair{ReachUsableReverseLbl, &usable.Reverse},
+                                         std::pair{ReachFlipLbl, &flips}}) {
+        label->SetCaption(*caption);
+        label->setVisible(!caption->empty());
+    }
+    // The group as tall as its lines.
+    ReachGroup->resize(TargetColumnWidth, ReachGroup->sizeHint().height());
+}
+
+planning::ObservingLimits Tw_orvel_pointing::Limits() const
+{
+    return LimitsRow->Limits();
+}
+
+const planning::UsableNight& Tw_orvel_pointing::UsableNightFor(
+    const planning::ObservingLimits& limits)
+{
+    if (!usableNight_ || usableNight_->Choice != limits.Night) {
+        usableNight_ = planning::ComputeUsableNight(
+            TonightJd, planning::NightInterval{NightStartJd, NightEndJd}, limits.Night,
+            w_pointingsplot->SiteLongitudeWest, w_pointingsplot->SiteLatitude);
+    }
+    return *usableNight_;
+}
+
+planning::Usability Tw_orvel_pointing::UsabilityOf(const planning::Observability& reach,
+                                                   const planning::TargetNight& night,
+                                                   const planning::ObservingLimits& limits)
+{
+    return planning::ComputeUsability(w_pointingsplot->RestrictionTables, reach, night, limits,
+                                      UsableNightFor(limits), w_pointingsplot->SiteLatitude);
+}
+
+void Tw_orvel_pointing::LimitsRowChange()
+{
+    const planning::ObservingLimits limits = Limits();
+    ui::WriteLimitsSettings(settings_, limits);
+    // The list's rows again for the night shown, under the new limits.
+    if (const planning::TargetTable& table = TargetTablePanel->Model->Table(); table.HasNight()) {
+        const planning::TableNight& shown = table.Night();
+        TargetTablePanel->SetNight(
+            w_pointingsplot->RestrictionTables,
+            planning::MakeTableNight(shown.Evening, shown.TonightJd, shown.Night,
+                                     shown.SiteLongitudeWest, shown.SiteLatitude, limits));
+    }
+    // The plot's paint writes the group; the chart follows at once.
+    w_pointingsplot->InvalidateCanvas();
+    UpdateNightChart();
 }
 
 planning::TargetNight Tw_orvel_pointing::TonightTarget(double longitudeWest) const

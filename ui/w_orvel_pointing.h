@@ -10,6 +10,7 @@
 #include "ui/controls.h"
 #include "ui/date_popup.h"
 #include "planning/crossings.h"
+#include "planning/limits.h"
 #include "planning/messages.h"
 #include "planning/night_chart.h"
 #include "planning/restrictions.h"
@@ -22,6 +23,7 @@ class QSettings;
 class QToolButton;
 class Tw_pointingsplot;
 namespace ui {
+class LimitsRow;
 class TargetPanel;
 class NightChartWidget;
 class TelescopeDialog;
@@ -71,11 +73,19 @@ public:
     ui::NightChartWidget* NightChart;
     // "Reachable tonight": when, and for how long, each position reaches the target, the hours
     // inside either and the highest point; shown while the target is valid.
+    // With observing limits set, each position's line is followed by its usable time; the
+    // flip windows (of the usable time with limits, else of the reachable) close the group.
     QGroupBox* ReachGroup;
     ui::Label* ReachMainLbl;
+    ui::Label* ReachUsableMainLbl;
     ui::Label* ReachReverseLbl;
+    ui::Label* ReachUsableReverseLbl;
     ui::Label* ReachEitherLbl;
     ui::Label* ReachHighestLbl;
+    ui::Label* ReachFlipLbl;  // one line per flip window
+    // Beyond the design: the observing limits, above "Reachable tonight"; remembered in
+    // Settings().
+    ui::LimitsRow* LimitsRow;
     // Beyond the design: why an entry was refused, below the edits; the date buttons below the
     // session column and the calendar they open.
     ui::Label* EntryReasonLbl;
@@ -89,8 +99,6 @@ public:
     // The telescope's parameters for the plan (remembered in Settings()) and their editor.
     ui::TelescopeParameters Telescope;
     ui::TelescopeDialog* TelescopeEditor;
-    // The observing limits the plan uses.
-    planning::ObservingLimits Limits;
     ui::Timer Timer1{200};
     ui::Timer Timer2{1000};
 
@@ -138,6 +146,10 @@ public:
     void DatePickerChosen(int year, int month, int day);
     void TonightBtnClick();
     void PlotWindowBtnClick();
+    void LimitsRowChange();
+
+    // The observing limits the row holds.
+    planning::ObservingLimits Limits() const;
 
     // While a typed entry waits for processing, the controls that show the previous target's
     // times are greyed (their texts kept). Every such control joins here.
@@ -205,6 +217,16 @@ private:
     // its year stays open: a step that arrives meanwhile (a held spin button) shows no second box.
     bool computingTonight_ = false;
 
+    // The usable time's part shared by every target: the night chosen by the limits and the
+    // Moon over it, for the night computed last (kept until the night or the choice changes).
+    const planning::UsableNight& UsableNightFor(const planning::ObservingLimits& limits);
+    // The usability of the target over the night under the limits, with the observability it
+    // was computed from.
+    planning::Usability UsabilityOf(const planning::Observability& reach,
+                                    const planning::TargetNight& night,
+                                    const planning::ObservingLimits& limits);
+
     // The chart's part that depends on the night alone, from the last accepted evening.
     std::optional<planning::NightSky> chartSky_;
+    std::optional<planning::UsableNight> usableNight_;
 };

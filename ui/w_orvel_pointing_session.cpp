@@ -1,12 +1,14 @@
 // The main window's sessions and telescope parameters: the list panel's "Open…", "Save…" and
 // "Telescope…" and what they read from and write to the window.
+#include "ui/w_orvel_pointing.h"
+
 #include <QCoreApplication>
 #include <QPushButton>
 
 #include "planning/batch.h"
+#include "ui/limits_row.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
-#include "ui/w_orvel_pointing.h"
 
 namespace {
 
@@ -56,7 +58,7 @@ ui::Session Tw_orvel_pointing::CurrentSession() const
     ui::Session session;
     if (acceptedEvening_)
         session.Evening = {acceptedEvening_->Year, acceptedEvening_->Month, acceptedEvening_->Day};
-    session.Limits = Limits;
+    session.Limits = Limits();
     session.Telescope = Telescope;
     const planning::TargetTable& table = TargetTablePanel->Model->Table();
     session.Targets.reserve(table.Size());
@@ -98,12 +100,16 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
                                            ". The session shown stays.");
         return false;
     }
-    Limits = session.Limits;
+    LimitsRow->SetLimits(session.Limits);
     SetTelescopeParameters(session.Telescope);
     TargetTablePanel->Model->SetTargets(planning::PrepareTargets(session.Targets));
-    if (startedUp_)
+    if (startedUp_) {
+        // The list's night, the group and the chart under the session's limits, then its evening.
+        LimitsRowChange();
         ChooseEveningDate(session.Evening.Year, session.Evening.Month, session.Evening.Day);
-    else
+    } else {
+        ui::WriteLimitsSettings(settings_, session.Limits);
         startUpEvening_ = session.Evening;
+    }
     return true;
 }

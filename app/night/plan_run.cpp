@@ -38,8 +38,16 @@ scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& 
                                    double tonightJd, const planning::NightInterval& night,
                                    const planning::RestrictionTableSet& tables,
                                    const scheduling::PlanParameters& parameters,
-                                   std::vector<std::size_t>* accepted)
+                                   std::vector<std::size_t>* accepted,
+                                   const planning::ObservingLimits& limits)
 {
+    // The part of the usable time every target shares; the Moon only when a limit asks for it.
+    bool moonNeeded = limits.MinMoonDistance.has_value();
+    for (const planning::PreparedTarget& target : targets)
+        moonNeeded = moonNeeded || target.Columns.MoonDistance.has_value();
+    const planning::UsableNight usableNight =
+        planning::ComputeUsableNight(tonightJd, night, limits.Night, astro::SiteLongitudeWest,
+                                     astro::SiteLatitude, moonNeeded);
     scheduling::PlanInput input;
     input.NightStartJd = night.NightStartJd;
     input.NightEndJd = night.NightEndJd;
@@ -53,9 +61,12 @@ scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& 
             target.Entry, tonightJd, night, astro::SiteLongitudeWest);
         const planning::Observability reach =
             planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
+        const planning::Usability usable = planning::ComputeUsability(
+            tables, reach, targetNight, planning::LimitsFor(limits, target.Columns), usableNight,
+            astro::SiteLatitude);
         input.Targets.push_back(scheduling::MakePlanTarget(
             target.Name, target.Entry.TargetRa, target.Entry.TargetDec, targetNight,
-            target.Columns, reach.Main, reach.Reverse, parameters));
+            target.Columns, usable.Main, usable.Reverse, parameters));
         if (accepted) accepted->push_back(i);
     }
     return input;
@@ -102,7 +113,8 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     }
 
     scheduling::PlanInput input =
-        PlanInputFor(targets, tonight->TonightJd, night, tables, options.PlanParameters);
+        PlanInputFor(targets, tonight->TonightJd, night, tables, options.PlanParameters, nullptr,
+                     options.Limits);
     if (options.PlanStartSeconds) {
         const double start = NightInstantAt(night, *options.PlanStartSeconds);
         if (start >= night.NightEndJd) {

@@ -12,19 +12,22 @@
 #include "planning/batch.h"
 #include "planning/night.h"
 #include "planning/restrictions.h"
+#include "planning/limits.h"
 #include "scheduling/plan.h"
 
 namespace night {
 
 // The plan's input for the accepted targets of a list over a night (tonightJd: local midnight,
-// for the place of date): each target's windows are its reachable intervals, its duration and
+// for the place of date): each target's windows are its usable intervals under `limits` with
+// its own columns over them (without limits: its reachable intervals), its duration and
 // priority its columns or the defaults; separations use the J2000 places. `accepted` gets, for
 // each plan target, its index in `targets`.
 scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets,
                                    double tonightJd, const planning::NightInterval& night,
                                    const planning::RestrictionTableSet& tables,
                                    const scheduling::PlanParameters& parameters,
-                                   std::vector<std::size_t>* accepted = nullptr);
+                                   std::vector<std::size_t>* accepted = nullptr,
+                                   const planning::ObservingLimits& limits = {});
 
 // The instant of the night at a UT time of day (seconds): the one within half a day of the
 // night's middle.

@@ -163,6 +163,52 @@ TEST(NightChartPaint, BandsInOrderAndCurvesColouredByReach)
     }
 }
 
+TEST(NightChartPaint, LimitsDashTheUnusableStretchAndDrawTheirAltitudes)
+{
+    // The main stretch usable only from its middle on; limits at 30 and 41.8 degrees.
+    Chart chart;
+    const double middle = (A + B) / 2;
+    chart.data.Target->Usable = std::vector<planning::JdSpan>{{middle, D}};
+    chart.data.Target->Pieces = {{Reach::Neither, Line(SpanStart, A, 20, 30)},
+                                 {Reach::Main, Line(A, middle, 30, 45), false},
+                                 {Reach::Main, Line(middle, B, 45, 60)},
+                                 {Reach::ReverseOnly, Line(B, D, 60, 40)},
+                                 {Reach::Neither, Line(D, SpanEnd, 40, 25)}};
+    chart.data.LimitAltitudes = {30, 41.8};
+    chart.Paint();
+    const NightChartLayout& layout = chart.layout;
+
+    const std::vector<CanvasOp> curves = chart.canvas.Polylines();
+    ASSERT_EQ(curves.size(), 6u);
+    EXPECT_EQ(curves[2].Rgb, MainReachColor);
+    EXPECT_EQ(curves[2].Style, PenStyle::Dashed);
+    EXPECT_EQ(curves[2].To.X, layout.JdToX(middle));
+    EXPECT_EQ(curves[3].Rgb, MainReachColor);
+    EXPECT_EQ(curves[3].Style, PenStyle::Solid);
+
+    // One thin line across the plot at each limit's altitude, under the curves.
+    std::vector<int> limitRows;
+    for (const CanvasOp& line : chart.canvas.Lines()) {
+        if (line.Rgb != LimitLineColor || line.From.Y < layout.Plot.Top) continue;  // not legend
+        EXPECT_EQ(line.Width, 1);
+        EXPECT_EQ(line.Style, PenStyle::Solid);
+        EXPECT_EQ(line.From.Y, line.To.Y);
+        EXPECT_EQ(line.From.X, layout.Plot.Left + 1);
+        EXPECT_EQ(line.To.X, layout.Plot.Right - 1);
+        limitRows.push_back(line.From.Y);
+    }
+    EXPECT_EQ(limitRows, (std::vector<int>{layout.AltitudeToY(30), layout.AltitudeToY(41.8)}));
+    // The longer legend takes its own row under the caption.
+    EXPECT_EQ(chart.TextsIn(layout.LegendTop),
+              (std::vector<std::string>{"main", "reverse only", "neither", "not usable", "limit",
+                                        "Moon"}));
+    EXPECT_NE(ChartReadout(layout, chart.picture, layout.JdToX((A + middle) / 2))
+                  .find(", main, not usable  "),
+              std::string::npos);
+    EXPECT_EQ(ChartReadout(layout, chart.picture, layout.JdToX((C + B) / 2)).find("not usable"),
+              std::string::npos);
+}
+
 TEST(NightChartPaint, LegendCaptionAndNightMark)
 {
     for (const bool withTarget : {true, false}) {

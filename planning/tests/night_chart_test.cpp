@@ -108,6 +108,31 @@ TEST(NightChart, TargetCurveIsCutAtTheReachIntervalsEnds)
     EXPECT_EQ(ReachAt(target.Main, target.Reverse, (a + c) / 2), Reach::Main);
     EXPECT_EQ(ReachAt(target.Main, target.Reverse, (b + d) / 2), Reach::ReverseOnly);
     EXPECT_EQ(ReachAt(target.Main, target.Reverse, sky.Sun.SpanStartJd), Reach::Neither);
+
+    // With observing limits, a reached stretch is cut again where it turns usable or not; an
+    // unreached stretch stays one piece whatever the limits say of it.
+    const double u0 = (a + c) / 2, u1 = (b + d) / 2;
+    const std::vector<JdSpan> usable = {{sky.Sun.SpanStartJd + 0.01, a - 0.01}, {u0, u1}};
+    const ChartTarget limited = MakeChartTarget(sky, night, reach, usable);
+    struct LimitedPiece {
+        Reach region;
+        bool usable;
+        double start, end;
+    };
+    const LimitedPiece cut[] = {{Reach::Neither, true, sky.Sun.SpanStartJd, a},
+                                {Reach::Main, false, a, u0},
+                                {Reach::Main, true, u0, b},
+                                {Reach::ReverseOnly, true, b, u1},
+                                {Reach::ReverseOnly, false, u1, d},
+                                {Reach::Neither, true, d, sky.Sun.SpanEndJd}};
+    ASSERT_EQ(limited.Pieces.size(), std::size(cut));
+    for (std::size_t i = 0; i < std::size(cut); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(limited.Pieces[i].Region, cut[i].region);
+        EXPECT_EQ(limited.Pieces[i].Usable, cut[i].usable);
+        EXPECT_EQ(limited.Pieces[i].Points.front().Jd, cut[i].start);
+        EXPECT_EQ(limited.Pieces[i].Points.back().Jd, cut[i].end);
+    }
 }
 
 }  // namespace

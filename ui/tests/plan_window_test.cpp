@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "ui/limits_row.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
@@ -83,7 +84,10 @@ TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
     PlanPlanner first;
     ASSERT_TRUE(first.panel->LoadFile(Write("bright.csv", BrightSouth)));
     first.main->DatePickerChosen(2010, 5, 20);
-    first.main->Limits.MinAltitude = 25;
+    planning::ObservingLimits limits;
+    limits.MinAltitude = 25;
+    first.main->LimitsRow->SetLimits(limits);
+    first.main->LimitsRowChange();
     first.main->SetTelescopeParameters({8, 0.5, 2, 25});
     const std::string file = (Scratch() / "night.json").string();
     first.panel->ChooseSaveSessionFile = [&] { return file; };

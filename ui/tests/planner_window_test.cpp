@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/limits_row.h"
 #include "ui/tests/window_driver.h"
 #include "planning/tonight.h"
 #include "drawing/recording_canvas.h"
@@ -499,7 +500,12 @@ TEST(PlannerReach, GroupTellsAllNightFromNeverAndHidesForAnInvalidTarget)
     EXPECT_EQ(w.ObjMainOutHourlbl->Caption(), "Main-Out UT [h]:");
     ASSERT_FALSE(w.ReachGroup->isHidden());
     EXPECT_EQ(w.ReachGroup->title().toStdString(), "Reachable tonight");
-    EXPECT_EQ(w.ReachGroup->geometry(), QRect(544, 212, 316, 90));
+    // Under the "Limits" controls, in the target column, as tall as its lines.
+    EXPECT_EQ(w.ReachGroup->pos(), QPoint(544, 212));
+    EXPECT_EQ(w.ReachGroup->width(), 316);
+    EXPECT_GT(w.ReachGroup->y(), w.LimitsRow->geometry().bottom());
+    EXPECT_GE(w.ReachGroup->contentsRect().bottom(),
+              w.ReachHighestLbl->geometry().bottom());
     // Transit at 4.67 UT, 90 - |-29.26 + 5.39| degrees up (the place of date in 2026 lies
     // 1.4 minutes of right ascension east of the J2000 place: the transit is that much later).
     EXPECT_EQ(lines(), (std::vector<std::string>{

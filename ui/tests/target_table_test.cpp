@@ -461,11 +461,15 @@ TEST(TargetTable, HeadersSayTheirUnitsAndColumnsAreHiddenMovedAndRemembered)
     EXPECT_EQ(headers, (std::vector<std::string>{
                            "Name", "RA", "Dec", "\u2713", "Main", "Main UT [h]", "Main [h]",
                            "Reverse", "Reverse UT [h]", "Reverse [h]", "Either [h]",
-                           "Highest alt [\u00b0]", "Highest UT [h]", "Moon dist [\u00b0]"}));
-    // The valid column is a narrow mark; every column fits in a 1920 pixel wide window.
+                           "Highest alt [\u00b0]", "Highest UT [h]", "Moon dist [\u00b0]",
+                           "Usable [h]", "Usable UT [h]"}));
+    // The valid column is a narrow mark; in a 1920 pixel wide window every column up to the
+    // Moon's shows without scrolling (the usable ones follow it).
     EXPECT_LE(panel.TableView->columnWidth(ValidColumn), 24);
     EXPECT_FALSE(panel.Proxy->index(0, ValidColumn).data(Qt::DecorationRole).isNull());
-    EXPECT_LE(panel.TableView->horizontalHeader()->length(), panel.TableView->viewport()->width());
+    const QHeaderView* header = panel.TableView->horizontalHeader();
+    EXPECT_LE(header->sectionViewportPosition(MoonColumn) + header->sectionSize(MoonColumn),
+              panel.TableView->viewport()->width());
 
     // Hide the Moon's column and move the name right of RA, from the header's menu.
     {

@@ -3,6 +3,11 @@
 #include <iterator>
 
 #include "app/night/plan_run.h"
+#include "app/night/session.h"
+#include "astro/horizon.h"
+#include "planning/night.h"
+#include "planning/target_list.h"
+#include "planning/tonight.h"
 #include "app/night/tests/test_support.h"
 
 namespace {
@@ -116,6 +121,46 @@ TEST(PlanOutputs, CsvHoldsTheSamePlanAndAFailedWriteSaysSo)
     EXPECT_EQ(failed.Status, 1);
     EXPECT_EQ(failed.Out, run.Out);
     EXPECT_NE(failed.Err.find(missing), std::string::npos) << failed.Err;
+}
+
+}  // namespace
+
+namespace {
+
+// The plan of the five targets on 2010-5-15 under a global altitude limit and one target's own.
+TEST(PlanLimits, BlocksLieWhereTheLimitsHold)
+{
+    planning::RecordingMessageBoxes messages;
+    planning::RestrictionTableSet tables;
+    ASSERT_TRUE(night::LoadTables(ORVEL_DATA_DIR, tables, messages));
+    const planning::TargetList list = planning::ReadTargets(
+        "name,ra,dec,min_alt\n"
+        "Eta Carinae,10 45 3.6,-59 41 4,\n"
+        "Omega Cen,13 26 47,-47 28 46,\n"
+        "Alpha Cen,14 39 36,-60 50 2,\n"
+        "Antares,16 29 24,-26 25 55,60\n"
+        "Sgr A*,17 45 40,-29 0 28,\n",
+        "limits.csv");
+    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(list.Targets);
+    const std::optional<planning::TonightDates> tonight =
+        planning::ComputeTonightDates(2010, 5, 15, astro::SiteLongitudeWest, messages);
+    ASSERT_TRUE(tonight);
+    const planning::NightInterval night = planning::FindNauticalNight(
+        tonight->TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
+    planning::ObservingLimits limits;
+    limits.MinAltitude = 45;
+    std::vector<std::size_t> accepted;
+    const scheduling::PlanInput input =
+        night::PlanInputFor(targets, tonight->TonightJd, night, tables, {}, &accepted, limits);
+    const scheduling::Plan plan = scheduling::PlanNight(input);
+    ASSERT_FALSE(plan.Blocks.empty());
+    for (const scheduling::PlanBlock& block : plan.Blocks) {
+        const double floor = targets[accepted[block.Target]].Name == "Antares" ? 60 : 45;
+        SCOPED_TRACE(targets[accepted[block.Target]].Name);
+        // The interval ends are found to within a second: a hundredth of a degree at most.
+        EXPECT_GE(block.StartAltitude, floor - 0.01);
+        EXPECT_GE(block.EndAltitude, floor - 0.01);
+    }
 }
 
 }  // namespace
