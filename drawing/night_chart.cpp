@@ -465,6 +465,41 @@ NightChartLayout ComputeNightChartLayout(Canvas& canvas, const NightChartPicture
     return layout;
 }
 
+int NightChartTopRowsWidth(Canvas& canvas, const NightChartPicture& picture)
+{
+    const NightChartData& data = *picture.Data;
+    const int widest = std::max({picture.Title.empty() ? 0 : canvas.TextWidth(picture.Title),
+                                 canvas.TextWidth(MoonCaption(data)),
+                                 LegendWidth(canvas, Legend(data))});
+    return Pad + widest + Pad;
+}
+
+ChartSize SmallestNightChart(Canvas& canvas, const std::string& longestTitle)
+{
+    // Every legend entry, the longest caption: rise and set both, the widest numbers.
+    NightChartData data;
+    data.Sky.MoonIlluminated = 1;
+    data.Sky.MoonRiseJd = 2451545.0 + 20.0 / 24;  // 20:00 UT
+    data.Sky.MoonSetJd = 2451545.0 + 20.5 / 24;   // 20:30 UT
+    data.MoonSeparationAtMidnight = 180;
+    data.Target = planning::ChartTarget{};
+    data.Target->Usable = std::vector<planning::JdSpan>{};
+    data.LimitAltitudes = {30};
+
+    NightChartPicture picture;
+    picture.Data = &data;
+    picture.Title = longestTitle;
+    picture.UtcOffsetSeconds = [](double) { return 0; };
+    picture.Lane = {LaneBlock{}};
+    picture.Width = NightChartTopRowsWidth(canvas, picture);
+    // The rows above and below the plot do not depend on the height: take them at a height
+    // that surely holds them, then give the plot its least.
+    picture.Height = 10000;
+    const NightChartLayout tall = ComputeNightChartLayout(canvas, picture);
+    const int plotHeight = tall.Plot.Bottom - tall.Plot.Top;
+    return {picture.Width, picture.Height - (plotHeight - MinimumChartPlotHeight)};
+}
+
 NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& picture)
 {
     const NightChartLayout layout = ComputeNightChartLayout(canvas, picture);

@@ -98,6 +98,20 @@ std::string MoonCaption(const planning::NightChartData& data);
 // the Moon.
 std::vector<std::string> LegendEntries(const planning::NightChartData& data);
 
+// The smallest canvas on which the chart's top rows fit whole: the title (the longest the
+// caller can make), the Moon's caption at its longest ("Moon: 100% illuminated, rises .., sets
+// .., 180 deg from the target at midnight") and the legend with every entry, on a row of its
+// own, with the lane and the local-time row, and a plot of at least MinimumChartPlotHeight
+// pixels below them. Wider and taller canvases fit them too.
+inline constexpr int MinimumChartPlotHeight = 48;
+struct ChartSize {
+    int Width = 0, Height = 0;
+};
+ChartSize SmallestNightChart(Canvas& canvas, const std::string& longestTitle);
+// The widest of the chart's top rows on that canvas, in pixels with the margins: what must fit
+// in its width.
+int NightChartTopRowsWidth(Canvas& canvas, const NightChartPicture& picture);
+
 // Paints the whole chart; returns its layout (for the mouse readout and the caption's tooltip).
 NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& picture);
 

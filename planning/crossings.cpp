@@ -104,6 +104,12 @@ std::optional<double> ExitBoundary(const RestrictionTable& table, double dec)
     return std::nullopt;
 }
 
+bool InCrossingSearchDomain(const TargetNight& night)
+{
+    return astro::InSearchDomain(night.NightStartJd) && astro::InSearchDomain(night.NightEndJd) &&
+           std::fabs(night.TargetRa) <= MaxSearchRa;
+}
+
 double BoundaryInSearchRange(double boundaryHa, CrossingMode mode)
 {
     if (!(std::fabs(boundaryHa) <= FarBoundary)) return boundaryHa;
@@ -118,15 +124,16 @@ double BoundaryInSearchRange(double boundaryHa, CrossingMode mode)
 double CrossingSearchPlain(double boundaryHa, CrossingMode mode, const TargetNight& night)
 {
     boundaryHa = BoundaryInSearchRange(boundaryHa, mode);
+    if (!InCrossingSearchDomain(night)) return NotSet;
     double prev = NotSet;
     double cross = NotSet;
     double t = night.NightStartJd - CrossingSearchStep;
-    for (;;) {
+    for (double step = 1;; ++step) {
         t += CrossingSearchStep;
         const double h = ReducedHourAngle(TargetHourAngle(t, night), mode);
         if (IsSet(prev) && CrossesBetween(prev, h, boundaryHa)) cross = t - CrossingHalfStep;
         prev = h;
-        if (t > night.NightEndJd || IsSet(cross)) break;
+        if (t > night.NightEndJd || IsSet(cross) || step > MaxCrossingSearchSteps) break;
     }
     return cross;
 }
@@ -180,7 +187,7 @@ public:
     std::size_t Last = 0;
 
 private:
-    static constexpr double MaxSteps = 1e6;  // a hundred days
+    static constexpr double MaxSteps = MaxCrossingSearchSteps;
     // The mean sidereal rate of the sidereal time's formula, in degrees a UT day and a step.
     static constexpr double SiderealDegreesPerDay = 360 * 1.0027379093;
     static constexpr double StepDegrees = SiderealDegreesPerDay * CrossingSearchStep;
@@ -203,9 +210,7 @@ double CrossingSearch(double boundaryHa, CrossingMode mode, const TargetNight& n
     boundaryHa = BoundaryInSearchRange(boundaryHa, mode);
     // The plain test's hour angles stay within (-720, 360]: a boundary beyond is never met.
     if (!(std::fabs(boundaryHa) <= FarBoundary)) return NotSet;
-    if (!std::isfinite(night.NightStartJd) || !std::isfinite(night.NightEndJd) ||
-        !std::isfinite(night.TargetRa))
-        return CrossingSearchPlain(boundaryHa, mode, night);
+    if (!InCrossingSearchDomain(night)) return NotSet;
 
     const CrossingSteps steps(night);
     if (steps.Last == 0) return NotSet;

@@ -24,6 +24,18 @@ inline constexpr double CrossingSearchStep = 0.0001;
 inline constexpr double CrossingHalfStep = 0.00005;
 inline constexpr double NoCrossing = -999;
 
+// The searches' domain. Outside it every search finds no crossing:
+// - both ends of the night lie in astro::InSearchDomain;
+// - the right ascension lies within +-MaxSearchRa degrees (a turn more or less is the same
+//   place; far beyond, whole turns no longer resolve in double precision);
+// - at most MaxCrossingSearchSteps steps are taken, a hundred days: a crossing that can happen
+//   at all happens within the first day, so a longer night changes nothing but the work.
+inline constexpr double MaxSearchRa = 1e6;
+inline constexpr double MaxCrossingSearchSteps = 1e6;
+
+struct TargetNight;
+bool InCrossingSearchDomain(const TargetNight& night);
+
 // 15 x the local mean sidereal time at a Julian date, in degrees [0, 360): the hour angle of
 // right ascension 0.
 double SiderealHourAngle(double jd, double longitudeWest);
@@ -47,7 +59,7 @@ double BoundaryInSearchRange(double boundaryHa, CrossingMode mode);
 // The definition of the crossing search: steps through the night from NightStartJd in
 // 0.0001-day steps of a running sum until the hour angle passes boundaryHa (brought into the
 // search's range first); returns the middle of that step as a JD, or -999 when no crossing is
-// found.
+// found. It stops after MaxCrossingSearchSteps + 1 steps.
 double CrossingSearchPlain(double boundaryHa, CrossingMode mode, const TargetNight& night);
 
 // CrossingSearchPlain, bit for bit, from a few sidereal times instead of one per step: only the

@@ -52,6 +52,7 @@ bool CrossesAt(const NightSteps& steps, std::size_t i, double boundaryHa, Crossi
 NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double longitudeWest)
 {
     NightSteps steps;
+    if (!astro::InSearchDomain(nightStartJd) || !astro::InSearchDomain(nightEndJd)) return steps;
     double turns = 0;  // degrees added for the wraps of the sidereal time so far
     double t = nightStartJd - SearchStep;
     for (;;) {
@@ -61,7 +62,7 @@ NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double long
         steps.Jd.push_back(t);
         steps.HaBase.push_back(base);
         steps.Unwrapped.push_back(base + turns);
-        if (t > nightEndJd) break;
+        if (t > nightEndJd || static_cast<double>(steps.Size()) > MaxCrossingSearchSteps) break;
     }
     return steps;
 }
@@ -71,7 +72,8 @@ double FastCrossingSearch(double boundaryHa, CrossingMode mode, double targetRa,
 {
     boundaryHa = BoundaryInSearchRange(boundaryHa, mode);
     const std::size_t n = steps.Size();
-    if (n < 2 || !(std::fabs(boundaryHa) <= FarBoundary)) return NotSet;
+    if (n < 2 || !(std::fabs(boundaryHa) <= FarBoundary) || !(std::fabs(targetRa) <= MaxSearchRa))
+        return NotSet;
 
     // Steps whose unwrapped hour angle lies near boundaryHa + 360 k, for each k in reach, in
     // order of time; the first of them whose exact test passes is the crossing.

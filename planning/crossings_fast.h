@@ -22,10 +22,13 @@ struct NightSteps {
     std::size_t Size() const { return Jd.size(); }
 };
 
+// None when either end lies outside astro::InSearchDomain; at most MaxCrossingSearchSteps + 1,
+// as the search stops there.
 NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double longitudeWest);
 
 // CrossingSearch for a target of right ascension targetRa (degrees) over the night's steps:
-// the middle of the crossing step as a JD, or -999 when no crossing is found.
+// the middle of the crossing step as a JD, or -999 when no crossing is found (also outside the
+// searches' domain, see planning/crossings.h).
 double FastCrossingSearch(double boundaryHa, CrossingMode mode, double targetRa,
                           const NightSteps& steps);
 

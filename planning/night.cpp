@@ -67,6 +67,7 @@ double SunAltitude(double jd, double longitudeWest, double latitude)
 NightInterval FindNauticalNightPlain(double tonightJd, double longitudeWest, double latitude)
 {
     NightInterval night;
+    if (!astro::InSearchDomain(tonightJd)) return night;
     double searchJd = tonightJd - HalfDay;
     double prevSunAltitude = NotSet;
     do {
@@ -230,6 +231,7 @@ std::optional<std::pair<std::size_t, SunPlace>> NightSteps::FirstCrossingAfter(s
 NightInterval FindNauticalNight(double tonightJd, double longitudeWest, double latitude,
                                 NightSearchWork* work)
 {
+    if (!astro::InSearchDomain(tonightJd)) return {};
     NightSearchWork unused;
     NightSteps steps(tonightJd, longitudeWest, latitude, work ? *work : unused);
     NightInterval night;

@@ -24,7 +24,8 @@ double SunAltitude(double jd, double longitudeWest, double latitude);
 // The definition of the night: steps through the day centred on tonightJd (local noon to local
 // noon) in NightSearchStep steps of a running sum and takes the first two crossings of
 // SunAltitudeLimit, each at the middle of its step. Inclusive: an altitude exactly on the limit
-// ends the evening, and the step after it is taken as the morning.
+// ends the evening, and the step after it is taken as the morning. Finds nothing for a
+// tonightJd outside astro::InSearchDomain.
 NightInterval FindNauticalNightPlain(double tonightJd, double longitudeWest, double latitude);
 
 // What a fast night search did: the Sun places it worked out, and the brackets it had to step

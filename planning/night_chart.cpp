@@ -32,7 +32,8 @@ bool Inside(const std::vector<JdSpan>& spans, double jd)
 std::vector<double> ChartSampleTimes(double startJd, double endJd)
 {
     if (!(endJd > startJd)) return {startJd};
-    const int steps = std::max(1, static_cast<int>(std::ceil((endJd - startJd) / ChartSampleStep)));
+    const double wanted = std::ceil((endJd - startJd) / ChartSampleStep);
+    const int steps = wanted > ChartMaxSamples ? ChartMaxSamples : std::max(1, int(wanted));
     const double step = (endJd - startJd) / steps;
     std::vector<double> times(steps + 1);
     for (int i = 0; i < steps; ++i) times[i] = startJd + i * step;
@@ -58,6 +59,8 @@ NightSky ComputeNightSky(double tonightJd, const NightInterval& night, double lo
     sky.Latitude = latitude;
     sky.Night = night;
     sky.Sun = FindTwilight(tonightJd, longitudeWest, latitude);
+    // Outside the searches' years there is no night to show, and nothing of the Moon either.
+    if (!astro::InSearchDomain(tonightJd)) return sky;
 
     sky.Moon = MoonCurve(sky.Sun.SpanStartJd, sky.Sun.SpanEndJd, longitudeWest, latitude);
     sky.MoonIlluminated = astro::MoonIlluminatedFraction(tonightJd);

@@ -82,6 +82,9 @@ struct NightChartData {
 };
 
 // Times of the curves' samples: the span's ends and equal steps of at most ChartSampleStep.
+// A span of more than ChartMaxSamples steps (two days; a night's chart spans at most one) is
+// cut into ChartMaxSamples longer steps, so that the work stays bounded for any span.
+inline constexpr int ChartMaxSamples = 960;
 std::vector<double> ChartSampleTimes(double startJd, double endJd);
 
 // The Moon's topocentric altitude at ChartSampleTimes(startJd, endJd).
@@ -89,6 +92,7 @@ std::vector<AltitudePoint> MoonCurve(double startJd, double endJd, double longit
                                      double latitude);
 
 // The night's part of the chart for local midnight tonightJd and the main window's night.
+// Outside astro::InSearchDomain only the (empty) twilight is filled in.
 NightSky ComputeNightSky(double tonightJd, const NightInterval& night, double longitudeWest,
                          double latitude);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "astro/caltime.h"
 #include "planning/night.h"
 
 namespace planning {
@@ -44,6 +45,13 @@ Twilight FindTwilight(double tonightJd, double longitudeWest, double latitude)
 {
     const double dayStart = tonightJd - HalfDay;
     const double dayEnd = tonightJd + HalfDay;
+    if (!astro::InSearchDomain(tonightJd)) {
+        // No crossing and no shade: the span alone, as for a Sun that neither sets nor rises.
+        Twilight none;
+        none.SpanStartJd = dayStart;
+        none.SpanEndJd = dayEnd;
+        return none;
+    }
     const int steps = static_cast<int>(std::ceil((dayEnd - dayStart) / ScanStep));
 
     std::vector<double> times(steps + 1), altitudes(steps + 1);

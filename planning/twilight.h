@@ -41,7 +41,8 @@ struct Twilight {
 
 // Searches the day centred on tonightJd (local noon to local noon, as the nautical night's
 // search does) for the first downward crossing of each limit and the first upward crossing
-// after it, with the planner's own Sun (planning::SunAltitude).
+// after it, with the planner's own Sun (planning::SunAltitude). Outside astro::InSearchDomain it
+// finds no crossing and no band; the span is then the day searched.
 Twilight FindTwilight(double tonightJd, double longitudeWest, double latitude);
 
 }  // namespace planning

@@ -17,11 +17,16 @@ namespace {
 
 constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
 
-void Paint(QPainter& painter, const drawing::NightChartPicture& picture)
+QFont ChartFont()
 {
     QFont font = ui::DesignFont();
     font.setStyleStrategy(QFont::NoAntialias);
-    ui::QtCanvas canvas(painter, font);
+    return font;
+}
+
+void Paint(QPainter& painter, const drawing::NightChartPicture& picture)
+{
+    ui::QtCanvas canvas(painter, ChartFont());
     drawing::PaintNightChart(canvas, picture);
 }
 
@@ -58,6 +63,21 @@ std::string ChartTitle(const PlannerState& state)
                             state.Tonight.EveningYear, state.Tonight.EveningMonth,
                             state.Tonight.EveningDay) +
            target;
+}
+
+drawing::ChartSize SmallestChartSize()
+{
+    PlannerState longest;
+    longest.Tonight.EveningYear = 2099;
+    longest.Tonight.EveningMonth = 12;
+    longest.Tonight.EveningDay = 31;
+    longest.Entry.TargetValid = true;
+    longest.RaText = "23 59 59";
+    longest.DecText = "-88 59 59";
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ui::QtCanvas canvas(painter, ChartFont());
+    return drawing::SmallestNightChart(canvas, ChartTitle(longest));
 }
 
 std::optional<std::string> SaveChartPng(const drawing::NightChartPicture& picture,

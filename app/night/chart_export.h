@@ -20,6 +20,10 @@ planning::NightChartData ChartDataFor(const PlannerState& state,
 // "Observatory La Silla, ORVEL - evening 2010-05-15 - target 5 35 17, -5 23 28".
 std::string ChartTitle(const PlannerState& state);
 
+// The smallest chart file on which the title, the Moon's caption and the legend fit whole, in
+// the files' font, for the longest title the tool writes (a target at 23 59 59, -88 59 59).
+drawing::ChartSize SmallestChartSize();
+
 // Writes the chart's picture (its Width and Height) into a file; the reason when it cannot.
 std::optional<std::string> SaveChartPng(const drawing::NightChartPicture& picture,
                                         const std::string& file);

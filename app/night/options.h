@@ -21,8 +21,8 @@ inline constexpr int MaximumOuterWidth = 10000;  // pixels
 inline constexpr int MaximumNights = 3660;       // about ten years of evenings
 inline constexpr int DefaultChartWidth = 900;    // pixels of the night chart's files
 inline constexpr int DefaultChartHeight = 432;
-inline constexpr int MinimumChartWidth = 240;    // below these the rows crowd out the plot
-inline constexpr int MinimumChartHeight = 160;
+inline constexpr int MinimumChartWidth = 452;    // measured: SmallestChartSize()
+inline constexpr int MinimumChartHeight = 178;
 inline constexpr int MaximumChartSide = 10000;
 
 struct Options {

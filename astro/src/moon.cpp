@@ -2,6 +2,8 @@
 // the frame of date and the apparent sidereal time, epv00 for the Sun.
 #include "astro/moon.h"
 
+#include "astro/caltime.h"
+
 #include <erfa.h>
 #include <erfam.h>
 
@@ -29,6 +31,8 @@ constexpr double FrameStepDays = 0.25;
 // a second.
 constexpr double RiseSetStepDays = 10.0 / 1440.0;
 constexpr double RiseSetToleranceDays = 0.5 / 86400.0;
+// Ten minutes halved to half a second takes 11 halvings; the cap only guards the loop.
+constexpr int MaxRiseSetHalvings = 64;
 
 // Small vector helpers on const data (ERFA's own take non-const arrays).
 double Dot(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -194,13 +198,15 @@ double MoonSeparation(double jd, double raJ2000, double decJ2000, double longitu
 MoonRiseSet MoonRiseAndSet(double jd0, double jd1, double longitudeWest, double latitude,
                            double heightMetres) {
     MoonRiseSet result;
-    if (!(jd1 > jd0)) return result;
+    if (!(jd1 > jd0) || !InSearchDomain(jd0) || !InSearchDomain(jd1) ||
+        jd1 - jd0 > MaxRiseSetSpanDays)
+        return result;
     auto isUp = [&](double jd) {
         return MoonAltitude(jd, longitudeWest, latitude, heightMetres) >= 0.0;
     };
     // Halves [lo, hi], over which the Moon goes from upAtLo to its opposite, to the crossing.
     auto crossing = [&](double lo, double hi, bool upAtLo) {
-        while (hi - lo > RiseSetToleranceDays) {
+        for (int i = 0; i < MaxRiseSetHalvings && hi - lo > RiseSetToleranceDays; ++i) {
             const double mid = 0.5 * (lo + hi);
             (isUp(mid) == upAtLo ? lo : hi) = mid;
         }

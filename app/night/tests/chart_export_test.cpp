@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QXmlStreamReader>
 
+#include "app/night/chart_export.h"
+#include "app/night/options.h"
 #include "app/night/tests/test_support.h"
 #include "drawing/night_chart.h"
 
@@ -97,6 +99,30 @@ TEST(ChartExport, UnwritableFileIsReportedAndTheReportFollows)
         EXPECT_EQ(run.Status, 1);
         EXPECT_NE(run.Err.find("/nonexistent/dir/chart"), std::string::npos) << run.Err;
         EXPECT_EQ(run.Out, RunTool({"--evening", "2010-5-15", "--dir", ORVEL_DATA_DIR}).Out);
+    }
+}
+
+// The smallest chart is measured, not guessed: the title, the Moon's caption and the legend fit
+// whole in the files' font on it, and the tool takes that size and refuses one pixel less.
+TEST(ChartExport, SmallestSizeIsWhereTheTitleCaptionAndLegendFit)
+{
+    const drawing::ChartSize smallest = night::SmallestChartSize();
+    EXPECT_EQ(smallest.Width, night::MinimumChartWidth);
+    EXPECT_EQ(smallest.Height, night::MinimumChartHeight);
+
+    const std::string file = (TempDir("chart_smallest") / "chart.png").string();
+    const std::string size = std::to_string(night::MinimumChartWidth) + "x" +
+                             std::to_string(night::MinimumChartHeight);
+    const std::string narrower = std::to_string(night::MinimumChartWidth - 1) + "x" +
+                                 std::to_string(night::MinimumChartHeight);
+    const std::string lower = std::to_string(night::MinimumChartWidth) + "x" +
+                              std::to_string(night::MinimumChartHeight - 1);
+    for (const auto& [asked, status] : {std::pair{size, 0}, {narrower, 2}, {lower, 2}}) {
+        SCOPED_TRACE(asked);
+        const ToolRun run = RunTool({"--evening", "2024-3-20", "--ra", "23 59 59", "--dec",
+                                     "-60 59 59", "--min-altitude", "30", "--chart-png", file,
+                                     "--chart-size", asked, "--dir", ORVEL_DATA_DIR});
+        EXPECT_EQ(run.Status, status) << run.Err;
     }
 }
 

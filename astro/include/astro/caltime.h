@@ -17,6 +17,20 @@ inline constexpr const char* JulianDateRangeMessage = "Computes JD only between 
 
 // Every function takes finite arguments; the domain of each is stated with it.
 
+// The span the night's searches work in: the years JulianDate takes, 1801 to 2099, and a year
+// either side for the nights and Moon spans that reach over their edges. Outside it the searches
+// (the night, the twilight, the Moon's rise and set, the crossing steps) find nothing: far from
+// it their steps no longer move a Julian date in double precision, and their series are meant
+// for a few centuries around J2000 anyway.
+inline constexpr double SearchDomainStartJd = 2378496.5;  // 1800-01-01 0h UT
+inline constexpr double SearchDomainEndJd = 2488434.5;    // 2101-01-01 0h UT
+
+// Whether a Julian date lies in [SearchDomainStartJd, SearchDomainEndJd]; false for a NaN.
+constexpr bool InSearchDomain(double jd)
+{
+    return jd >= SearchDomainStartJd && jd <= SearchDomainEndJd;
+}
+
 // +1 when x >= 0 (zero included), -1 otherwise (also for a NaN).
 int Sign(double x);
 

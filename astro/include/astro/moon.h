@@ -66,7 +66,9 @@ double MoonSeparation(const MoonDirection& moon, double raJ2000, double decJ2000
 // The first rise and the first set of the Moon's centre (topocentric altitude crossing 0
 // degrees upward for a rise, downward for a set; no refraction) in [jd0, jd1], as Julian dates
 // good to about a second. Either is empty when it does not happen in the span, both when
-// jd1 <= jd0. The work grows with the span, which is meant to be a night or a few days.
+// jd1 <= jd0, when either end lies outside InSearchDomain, or when the span is longer than
+// MaxRiseSetSpanDays. The work grows with the span, which is meant to be a night or a few days.
+inline constexpr double MaxRiseSetSpanDays = 400;
 struct MoonRiseSet {
     std::optional<double> rise;
     std::optional<double> set;
