@@ -36,7 +36,7 @@ std::vector<planning::TargetLine> RandomTargets(int count)
                                " " + std::to_string(sixty(random));
         const std::string dec = std::to_string(degrees(random)) + " " +
                                 std::to_string(sixty(random)) + " " + std::to_string(sixty(random));
-        lines.push_back({"t" + std::to_string(i), ra, dec, static_cast<std::size_t>(i + 1)});
+        lines.push_back({"t" + std::to_string(i), ra, dec, static_cast<std::size_t>(i + 1), {}});
     }
     return lines;
 }

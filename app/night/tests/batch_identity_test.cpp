@@ -123,11 +123,11 @@ TEST(BatchIdentity, SameBytesAsThePlainPath)
         for (int d = -85; d <= 85; d += 17) {
             const std::string ra = std::to_string(h) + " " + std::to_string(7 * h % 60) + " 5";
             const std::string dec = std::to_string(d) + " 30 0";
-            lines.push_back({"t" + std::to_string(h) + "_" + std::to_string(d), ra, dec, 0});
+            lines.push_back({"t" + std::to_string(h) + "_" + std::to_string(d), ra, dec, 0, {}});
         }
     }
-    lines.push_back({"on the outline, \"quoted\"", "6 0 0", "27 30 0", 0});
-    lines.push_back({"refused", "24 0 0", "-30", 0});
+    lines.push_back({"on the outline, \"quoted\"", "6 0 0", "27 30 0", 0, {}});
+    lines.push_back({"refused", "24 0 0", "-30", 0, {}});
     for (const planning::TargetLine& line : lines)
         list += planning::CsvField(line.Name) + "," + line.Ra + "," + line.Dec + "\n";
     const std::filesystem::path file = TempDir("batch_identity") / "targets.csv";
