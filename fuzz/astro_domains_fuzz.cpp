@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(angle > -180 && angle <= 180);
         const double frac = astro::FracPositive(a);
         FUZZ_CHECK(frac >= 0 && frac < 1);
-        const double lst = astro::LocalSiderealTime(a, b);
+        const double lst = astro::LocalSiderealTime(std::fmod(a, 1e100), b);
         FUZZ_CHECK(lst >= 0 && lst < 24);
         double azimuth, altitude;
         astro::EquatorialToHorizontal(a, b, c, azimuth, altitude);

@@ -50,8 +50,9 @@ double JulianDate(int year, int month, double day, MessageSink& messages);
 void CalendarFromMjd(double mjd, int& day, int& month, int& year, double& hours);
 
 // Local mean sidereal time in hours [0, 24) for an MJD (UT) and a longitude in degrees west.
-// Any finite MJD and longitude give a result in [0, 24); the IAU 1982 formula it evaluates is
-// meant for a few centuries around J2000.
+// Any MJD of magnitude below 1e100 and any finite longitude give a result in [0, 24); beyond,
+// the formula's cubic term overflows and the result is NaN. The IAU 1982 formula it evaluates
+// is meant for a few centuries around J2000.
 double LocalSiderealTime(double mjd, double longitudeWest);
 
 }  // namespace astro
