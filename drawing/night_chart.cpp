@@ -301,8 +301,9 @@ void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartP
         const LaneBlock& block = picture.Lane[i];
         const PixelRect bar = LaneBar(layout, block);
         if (bar.Right <= bar.Left) continue;
-        canvas.SetBrushColor(block.Position == planning::MountPosition::Main ? MainReachColor
-                                                                             : ReverseReachColor);
+        canvas.SetBrushColor(picture.LaneStale ? StaleLaneColor
+                             : block.Position == planning::MountPosition::Main ? MainReachColor
+                                                                               : ReverseReachColor);
         canvas.FillRect(bar.Left, bar.Top, bar.Right, bar.Bottom);
         if (canvas.TextWidth(block.Name) + 4 <= bar.Right - bar.Left)
             canvas.TextOut(bar.Left + 2, lane.Top + (lane.Bottom - lane.Top - textHeight) / 2,

@@ -100,10 +100,6 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     FromNowChk->setToolTip(
         QStringLiteral("Start the plan at the current time (when the evening shown is tonight)"));
     FromNowChk->setGeometry(ButtonWidth + 6, RowHeight + 6, ButtonWidth, RowHeight);
-    // The plan is not computed in the window yet (orvel_night --plan makes it): until it is,
-    // the two controls that would start it stay hidden rather than doing nothing.
-    PlanBtn->hide();
-    FromNowChk->hide();
     TelescopeBtn = new QPushButton(QStringLiteral("Telescope\u2026"), this);
     TelescopeBtn->setToolTip(QStringLiteral(
         "Flip time, slew rate, overhead per target and the default duration of a target"));
@@ -497,6 +493,21 @@ void TargetPanel::TimeFormatBoxChange()
     Model->SetTimeStyle({*format, SiteUtcOffsets()});
     FitColumnWidths(true);
     if (OnTimeStyleChanged) OnTimeStyleChanged();
+}
+
+void TargetPanel::SelectTarget(std::size_t index)
+{
+    if (index >= Model->Table().Size()) return;
+    const QModelIndex source = Model->index(static_cast<int>(index), 0);
+    QModelIndex shown = Proxy->mapFromSource(source);
+    if (!shown.isValid()) {
+        // Hidden by the filter: the whole list again, so that the row can be shown.
+        FilterEdit->clear();
+        shown = Proxy->mapFromSource(source);
+    }
+    if (!shown.isValid()) return;
+    TableView->selectRow(shown.row());
+    TableView->scrollTo(TableView->currentIndex().isValid() ? TableView->currentIndex() : shown);
 }
 
 void TargetPanel::ChooseRow(const QModelIndex& proxyIndex)

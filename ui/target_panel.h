@@ -89,6 +89,9 @@ public:
     // Reads a targets file into the list. A file that cannot be taken keeps the previous list and
     // says why in an error box; skipped lines are told in one message. False when not taken.
     bool LoadFile(const std::string& fileName);
+    // Selects the row of the list's target `index` and scrolls it into view (clearing a filter
+    // that hides it); the row then becomes the target as a click makes it.
+    void SelectTarget(std::size_t index);
     // Writes the rows shown, in their order, as the batch's CSV for the night shown.
     bool ExportFile(const std::string& fileName);
     void SetNight(const planning::RestrictionTableSet& tables, planning::TableNight night);

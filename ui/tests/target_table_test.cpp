@@ -462,7 +462,7 @@ TEST(TargetTable, HeadersSayTheirUnitsAndColumnsAreHiddenMovedAndRemembered)
                            "Name", "RA", "Dec", "\u2713", "Main", "Main UT [h]", "Main [h]",
                            "Reverse", "Reverse UT [h]", "Reverse [h]", "Either [h]",
                            "Highest alt [\u00b0]", "Highest UT [h]", "Moon dist [\u00b0]",
-                           "Usable [h]", "Usable UT [h]"}));
+                           "Usable [h]", "Usable UT [h]", "#", "Start", "End", "Pos", "Plan"}));
     // The valid column is a narrow mark; in a 1920 pixel wide window every column up to the
     // Moon's shows without scrolling (the usable ones follow it).
     EXPECT_LE(panel.TableView->columnWidth(ValidColumn), 24);
