@@ -39,10 +39,11 @@ scheduling::PlanParameters PlanParametersOf(const TelescopeParameters& telescope
 // their index in the list.
 SessionPlan PlanList(const ListPlanRequest& request);
 
-// Plans of lists with more accepted targets than this take more than about 100 ms on the
-// planner's machine (the input's usable intervals and the heuristic, measured): the window
+// Plans of lists with more accepted targets than this may take more than 100 ms (the usable
+// intervals and the heuristic; BM_ListPlan: 5,000 targets 33 ms, 10,000 targets 88 ms of CPU
+// on the development machine, the heuristic's share growing faster than the list): the window
 // makes them on another thread and marks the plan shown out of date meanwhile.
-inline constexpr std::size_t SlowPlanTargets = 2000;
+inline constexpr std::size_t SlowPlanTargets = 5000;
 std::size_t AcceptedCount(const std::vector<planning::PreparedTarget>& targets);
 
 // The plan as the table's cells, one per listed target (listSize of them).
