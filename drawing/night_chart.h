@@ -55,7 +55,8 @@ struct NightChartPicture {
     // Greenwich); empty when the zone is not known, and the chart then has no local-time row.
     std::function<int(double jd)> UtcOffsetSeconds;
     std::optional<double> NowJd;                  // the clock's instant, JD
-    // The plan's blocks in time order; the chart has a lane for them when there is any.
+    // The plan's blocks in time order (a bar too short for its name shows its number, from 1);
+    // the chart has a lane for them when there is any.
     std::vector<LaneBlock> Lane;
     bool LaneStale = false;  // the plan is out of date: its bars are greyed
 };

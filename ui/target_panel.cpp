@@ -252,12 +252,36 @@ QStringList TargetPanel::ColumnOrder() const
     return order;
 }
 
+bool TargetPanel::IsPlanColumn(int column)
+{
+    return Key(column).startsWith(QStringLiteral("plan_"));
+}
+
+bool TargetPanel::HiddenByChoice(int column) const
+{
+    return settings_.value(HiddenColumnsKey).toStringList().contains(Key(column));
+}
+
 QStringList TargetPanel::HiddenColumns() const
 {
+    // The plan's columns count as the user left them, not as hidden for want of a plan.
     QStringList hidden;
-    for (int column = 0; column < Model->columnCount(); ++column)
-        if (TableView->isColumnHidden(column)) hidden << Key(column);
+    for (int column = 0; column < Model->columnCount(); ++column) {
+        const bool byChoice = !planShown_ && IsPlanColumn(column)
+                                  ? HiddenByChoice(column)
+                                  : TableView->isColumnHidden(column);
+        if (byChoice) hidden << Key(column);
+    }
     return hidden;
+}
+
+void TargetPanel::SetPlanShown(bool shown)
+{
+    if (shown == planShown_) return;
+    planShown_ = shown;
+    for (int column = 0; column < Model->columnCount(); ++column)
+        if (IsPlanColumn(column))
+            TableView->setColumnHidden(column, !shown || HiddenByChoice(column));
 }
 
 void TargetPanel::SaveColumns()
@@ -282,7 +306,7 @@ void TargetPanel::RestoreColumns()
     int shown = 0;
     for (int column = 0; column < Model->columnCount(); ++column) {
         const bool hide = hidden.contains(Key(column));
-        TableView->setColumnHidden(column, hide);
+        TableView->setColumnHidden(column, hide || (IsPlanColumn(column) && !planShown_));
         shown += hide ? 0 : 1;
     }
     if (shown == 0) TableView->setColumnHidden(0, false);  // never an empty table
@@ -290,12 +314,13 @@ void TargetPanel::RestoreColumns()
 
 void TargetPanel::DefaultColumns()
 {
+    settings_.setValue(HiddenColumnsKey, QStringList{});  // no column hidden by choice
     QHeaderView* header = TableView->horizontalHeader();
     {
         const QSignalBlocker quiet(header);
         for (int column = 0; column < Model->columnCount(); ++column) {
             header->moveSection(header->visualIndex(column), column);
-            TableView->setColumnHidden(column, false);
+            TableView->setColumnHidden(column, IsPlanColumn(column) && !planShown_);
         }
     }
     FitColumnWidths();
@@ -312,9 +337,12 @@ QMenu* TargetPanel::ColumnMenu(int column)
         const auto& described = planning::TargetColumns()[static_cast<std::size_t>(logical)];
         QAction* action = menu->addAction(QString::fromUtf8(described.Title));
         action->setCheckable(true);
-        action->setChecked(!TableView->isColumnHidden(logical));
+        // The plan's columns wait for a plan: their entries say whether they will show then.
+        const bool waiting = IsPlanColumn(logical) && !planShown_;
+        action->setChecked(waiting ? !HiddenByChoice(logical)
+                                   : !TableView->isColumnHidden(logical));
         // The last column shown stays: a table without columns could not bring this menu back.
-        action->setEnabled(TableView->isColumnHidden(logical) || shown > 1);
+        action->setEnabled(!waiting && (TableView->isColumnHidden(logical) || shown > 1));
         connect(action, &QAction::toggled, this, [this, logical](bool on) {
             TableView->setColumnHidden(logical, !on);
             SaveColumns();

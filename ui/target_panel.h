@@ -104,6 +104,11 @@ public:
     void SaveBtnClick();
     void TimeFormatBoxChange();
 
+    // Whether a plan is shown: the plan's columns show only then (unless hidden by choice), so
+    // that the list looks as before until "Plan night".
+    void SetPlanShown(bool shown);
+    bool PlanShown() const { return planShown_; }
+
     // The header's context menu for the column at logical index `column` (-1: none under the
     // mouse): a checkable entry per column to show or hide it, "Move left" and "Move right" for
     // that column, and "Default columns". The caller owns it; every choice is remembered.
@@ -130,7 +135,12 @@ private:
     std::filesystem::path RememberedFolder(const char* key) const;
     void RememberFolderOf(const char* key, const std::string& fileName);
 
+    static bool IsPlanColumn(int column);
+    // Whether the user hid the column (as remembered), for a plan column while no plan shows.
+    bool HiddenByChoice(int column) const;
+
     QWidget* window_;
+    bool planShown_ = false;
     planning::MessageBoxes& messages_;
     QSettings& settings_;
     std::filesystem::path loadedFolder_;  // the folder of the list shown; empty before one

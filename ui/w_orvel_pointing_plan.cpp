@@ -152,6 +152,7 @@ void Tw_orvel_pointing::ShowPlan(std::optional<ui::SessionPlan> plan)
     const planning::TargetTable& table = panel.Model->Table();
     plan_ = std::move(plan);
     planStale_ = false;
+    panel.SetPlanShown(plan_.has_value());
     if (plan_) {
         panel.Model->SetPlan(ui::PlanEntries(*plan_, table.Size()));
         NightChart->SetLane(ui::PlanLane(*plan_, *table.Targets()));

@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "drawing/night_chart.h"
@@ -117,8 +119,20 @@ TEST(PlanWindow, PlanNightFillsTheColumnsTheLaneAndTheStatus)
     EXPECT_TRUE(planner.panel->FromNowChk->isVisible());
     EXPECT_FALSE(planner.main->ShownPlan());
     EXPECT_EQ(Cell(planner, 0, "plan_order"), "");
+    // The plan's columns show with a plan only; they are not hidden by choice meanwhile.
+    QTableView& view = *planner.panel->TableView;
+    const int orderColumn = planner.panel->Model->Column("plan_order");
+    const int reasonColumn = planner.panel->Model->Column("plan_reason");
+    EXPECT_TRUE(view.isColumnHidden(orderColumn));
+    EXPECT_TRUE(planner.panel->HiddenColumns().isEmpty());
     QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
     ASSERT_TRUE(planner.main->ShownPlan());
+    EXPECT_FALSE(view.isColumnHidden(orderColumn));
+    EXPECT_FALSE(view.isColumnHidden(reasonColumn));
+    // Beside the names, in view without scrolling.
+    EXPECT_LE(view.horizontalHeader()->sectionViewportPosition(reasonColumn) +
+                  view.horizontalHeader()->sectionSize(reasonColumn),
+              view.viewport()->width());
     const ui::SessionPlan plan = *planner.main->ShownPlan();
     ASSERT_GE(plan.Blocks.size(), 3u);
     EXPECT_EQ(plan.Blocks.size() + plan.Unscheduled.size(), 15u);  // the typo is refused
@@ -179,6 +193,20 @@ TEST(PlanWindow, PlanNightFillsTheColumnsTheLaneAndTheStatus)
     EXPECT_TRUE(planner.panel->TableView->selectionModel()->isRowSelected(current.row(), {}));
     EXPECT_EQ(planner.main->TargetRAedit->Text(),
               planner.panel->Model->Table().Target(target).RaText);
+
+    // A plan column hidden by choice stays hidden through a list without a plan and back.
+    {
+        std::unique_ptr<QMenu> menu(planner.panel->ColumnMenu(reasonColumn));
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Plan (why left out)")) action->trigger();
+    }
+    EXPECT_EQ(planner.panel->HiddenColumns(), QStringList{QStringLiteral("plan_reason")});
+    planner.panel->SetPlanShown(false);
+    EXPECT_TRUE(view.isColumnHidden(orderColumn));
+    EXPECT_EQ(planner.panel->HiddenColumns(), QStringList{QStringLiteral("plan_reason")});
+    planner.panel->SetPlanShown(true);
+    EXPECT_FALSE(view.isColumnHidden(orderColumn));
+    EXPECT_TRUE(view.isColumnHidden(reasonColumn));
 }
 
 // Once asked for, the plan follows the evening, the limits, the telescope parameters and the
@@ -365,6 +393,7 @@ TEST(Session, SavedPlanReopensAsTheSamePlan)
     EXPECT_FALSE(second.main->ShownPlan());
     EXPECT_TRUE(second.main->NightChart->Picture().Lane.empty());
     EXPECT_EQ(Cell(second, 0, "plan_order"), "");
+    EXPECT_TRUE(second.panel->TableView->isColumnHidden(second.panel->Model->Column("plan_order")));
 }
 
 TEST(Session, OpenedAtStartGivesTheEveningInPlaceOfTheClock)
