@@ -46,8 +46,16 @@ void Tw_orvel_pointing::SetUpPlanControls()
     QObject::connect(panel.PlanBtn, &QPushButton::clicked, this, [this] { PlanBtnClick(); });
     QObject::connect(panel.FromNowChk, &QCheckBox::clicked, this, [this] { FromNowChkClick(); });
     // A new list (loaded, dropped, opened with a session).
-    QObject::connect(panel.Model, &QAbstractItemModel::modelReset, this,
-                     [this] { PlanInputsChanged(); });
+    QObject::connect(panel.Model, &QAbstractItemModel::modelReset, this, [this] {
+        // A plan of the list before names other rows: it goes, also where the new list's plan
+        // waits for "Plan night".
+        if (plan_) {
+            plan_.reset();
+            TargetTablePanel->SetPlanShown(false);
+            NightChart->SetLane({});
+        }
+        PlanInputsChanged();
+    });
     NightChart->OnLaneBlockClick = [this](std::size_t block) { LaneBlockClick(block); };
     UpdateFromNowChk();
 }
@@ -165,7 +173,7 @@ void Tw_orvel_pointing::ShowPlan(std::optional<ui::SessionPlan> plan)
 
 void Tw_orvel_pointing::MarkPlanStale()
 {
-    planStale_ = plan_.has_value() || Planning();
+    planStale_ = true;
     TargetTablePanel->Model->SetPlanStale(planStale_);
     if (plan_)
         NightChart->SetLane(ui::PlanLane(*plan_, *TargetTablePanel->Model->Table().Targets()),

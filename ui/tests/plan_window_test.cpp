@@ -315,6 +315,16 @@ TEST(PlanWindow, SlowPlanMarkedOutOfDateUntilPlannedAgain)
     EXPECT_FALSE(planner.main->PlanStale());
     EXPECT_FALSE(greyed());
     EXPECT_EQ(*planner.main->ShownPlan(), FreshPlan(planner, Write("bright.csv", BrightSouth)));
+
+    // Another list: the plan of the old one names other rows and goes; the new one waits.
+    std::string shorter = BrightSouth;
+    shorter.resize(shorter.find("Peacock"));
+    ASSERT_TRUE(planner.panel->LoadFile(Write("shorter.csv", shorter)));
+    EXPECT_FALSE(planner.main->ShownPlan());
+    EXPECT_TRUE(planner.main->NightChart->Picture().Lane.empty());
+    EXPECT_TRUE(planner.main->PlanStale());
+    EXPECT_EQ(planner.panel->PlanStatusLbl->text(),
+              QStringLiteral("plan out of date \u2013 Plan night to refresh"));
 }
 
 TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
