@@ -145,7 +145,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     DatePicker = new ui::DatePopup(this, FirstCalendarYear, LastCalendarYear);
     NightChart = new ui::NightChartWidget(this);
     NightChart->SetUtcOffsets(ui::SiteUtcOffsets());
-    NightChart->NowTimer.OnTimer = [this] { NightChart->SetNow(planning::ClockJd(clock_, zone_)); };
+    NightChart->NowTimer.OnTimer = [this] {
+        NightChart->SetNow(planning::ClockJd(clock_, zone_));
+        UpdateFromNowChk();  // tonight may have become another evening
+    };
     PlaceNightChart();
 
     for (QWidget* w : std::initializer_list<QWidget*>{
