@@ -11,7 +11,9 @@
 #include "astro/horizon.h"
 #include "planning/night.h"
 #include "planning/observability.h"
+#include "planning/target_list.h"
 #include "scheduling/plan.h"
+#include "ui/list_plan.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ scheduling::PlanInput PlanInputOf(std::size_t count, bool farSouth)
         const planning::Observability o =
             planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
         if (o.EitherHours < 1) continue;
-        planning::TargetColumns columns;
+        struct planning::TargetColumns columns;  // the type, not the list's function
         columns.DurationMinutes = duration(rng);
         columns.Priority = priority(rng);
         input.Targets.push_back(scheduling::MakePlanTarget(
@@ -67,5 +69,32 @@ void BM_PlanExact12(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PlanExact12)->Unit(benchmark::kMillisecond);
+
+// The window's whole plan of a list of `count` targets (the usable intervals under an altitude
+// limit, then the plan), as "Plan night" makes it: lists whose plan takes more than 100 ms are
+// planned on another thread (ui::SlowPlanTargets).
+void BM_ListPlan(benchmark::State& state)
+{
+    std::mt19937 rng(2010);
+    std::uniform_int_distribution<int> hours(0, 23), minutes(0, 59), degrees(-85, 25);
+    std::string csv = "name,ra,dec\n";
+    for (long i = 0; i < state.range(0); ++i)
+        csv += "T" + std::to_string(i) + "," + std::to_string(hours(rng)) + " " +
+               std::to_string(minutes(rng)) + " 0," + std::to_string(degrees(rng)) + " " +
+               std::to_string(minutes(rng)) + " 0\n";
+    ui::ListPlanRequest request;
+    request.Targets = std::make_shared<const std::vector<planning::PreparedTarget>>(
+        planning::PrepareTargets(planning::ReadTargets(csv, "bench.csv").Targets));
+    request.TonightJd = 2455332.5 + astro::SiteLongitudeWest / 360.0;
+    request.Night = planning::FindNauticalNight(request.TonightJd, astro::SiteLongitudeWest,
+                                                astro::SiteLatitude);
+    request.Tables = bench::ShippedTables();
+    request.Limits.MinAltitude = 30;
+    for (auto _ : state) {
+        const ui::SessionPlan plan = ui::PlanList(request);
+        benchmark::DoNotOptimize(plan.Blocks.size());
+    }
+}
+BENCHMARK(BM_ListPlan)->Arg(500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

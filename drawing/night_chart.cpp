@@ -288,8 +288,8 @@ void PaintNightMark(Canvas& canvas, const NightChartLayout& layout,
         canvas.TextOut(picture.Width - Pad - airmassWidth, layout.NightMarkTop, "airmass");
 }
 
-// The plan's lane: a bar per block in its position's colour, the target's name on it where the
-// name fits, a mark between two blocks where the mount flips.
+// The plan's lane: a bar per block in its position's colour (grey while the plan is out of
+// date), the target's name on it where the name fits, else its number in the plan, a mark between two blocks where the mount flips.
 void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartPicture& picture)
 {
     const PixelRect& lane = layout.Lane;
@@ -301,12 +301,18 @@ void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartP
         const LaneBlock& block = picture.Lane[i];
         const PixelRect bar = LaneBar(layout, block);
         if (bar.Right <= bar.Left) continue;
-        canvas.SetBrushColor(block.Position == planning::MountPosition::Main ? MainReachColor
-                                                                             : ReverseReachColor);
+        canvas.SetBrushColor(picture.LaneStale ? StaleLaneColor
+                             : block.Position == planning::MountPosition::Main ? MainReachColor
+                                                                               : ReverseReachColor);
         canvas.FillRect(bar.Left, bar.Top, bar.Right, bar.Bottom);
-        if (canvas.TextWidth(block.Name) + 4 <= bar.Right - bar.Left)
+        // The name where it fits, else the block's place in the plan (the list's "#").
+        const std::string order = std::to_string(i + 1);
+        for (const std::string* label : {&block.Name, &order}) {
+            if (canvas.TextWidth(*label) + 4 > bar.Right - bar.Left) continue;
             canvas.TextOut(bar.Left + 2, lane.Top + (lane.Bottom - lane.Top - textHeight) / 2,
-                           block.Name);
+                           *label);
+            break;
+        }
         if (block.FlipBefore && i > 0) {
             // Midway between the end of the block before and the start of this one.
             const int x = layout.JdToX((picture.Lane[i - 1].EndJd + block.StartJd) / 2);

@@ -31,6 +31,8 @@ inline constexpr Color NowLineColor{230, 30, 30};
 inline constexpr Color GridColor{128, 128, 128};
 inline constexpr Color LimitLineColor{230, 120, 210};  // the observing limits' altitudes
 inline constexpr Color FlipMarkColor{170, 0, 120};
+// The lane's bars while the plan is out of date, whatever their position.
+inline constexpr Color StaleLaneColor{150, 150, 150};
 
 // One block of the night's plan on the lane above the chart: its time (JD), the position that
 // observes it (the bar's colour), the target's name, and whether the mount flips before it.
@@ -53,8 +55,10 @@ struct NightChartPicture {
     // Greenwich); empty when the zone is not known, and the chart then has no local-time row.
     std::function<int(double jd)> UtcOffsetSeconds;
     std::optional<double> NowJd;                  // the clock's instant, JD
-    // The plan's blocks in time order; the chart has a lane for them when there is any.
+    // The plan's blocks in time order (a bar too short for its name shows its number, from 1);
+    // the chart has a lane for them when there is any.
     std::vector<LaneBlock> Lane;
+    bool LaneStale = false;  // the plan is out of date: its bars are greyed
 };
 
 // Pixel rectangle, left <= x < Right, top <= y < Bottom.

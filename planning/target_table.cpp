@@ -177,6 +177,14 @@ void TargetTable::SetTargets(std::vector<PreparedTarget> targets)
     targets_ = std::make_shared<const std::vector<PreparedTarget>>(std::move(targets));
     rows_.clear();
     rowsCurrent_ = false;
+    plan_.clear();
+}
+
+bool TargetTable::SetPlan(std::vector<std::optional<TargetPlanEntry>> plan)
+{
+    if (!plan.empty() && plan.size() != targets_->size()) return false;
+    plan_ = std::move(plan);
+    return true;
 }
 
 void TargetTable::SetNight(const RestrictionTableSet& tables, TableNight night)
@@ -330,6 +338,35 @@ SortKey UsableIntervalsKey(const TableCell& cell)
     return spans.empty() ? SortKey{} : Number(spans.front().StartJd);
 }
 
+// The plan's columns: a block's order, start, end and position; a target left out, why.
+const TargetPlanEntry* Block(const TableCell& cell)
+{
+    return cell.Plan && cell.Plan->Order > 0 ? cell.Plan : nullptr;
+}
+const TargetPlanEntry* LeftOut(const TableCell& cell)
+{
+    return cell.Plan && cell.Plan->Order == 0 ? cell.Plan : nullptr;
+}
+
+// Blocks by their order, then the targets left out grouped by their reason (texts sort after
+// numbers), then the rows the plan does not name.
+SortKey PlanOrderKey(const TableCell& cell)
+{
+    if (const TargetPlanEntry* block = Block(cell)) return Number(block->Order);
+    if (const TargetPlanEntry* out = LeftOut(cell)) return Word(out->Reason);
+    return {};
+}
+
+std::string PlanOrderTip(const TableCell& cell)
+{
+    if (const TargetPlanEntry* out = LeftOut(cell)) return "Not in the plan: " + out->Reason;
+    if (!cell.Target.Entry.TargetValid) return "Refused: " + EntryRefusalText(cell.Target.Entry);
+    if (const TargetPlanEntry* block = Block(cell))
+        return "Block " + std::to_string(block->Order) +
+               (block->FlipBefore ? " of the plan, after a flip" : " of the plan");
+    return "";
+}
+
 std::vector<TargetColumn> MakeColumns()
 {
     using Cell = const TableCell&;
@@ -357,6 +394,30 @@ std::vector<TargetColumn> MakeColumns()
              return c.Target.Entry.TargetValid ? std::string("Accepted")
                                                : "Refused: " + EntryRefusalText(c.Target.Entry);
          }},
+        // The plan's columns, beside the names (shown while a plan is).
+        {"plan_order", "#", "Plan order (#)",
+         "Order in the plan (\"Plan night\"); a target left out says why in this cell's "
+         "tooltip",
+         30, CellLook::Number,
+         [](Cell c) { return Block(c) ? std::to_string(Block(c)->Order) : std::string(); },
+         PlanOrderKey, PlanOrderTip},
+        {"plan_start", "Start", "Plan start", "Start of the target's block in the plan, {time}",
+         52, CellLook::Number,
+         [](Cell c) { return Block(c) ? c.Times.Text(Block(c)->StartJd) : ""; },
+         [](Cell c) { return Block(c) ? Number(Block(c)->StartJd) : SortKey{}; }},
+        {"plan_end", "End", "Plan end", "End of the target's block in the plan, {time}", 52,
+         CellLook::Number, [](Cell c) { return Block(c) ? c.Times.Text(Block(c)->EndJd) : ""; },
+         [](Cell c) { return Block(c) ? Number(Block(c)->EndJd) : SortKey{}; }},
+        {"plan_position", "Pos", "Plan position",
+         "Mount position of the target's block in the plan: main or reverse", 52,
+         CellLook::Text,
+         [](Cell c) { return std::string(Block(c) ? PositionName(Block(c)->Position) : ""); },
+         [](Cell c) { return Block(c) ? Word(PositionName(Block(c)->Position)) : SortKey{}; }},
+        {"plan_reason", "Plan", "Plan (why left out)",
+         "Why an accepted target is not in the plan", 200, CellLook::Text,
+         [](Cell c) { return LeftOut(c) ? LeftOut(c)->Reason : ""; },
+         [](Cell c) { return LeftOut(c) ? Word(LeftOut(c)->Reason) : SortKey{}; },
+         PlanOrderTip},
         {"main_status", "Main", "Main",
          "Main position: all night, never, intervals or undetermined", 64, CellLook::Text,
          StatusOf<main>, StatusKey<main>},

@@ -80,6 +80,16 @@ std::vector<TargetNightRow> ComputeTargetNightRows(
     const std::vector<PreparedTarget>& targets,
     const std::function<bool(std::size_t done)>& keepGoing = {});
 
+// A listed target's place in the plan shown: its block (order from 1, start and end, position,
+// whether the mount flips before it) or, for an accepted target the plan leaves out, why.
+struct TargetPlanEntry {
+    int Order = 0;  // 1 for the first block; 0 when left out
+    double StartJd = 0, EndJd = 0;
+    MountPosition Position = MountPosition::Main;
+    bool FlipBefore = false;
+    std::string Reason;  // when left out: "crowded out", ...
+};
+
 // The targets and, once computed, their rows for one night: each row is worked out once per
 // night, and sorting, filtering and showing read the stored values.
 class TargetTable {
@@ -112,6 +122,17 @@ public:
         return i < rows_.size() ? &rows_[i] : nullptr;
     }
 
+    // The plan shown: one entry per target (none for a target the plan does not name), or an
+    // empty list for no plan. Refused when its count is neither the list's nor 0. A new list
+    // drops the plan. True when taken.
+    bool SetPlan(std::vector<std::optional<TargetPlanEntry>> plan);
+    bool HasPlan() const { return !plan_.empty(); }
+    // Target i's place in the plan, if the plan names it.
+    const TargetPlanEntry* PlanEntry(std::size_t i) const
+    {
+        return i < plan_.size() && plan_[i] ? &*plan_[i] : nullptr;
+    }
+
     // The batch's CSV header and one row per listed index, for the night, times in `times`'
     // format; needs RowsCurrent().
     void WriteCsv(std::ostream& out, const std::vector<std::size_t>& indices,
@@ -124,6 +145,7 @@ private:
     bool hasNight_ = false;
     bool rowsCurrent_ = false;
     std::vector<TargetNightRow> rows_;
+    std::vector<std::optional<TargetPlanEntry>> plan_;
 };
 
 // One cell of the list: the target, its row when there is one, and how times are written.
@@ -131,6 +153,7 @@ struct TableCell {
     const PreparedTarget& Target;
     const TargetNightRow* Row;  // none before the rows were computed
     const TimeStyle& Times;
+    const TargetPlanEntry* Plan = nullptr;  // its place in the plan shown, if any
 };
 
 // What a column sorts by: nothing (first in ascending order), a number, or a text (ordered by

@@ -61,9 +61,10 @@ void NightChartWidget::SetNow(std::optional<double> nowJd)
     ChartBox->update();
 }
 
-void NightChartWidget::SetLane(std::vector<drawing::LaneBlock> lane)
+void NightChartWidget::SetLane(std::vector<drawing::LaneBlock> lane, bool stale)
 {
     picture_.Lane = std::move(lane);
+    picture_.LaneStale = stale;
     ChartBox->update();
 }
 

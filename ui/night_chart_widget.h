@@ -29,8 +29,9 @@ public:
     void SetData(planning::NightChartData data);
     void SetUtcOffsets(std::function<int(double jd)> offsets);
     void SetNow(std::optional<double> nowJd);
-    // The plan's blocks for the lane above the chart (none: no lane); repaints.
-    void SetLane(std::vector<drawing::LaneBlock> lane);
+    // The plan's blocks for the lane above the chart (none: no lane), greyed when the plan is
+    // out of date; repaints.
+    void SetLane(std::vector<drawing::LaneBlock> lane, bool stale = false);
     // A bar of the lane was clicked: the index of its block.
     std::function<void(std::size_t block)> OnLaneBlockClick;
     // How the readout writes the time under the mouse.

@@ -100,10 +100,6 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     FromNowChk->setToolTip(
         QStringLiteral("Start the plan at the current time (when the evening shown is tonight)"));
     FromNowChk->setGeometry(ButtonWidth + 6, RowHeight + 6, ButtonWidth, RowHeight);
-    // The plan is not computed in the window yet (orvel_night --plan makes it): until it is,
-    // the two controls that would start it stay hidden rather than doing nothing.
-    PlanBtn->hide();
-    FromNowChk->hide();
     TelescopeBtn = new QPushButton(QStringLiteral("Telescope\u2026"), this);
     TelescopeBtn->setToolTip(QStringLiteral(
         "Flip time, slew rate, overhead per target and the default duration of a target"));
@@ -256,12 +252,36 @@ QStringList TargetPanel::ColumnOrder() const
     return order;
 }
 
+bool TargetPanel::IsPlanColumn(int column)
+{
+    return Key(column).startsWith(QStringLiteral("plan_"));
+}
+
+bool TargetPanel::HiddenByChoice(int column) const
+{
+    return settings_.value(HiddenColumnsKey).toStringList().contains(Key(column));
+}
+
 QStringList TargetPanel::HiddenColumns() const
 {
+    // The plan's columns count as the user left them, not as hidden for want of a plan.
     QStringList hidden;
-    for (int column = 0; column < Model->columnCount(); ++column)
-        if (TableView->isColumnHidden(column)) hidden << Key(column);
+    for (int column = 0; column < Model->columnCount(); ++column) {
+        const bool byChoice = !planShown_ && IsPlanColumn(column)
+                                  ? HiddenByChoice(column)
+                                  : TableView->isColumnHidden(column);
+        if (byChoice) hidden << Key(column);
+    }
     return hidden;
+}
+
+void TargetPanel::SetPlanShown(bool shown)
+{
+    if (shown == planShown_) return;
+    planShown_ = shown;
+    for (int column = 0; column < Model->columnCount(); ++column)
+        if (IsPlanColumn(column))
+            TableView->setColumnHidden(column, !shown || HiddenByChoice(column));
 }
 
 void TargetPanel::SaveColumns()
@@ -286,7 +306,7 @@ void TargetPanel::RestoreColumns()
     int shown = 0;
     for (int column = 0; column < Model->columnCount(); ++column) {
         const bool hide = hidden.contains(Key(column));
-        TableView->setColumnHidden(column, hide);
+        TableView->setColumnHidden(column, hide || (IsPlanColumn(column) && !planShown_));
         shown += hide ? 0 : 1;
     }
     if (shown == 0) TableView->setColumnHidden(0, false);  // never an empty table
@@ -294,12 +314,13 @@ void TargetPanel::RestoreColumns()
 
 void TargetPanel::DefaultColumns()
 {
+    settings_.setValue(HiddenColumnsKey, QStringList{});  // no column hidden by choice
     QHeaderView* header = TableView->horizontalHeader();
     {
         const QSignalBlocker quiet(header);
         for (int column = 0; column < Model->columnCount(); ++column) {
             header->moveSection(header->visualIndex(column), column);
-            TableView->setColumnHidden(column, false);
+            TableView->setColumnHidden(column, IsPlanColumn(column) && !planShown_);
         }
     }
     FitColumnWidths();
@@ -316,9 +337,12 @@ QMenu* TargetPanel::ColumnMenu(int column)
         const auto& described = planning::TargetColumns()[static_cast<std::size_t>(logical)];
         QAction* action = menu->addAction(QString::fromUtf8(described.Title));
         action->setCheckable(true);
-        action->setChecked(!TableView->isColumnHidden(logical));
+        // The plan's columns wait for a plan: their entries say whether they will show then.
+        const bool waiting = IsPlanColumn(logical) && !planShown_;
+        action->setChecked(waiting ? !HiddenByChoice(logical)
+                                   : !TableView->isColumnHidden(logical));
         // The last column shown stays: a table without columns could not bring this menu back.
-        action->setEnabled(TableView->isColumnHidden(logical) || shown > 1);
+        action->setEnabled(!waiting && (TableView->isColumnHidden(logical) || shown > 1));
         connect(action, &QAction::toggled, this, [this, logical](bool on) {
             TableView->setColumnHidden(logical, !on);
             SaveColumns();
@@ -497,6 +521,21 @@ void TargetPanel::TimeFormatBoxChange()
     Model->SetTimeStyle({*format, SiteUtcOffsets()});
     FitColumnWidths(true);
     if (OnTimeStyleChanged) OnTimeStyleChanged();
+}
+
+void TargetPanel::SelectTarget(std::size_t index)
+{
+    if (index >= Model->Table().Size()) return;
+    const QModelIndex source = Model->index(static_cast<int>(index), 0);
+    QModelIndex shown = Proxy->mapFromSource(source);
+    if (!shown.isValid()) {
+        // Hidden by the filter: the whole list again, so that the row can be shown.
+        FilterEdit->clear();
+        shown = Proxy->mapFromSource(source);
+    }
+    if (!shown.isValid()) return;
+    TableView->selectRow(shown.row());
+    TableView->scrollTo(TableView->currentIndex().isValid() ? TableView->currentIndex() : shown);
 }
 
 void TargetPanel::ChooseRow(const QModelIndex& proxyIndex)

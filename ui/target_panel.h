@@ -89,6 +89,9 @@ public:
     // Reads a targets file into the list. A file that cannot be taken keeps the previous list and
     // says why in an error box; skipped lines are told in one message. False when not taken.
     bool LoadFile(const std::string& fileName);
+    // Selects the row of the list's target `index` and scrolls it into view (clearing a filter
+    // that hides it); the row then becomes the target as a click makes it.
+    void SelectTarget(std::size_t index);
     // Writes the rows shown, in their order, as the batch's CSV for the night shown.
     bool ExportFile(const std::string& fileName);
     void SetNight(const planning::RestrictionTableSet& tables, planning::TableNight night);
@@ -100,6 +103,11 @@ public:
     void OpenBtnClick();
     void SaveBtnClick();
     void TimeFormatBoxChange();
+
+    // Whether a plan is shown: the plan's columns show only then (unless hidden by choice), so
+    // that the list looks as before until "Plan night".
+    void SetPlanShown(bool shown);
+    bool PlanShown() const { return planShown_; }
 
     // The header's context menu for the column at logical index `column` (-1: none under the
     // mouse): a checkable entry per column to show or hide it, "Move left" and "Move right" for
@@ -127,7 +135,12 @@ private:
     std::filesystem::path RememberedFolder(const char* key) const;
     void RememberFolderOf(const char* key, const std::string& fileName);
 
+    static bool IsPlanColumn(int column);
+    // Whether the user hid the column (as remembered), for a plan column while no plan shows.
+    bool HiddenByChoice(int column) const;
+
     QWidget* window_;
+    bool planShown_ = false;
     planning::MessageBoxes& messages_;
     QSettings& settings_;
     std::filesystem::path loadedFolder_;  // the folder of the list shown; empty before one

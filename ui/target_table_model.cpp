@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <string_view>
 #include <utility>
 
 namespace ui {
@@ -152,6 +153,38 @@ void TargetTableModel::RowsReplaced()
     if (OnProgress) OnProgress(table_.Size(), table_.Size());
 }
 
+namespace {
+
+// The plan's columns, greyed while the plan is out of date.
+bool IsPlanColumn(int column)
+{
+    return std::string_view(planning::TargetColumns()[static_cast<std::size_t>(column)].Key)
+               .starts_with("plan_");
+}
+
+}  // namespace
+
+bool TargetTableModel::SetPlan(std::vector<std::optional<planning::TargetPlanEntry>> plan)
+{
+    emit layoutAboutToBeChanged();
+    const bool taken = table_.SetPlan(std::move(plan));
+    planStale_ = false;
+    ranksColumn_ = -1;
+    emit layoutChanged();
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    return taken;
+}
+
+void TargetTableModel::SetPlanStale(bool stale)
+{
+    if (stale == planStale_) return;
+    planStale_ = stale;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
 void TargetTableModel::SetTimeStyle(planning::TimeStyle times)
 {
     emit layoutAboutToBeChanged();
@@ -175,14 +208,21 @@ QVariant TargetTableModel::headerData(int section, Qt::Orientation orientation, 
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
     const planning::TargetColumn& column = planning::TargetColumns()[section];
     if (role == Qt::DisplayRole) return Text(planning::ColumnText(column.Caption, times_));
-    if (role == Qt::ToolTipRole) return Text(planning::ColumnText(column.HeaderTip, times_));
+    if (role == Qt::ToolTipRole) {
+        QString tip = Text(planning::ColumnText(column.HeaderTip, times_));
+        if (planStale_ && IsPlanColumn(section))
+            tip += QStringLiteral(" (out of date: \"Plan night\" makes it anew)");
+        return tip;
+    }
+    if (role == Qt::ForegroundRole && planStale_ && IsPlanColumn(section))
+        return QColor(Qt::gray);
     return {};
 }
 
 planning::TableCell TargetTableModel::Cell(int row) const
 {
     const auto i = static_cast<std::size_t>(row);
-    return {table_.Target(i), table_.Row(i), times_};
+    return {table_.Target(i), table_.Row(i), times_, table_.PlanEntry(i)};
 }
 
 planning::SortKey TargetTableModel::Key(int row, int column) const
@@ -241,7 +281,8 @@ QVariant TargetTableModel::data(const QModelIndex& index, int role) const
         }
     case SortRole: return SortVariant(column.Sort(cell));
     case Qt::ForegroundRole:
-        if (!valid || computing_) return QColor(Qt::gray);
+        if (!valid || computing_ || (planStale_ && IsPlanColumn(index.column())))
+            return QColor(Qt::gray);
         return {};
     case Qt::ToolTipRole:
         if (column.CellTip) return Text(column.CellTip(cell));

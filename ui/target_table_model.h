@@ -9,6 +9,7 @@
 #include <QSortFilterProxyModel>
 
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
     // How times are written in the cells and headers.
     void SetTimeStyle(planning::TimeStyle times);
     const planning::TimeStyle& Times() const { return times_; }
+
+    // The plan shown (planning::TargetTable::SetPlan; empty: none) and whether it is out of
+    // date: then its cells and the "#" header are greyed until a new plan comes.
+    bool SetPlan(std::vector<std::optional<planning::TargetPlanEntry>> plan);
+    void SetPlanStale(bool stale);
+    bool PlanStale() const { return planStale_; }
 
     // Whether a night's rows are being computed on another thread.
     bool Computing() const { return computing_; }
@@ -82,6 +89,7 @@ private:
     mutable int ranksColumn_ = -1;  // the column ranks_ holds, -1 for none
     planning::TimeStyle times_;
     bool computing_ = false;
+    bool planStale_ = false;
     // The last night's tables, kept to compute a new list's rows.
     planning::RestrictionTableSet tables_;
     QFutureWatcher<std::vector<planning::TargetNightRow>> watcher_;

@@ -6,6 +6,8 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 
+#include <utility>
+
 #include "astro/moon.h"
 #include "planning/messages.h"
 #include "planning/night.h"
@@ -143,7 +145,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     DatePicker = new ui::DatePopup(this, FirstCalendarYear, LastCalendarYear);
     NightChart = new ui::NightChartWidget(this);
     NightChart->SetUtcOffsets(ui::SiteUtcOffsets());
-    NightChart->NowTimer.OnTimer = [this] { NightChart->SetNow(planning::ClockJd(clock_, zone_)); };
+    NightChart->NowTimer.OnTimer = [this] {
+        NightChart->SetNow(planning::ClockJd(clock_, zone_));
+        UpdateFromNowChk();  // tonight may have become another evening
+    };
     PlaceNightChart();
 
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -186,6 +191,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
         TargetTableChoose(ra, dec);
     };
     SetUpSessionControls();
+    SetUpPlanControls();
     NightChart->SetTimeFormat(TargetTablePanel->Times().Format);
     TargetTablePanel->OnTimeStyleChanged = [this] { TimeStyleChanged(); };
     Timer1.OnTimer = [this] { Timer1Timer(); };
@@ -296,6 +302,10 @@ void Tw_orvel_pointing::Timer1Timer()
     startedUp_ = true;
     if (startUpEvening_)
         ChooseEveningDate(startUpEvening_->Year, startUpEvening_->Month, startUpEvening_->Day);
+    if (startUpPlan_) {
+        planAsked_ = true;
+        ShowPlan(std::exchange(startUpPlan_, std::nullopt));
+    }
 }
 
 void Tw_orvel_pointing::ObsYearSpnEditChange()
@@ -379,6 +389,7 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
                                           w_pointingsplot->SiteLatitude);
     usableNight_.reset();
     UpdateNightChart();
+    PlanInputsChanged();
 
     if (TargetEventsEnabled)
         RestartTimer2(1);
@@ -460,6 +471,7 @@ void Tw_orvel_pointing::LimitsRowChange()
     // The plot's paint writes the group; the chart follows at once.
     w_pointingsplot->InvalidateCanvas();
     UpdateNightChart();
+    PlanInputsChanged();
 }
 
 planning::TargetNight Tw_orvel_pointing::TonightTarget(double longitudeWest) const

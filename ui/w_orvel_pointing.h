@@ -2,6 +2,7 @@
 // the nautical night, the target's coordinates and the times it is reachable.
 #pragma once
 
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QWidget>
 
@@ -169,6 +170,23 @@ public:
     void SetTelescopeParameters(const ui::TelescopeParameters& parameters);
     void TelescopeBtnClick();
 
+    // Tonight's plan of the list ("Plan night"): made again whenever the evening, the limits,
+    // the telescope parameters, the list or "from now" change, once it was asked for. A list
+    // of more than PlanInBackgroundFrom accepted targets takes more than about 100 ms: "Plan
+    // night" makes its plan on another thread, and a change only marks the plan shown out of
+    // date (its cells, the "#" header and the chart's lane greyed) until "Plan night" again.
+    std::size_t PlanInBackgroundFrom;
+    void PlanBtnClick();
+    void FromNowChkClick();
+    // A bar of the chart's lane was clicked: its target's row is selected and shown.
+    void LaneBlockClick(std::size_t block);
+    // The plan shown (none before one was asked for), and whether it is out of date.
+    const std::optional<ui::SessionPlan>& ShownPlan() const { return plan_; }
+    bool PlanStale() const { return planStale_; }
+    // Whether a plan is being made on another thread; waits for it and shows it.
+    bool Planning() const;
+    void WaitForPlan();
+
     // Fills the group "Reachable tonight" for the target and night, or hides it when the target
     // is not valid or the night was not found; the paint calls it as it writes the four labels.
     void ShowReach(const planning::RestrictionTableSet& tables, double longitudeWest,
@@ -193,6 +211,18 @@ protected:
 private:
     // Connects the list panel's session, plan and telescope controls (constructor).
     void SetUpSessionControls();
+    void SetUpPlanControls();
+    // The evening, limits, telescope parameters, list or "from now" changed.
+    void PlanInputsChanged();
+    // Makes the plan now, or on another thread for a long list when `asked` (else marks the
+    // plan shown out of date).
+    void MakePlan(bool asked);
+    // Shows a plan (none: clears it) in the table, the chart's lane and the status line.
+    void ShowPlan(std::optional<ui::SessionPlan> plan);
+    void MarkPlanStale();
+    void ShowPlanStatus();
+    // "from now" is offered while the evening shown is the clock's.
+    void UpdateFromNowChk();
     void RestartTimer2(int interval);
     void ShowCoordinate(const planning::CoordinateReading& reading, ui::Label* label,
                         ui::Edit* edit);
@@ -229,4 +259,15 @@ private:
     // The chart's part that depends on the night alone, from the last accepted evening.
     std::optional<planning::NightSky> chartSky_;
     std::optional<planning::UsableNight> usableNight_;
+
+    // The plan: asked for ("Plan night" or a session that holds one), shown, out of date, made
+    // on another thread (the run's number, to drop a run that was overtaken).
+    bool planAsked_ = false;
+    bool planStale_ = false;
+    std::optional<ui::SessionPlan> plan_;
+    std::optional<ui::SessionPlan> startUpPlan_;  // of a session opened before start-up
+    QFutureWatcher<ui::SessionPlan>* planWatcher_ = nullptr;
+    int planRun_ = 0;         // the number of the last run started
+    int planRunPending_ = 0;  // the run on another thread still awaited; 0 for none
+    std::string planProblem_;  // why no plan is shown (no night), else empty
 };

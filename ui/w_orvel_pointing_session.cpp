@@ -44,7 +44,8 @@ void Tw_orvel_pointing::SetTelescopeParameters(const ui::TelescopeParameters& pa
 {
     Telescope = parameters;
     ui::SaveTelescopeParameters(settings_, parameters);
-    TargetTablePanel->PlanStatusLbl->setText(ui::TelescopeSummary(Telescope));
+    ShowPlanStatus();
+    PlanInputsChanged();
 }
 
 void Tw_orvel_pointing::TelescopeBtnClick()
@@ -67,6 +68,8 @@ ui::Session Tw_orvel_pointing::CurrentSession() const
         session.Targets.push_back({target.Name, target.RaText, target.DecText, i + 1,
                                    target.Columns});
     }
+    // A plan out of date is not the session's: it was made for other settings.
+    if (plan_ && !planStale_) session.Plan = plan_;
     return session;
 }
 
@@ -100,6 +103,11 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
                                            ". The session shown stays.");
         return false;
     }
+    // The session's plan replaces the one shown: nothing is planned on the way to it.
+    planAsked_ = false;
+    ++planRun_;
+    planRunPending_ = 0;
+    ShowPlan(std::nullopt);
     LimitsRow->SetLimits(session.Limits);
     SetTelescopeParameters(session.Telescope);
     TargetTablePanel->Model->SetTargets(planning::PrepareTargets(session.Targets));
@@ -107,9 +115,14 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
         // The list's night, the group and the chart under the session's limits, then its evening.
         LimitsRowChange();
         ChooseEveningDate(session.Evening.Year, session.Evening.Month, session.Evening.Day);
+        if (session.Plan) {
+            planAsked_ = true;
+            ShowPlan(session.Plan);
+        }
     } else {
         ui::WriteLimitsSettings(settings_, session.Limits);
         startUpEvening_ = session.Evening;
+        startUpPlan_ = session.Plan;
     }
     return true;
 }

@@ -14,24 +14,13 @@
 #include "planning/restrictions.h"
 #include "planning/limits.h"
 #include "scheduling/plan.h"
+#include "scheduling/plan_input.h"
 
 namespace night {
 
-// The plan's input for the accepted targets of a list over a night (tonightJd: local midnight,
-// for the place of date): each target's windows are its usable intervals under `limits` with
-// its own columns over them (without limits: its reachable intervals), its duration and
-// priority its columns or the defaults; separations use the J2000 places. `accepted` gets, for
-// each plan target, its index in `targets`.
-scheduling::PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets,
-                                   double tonightJd, const planning::NightInterval& night,
-                                   const planning::RestrictionTableSet& tables,
-                                   const scheduling::PlanParameters& parameters,
-                                   std::vector<std::size_t>* accepted = nullptr,
-                                   const planning::ObservingLimits& limits = {});
-
-// The instant of the night at a UT time of day (seconds): the one within half a day of the
-// night's middle.
-double NightInstantAt(const planning::NightInterval& night, int utSeconds);
+// The plan's input and the instant of a UT time of day, shared with the planner's window.
+using scheduling::NightInstantAt;
+using scheduling::PlanInputFor;
 
 // Runs the plan for options with --targets and --plan; returns the exit status.
 int RunPlan(const Options& options, const std::filesystem::path& restrictionFolder,

@@ -420,6 +420,34 @@ TEST(NightChartPaint, PlanLaneBarsNamesAndFlipMark)
     EXPECT_EQ(LaneBlockAt(layout, chart.picture, layout.JdToX(A + 65 * Minute), y), std::nullopt);
     EXPECT_EQ(LaneBlockAt(layout, chart.picture, layout.JdToX(A + 30 * Minute), layout.Plot.Top + 5),
               std::nullopt);
+    // Out of date: every bar grey.
+    // A bar too short for its name but long enough for its number shows the number.
+    {
+        Chart numbered;
+        const double perPixel = Hour / (layout.JdToX(A + Hour) - layout.JdToX(A));
+        const double width = (chart.canvas.TextWidth("2") + 8) * perPixel;
+        numbered.picture.Lane = {{A, A + 60 * Minute, MountPosition::Main, "Canopus", false},
+                                 {A + 70 * Minute, A + 70 * Minute + width,
+                                  MountPosition::Main, "Eta Carinae", false}};
+        numbered.Paint();
+        std::vector<std::string> labels;
+        for (const CanvasOp& op : numbered.canvas.Texts())
+            if (op.From.Y > numbered.layout.Lane.Top && op.From.Y < numbered.layout.Lane.Bottom)
+                labels.push_back(op.Text);
+        EXPECT_EQ(labels, (std::vector<std::string>{"Canopus", "2"}));
+    }
+
+    Chart stale;
+    stale.picture.Lane = chart.picture.Lane;
+    stale.picture.LaneStale = true;
+    stale.Paint();
+    std::size_t grey = 0;
+    for (const CanvasOp& op : stale.canvas.FilledRects())
+        if (op.From.Y == stale.layout.Lane.Top + 1) {
+            EXPECT_EQ(op.Rgb, StaleLaneColor);
+            ++grey;
+        }
+    EXPECT_EQ(grey, 3u);
     EXPECT_EQ(LaneBlockText(chart.picture.Lane[2]),
               "Eta Carinae: reverse, " + ClockText(planning::UtHoursOfJd(A + 70 * Minute)) +
                   " to " + ClockText(planning::UtHoursOfJd(A + 75 * Minute)) +

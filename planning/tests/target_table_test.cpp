@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "astro/horizon.h"
@@ -102,7 +103,8 @@ TEST(TargetTableColumns, KeysAreDistinctAndEveryCellCanBeShownWithOrWithoutARow)
                     if (column.Key != std::string("name") && column.Key != std::string("ra") &&
                         column.Key != std::string("dec") && column.Key != std::string("valid"))
                         EXPECT_EQ(text, "") << column.Key << ' ' << i;
-                } else {
+                } else if (!std::string_view(column.Key).starts_with("plan_")) {
+                    // (The plan's columns show the plan, none here.)
                     EXPECT_NE(key.Type, SortKey::None) << column.Key << ' ' << i;
                 }
             }
@@ -126,6 +128,59 @@ TEST(TargetTableColumns, KeysAreDistinctAndEveryCellCanBeShownWithOrWithoutARow)
     const TableCell refused{targets[1], &rows[1], TimeStyle{}};
     EXPECT_EQ(valid.Text(refused), "no");
     EXPECT_EQ(valid.CellTip(refused), "Refused: RA must be 0 to 23 59 59.9, e.g. 5 35 17");
+}
+
+// The plan's columns: a block shows its order, times and position; a target left out shows
+// why, in the Plan column and as the "#" cell's tooltip, and sorts after every block.
+TEST(TargetTableColumns, PlanColumnsShowBlocksAndWhyTargetsAreLeftOut)
+{
+    const std::vector<PreparedTarget> targets = Targets();
+    const TimeStyle times{};
+    const TargetPlanEntry block{2, 2455332.6, 2455332.625, MountPosition::Reverse, true, ""};
+    const TargetPlanEntry out{0, 0, 0, MountPosition::Main, false, "crowded out"};
+    const auto column = [](const char* key) -> const TargetColumn& {
+        return TargetColumns()[TargetColumnIndex(key)];
+    };
+    const TableCell planned{targets[0], nullptr, times, &block};
+    const TableCell leftOut{targets[0], nullptr, times, &out};
+    const TableCell unplanned{targets[0], nullptr, times, nullptr};
+    const TableCell refused{targets[1], nullptr, times, nullptr};
+    const struct {
+        const char* key;
+        std::string planned, leftOut;
+    } rows[] = {
+        {"plan_order", "2", ""},
+        {"plan_start", times.Text(block.StartJd), ""},
+        {"plan_end", times.Text(block.EndJd), ""},
+        {"plan_position", "reverse", ""},
+        {"plan_reason", "", "crowded out"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(column(row.key).Text(planned), row.planned) << row.key;
+        EXPECT_EQ(column(row.key).Text(leftOut), row.leftOut) << row.key;
+        EXPECT_EQ(column(row.key).Text(unplanned), "") << row.key;
+    }
+    const TargetColumn& order = column("plan_order");
+    EXPECT_EQ(order.CellTip(leftOut), "Not in the plan: crowded out");
+    EXPECT_EQ(order.CellTip(planned), "Block 2 of the plan, after a flip");
+    EXPECT_EQ(order.CellTip(refused).rfind("Refused: RA must be", 0), 0u);
+    EXPECT_EQ(order.CellTip(unplanned), "");
+    // Sorted by "#": the rows the plan does not name, then the blocks in order, then the left out.
+    EXPECT_TRUE(SortsBefore(order.Sort(unplanned), order.Sort(planned)));
+    EXPECT_TRUE(SortsBefore(order.Sort(planned), order.Sort(leftOut)));
+
+    // The table keeps one entry per target, and a new list drops the plan.
+    TargetTable table;
+    table.SetTargets(targets);
+    EXPECT_FALSE(table.SetPlan(std::vector<std::optional<TargetPlanEntry>>(targets.size() + 1)));
+    std::vector<std::optional<TargetPlanEntry>> entries(targets.size());
+    entries[0] = block;
+    ASSERT_TRUE(table.SetPlan(entries));
+    EXPECT_EQ(table.PlanEntry(0)->Order, 2);
+    EXPECT_EQ(table.PlanEntry(1), nullptr);
+    table.SetTargets(targets);
+    EXPECT_FALSE(table.HasPlan());
+    EXPECT_EQ(table.PlanEntry(0), nullptr);
 }
 
 TEST(TargetTableColumns, SortOrder)

@@ -1,8 +1,12 @@
-// The list panel's sessions and telescope parameters, driven offscreen: a session saved and
-// opened in another window shows the same evening, list and parameters; a session that cannot
-// be taken leaves everything shown as it was; the parameters are remembered in the settings.
+// The list panel's plan, sessions and telescope parameters, driven offscreen: "Plan night" fills
+// the plan's columns, the chart's lane and the status line, and the plan follows every change
+// of what it is made from; a session saved and opened in another window shows the same
+// evening, list, parameters and plan; a session that cannot be taken leaves everything shown as
+// it was; the parameters are remembered in the settings.
 #include <QDoubleSpinBox>
 #include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -11,9 +15,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "drawing/night_chart.h"
+#include "planning/night_chart.h"
 #include "ui/limits_row.h"
+#include "ui/list_plan.h"
+#include "ui/night_chart_widget.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
@@ -79,6 +88,245 @@ struct PlanPlanner : Planner {
     ui::TargetPanel* panel;
 };
 
+// The cell's text (or another role) of the list's target `row` in the column with that key.
+QString Cell(const PlanPlanner& planner, std::size_t row, const char* key,
+             int role = Qt::DisplayRole)
+{
+    const ui::TargetTableModel& model = *planner.panel->Model;
+    return model.index(static_cast<int>(row), model.Column(key)).data(role).toString();
+}
+
+// The plan another window makes with the same evening, limits, parameters and list.
+ui::SessionPlan FreshPlan(const PlanPlanner& shown, const std::string& list)
+{
+    PlanPlanner fresh;
+    EXPECT_TRUE(fresh.panel->LoadFile(list));
+    const ui::Session session = shown.main->CurrentSession();
+    fresh.main->DatePickerChosen(session.Evening.Year, session.Evening.Month, session.Evening.Day);
+    fresh.main->LimitsRow->SetLimits(session.Limits);
+    fresh.main->LimitsRowChange();
+    fresh.main->SetTelescopeParameters(session.Telescope);
+    QTest::mouseClick(fresh.panel->PlanBtn, Qt::LeftButton);
+    EXPECT_TRUE(fresh.main->ShownPlan().has_value());
+    return fresh.main->ShownPlan().value_or(ui::SessionPlan{});
+}
+
+TEST(PlanWindow, PlanNightFillsTheColumnsTheLaneAndTheStatus)
+{
+    PlanPlanner planner;
+    ASSERT_TRUE(planner.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    EXPECT_TRUE(planner.panel->PlanBtn->isVisible());
+    EXPECT_TRUE(planner.panel->FromNowChk->isVisible());
+    EXPECT_FALSE(planner.main->ShownPlan());
+    EXPECT_EQ(Cell(planner, 0, "plan_order"), "");
+    // The plan's columns show with a plan only; they are not hidden by choice meanwhile.
+    QTableView& view = *planner.panel->TableView;
+    const int orderColumn = planner.panel->Model->Column("plan_order");
+    const int reasonColumn = planner.panel->Model->Column("plan_reason");
+    EXPECT_TRUE(view.isColumnHidden(orderColumn));
+    EXPECT_TRUE(planner.panel->HiddenColumns().isEmpty());
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    ASSERT_TRUE(planner.main->ShownPlan());
+    EXPECT_FALSE(view.isColumnHidden(orderColumn));
+    EXPECT_FALSE(view.isColumnHidden(reasonColumn));
+    // Beside the names, in view without scrolling.
+    EXPECT_LE(view.horizontalHeader()->sectionViewportPosition(reasonColumn) +
+                  view.horizontalHeader()->sectionSize(reasonColumn),
+              view.viewport()->width());
+    const ui::SessionPlan plan = *planner.main->ShownPlan();
+    ASSERT_GE(plan.Blocks.size(), 3u);
+    EXPECT_EQ(plan.Blocks.size() + plan.Unscheduled.size(), 15u);  // the typo is refused
+
+    const planning::TimeStyle& times = planner.panel->Times();
+    const std::vector<drawing::LaneBlock>& lane = planner.main->NightChart->Picture().Lane;
+    ASSERT_EQ(lane.size(), plan.Blocks.size());
+    int flips = 0;
+    for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
+        const ui::SessionBlock& block = plan.Blocks[k];
+        SCOPED_TRACE(k);
+        EXPECT_EQ(Cell(planner, block.Target, "plan_order").toInt(), static_cast<int>(k + 1));
+        EXPECT_EQ(Cell(planner, block.Target, "plan_start").toStdString(),
+                  times.Text(block.StartJd));
+        EXPECT_EQ(Cell(planner, block.Target, "plan_end").toStdString(), times.Text(block.EndJd));
+        EXPECT_EQ(Cell(planner, block.Target, "plan_position"),
+                  planning::PositionName(block.Position));
+        EXPECT_EQ(Cell(planner, block.Target, "plan_reason"), "");
+        EXPECT_EQ(lane[k].Name, planner.panel->Model->Table().Target(block.Target).Name);
+        EXPECT_EQ(lane[k].StartJd, block.StartJd);
+        const bool flip = k > 0 && plan.Blocks[k - 1].Position != block.Position;
+        EXPECT_EQ(lane[k].FlipBefore, flip);
+        flips += flip ? 1 : 0;
+    }
+    for (const ui::SessionUnscheduled& out : plan.Unscheduled) {
+        EXPECT_EQ(Cell(planner, out.Target, "plan_reason").toStdString(), out.Reason);
+        EXPECT_EQ(Cell(planner, out.Target, "plan_order", Qt::ToolTipRole).toStdString(),
+                  "Not in the plan: " + out.Reason);
+    }
+    EXPECT_EQ(Cell(planner, 15, "plan_order", Qt::ToolTipRole).left(8), "Refused:");
+    EXPECT_EQ(planner.panel->PlanStatusLbl->text().toStdString(),
+              std::to_string(plan.Blocks.size()) + " of 15 planned, " + std::to_string(flips) +
+                  (flips == 1 ? " flip" : " flips"));
+
+    // Sorted by "#": the refused row (no place in the plan), the blocks in order, the rest.
+    planner.panel->TableView->sortByColumn(planner.panel->Model->Column("plan_order"),
+                                           Qt::AscendingOrder);
+    for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
+        const QModelIndex shown = planner.panel->Proxy->index(static_cast<int>(k + 1), 0);
+        EXPECT_EQ(static_cast<std::size_t>(planner.panel->Proxy->mapToSource(shown).row()),
+                  plan.Blocks[k].Target);
+    }
+
+    // A click on a bar selects its row, shows it and makes it the target, even when the filter
+    // hid it.
+    const std::size_t clicked = plan.Blocks.size() - 1;
+    const std::size_t target = plan.Blocks[clicked].Target;
+    planner.panel->FilterEdit->setText(QStringLiteral("no such name"));
+    ui::NightChartWidget& chart = *planner.main->NightChart;
+    chart.ChartBox->grab();  // lays the chart out
+    const drawing::PixelRect bar = drawing::LaneBar(chart.Layout(), lane[clicked]);
+    QTest::mouseClick(chart.ChartBox, Qt::LeftButton, Qt::NoModifier,
+                      QPoint((bar.Left + bar.Right) / 2, (bar.Top + bar.Bottom) / 2));
+    EXPECT_EQ(planner.panel->FilterEdit->text(), "");
+    const QModelIndex current = planner.panel->TableView->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(static_cast<std::size_t>(planner.panel->Proxy->mapToSource(current).row()), target);
+    EXPECT_TRUE(planner.panel->TableView->selectionModel()->isRowSelected(current.row(), {}));
+    EXPECT_EQ(planner.main->TargetRAedit->Text(),
+              planner.panel->Model->Table().Target(target).RaText);
+
+    // A plan column hidden by choice stays hidden through a list without a plan and back.
+    {
+        std::unique_ptr<QMenu> menu(planner.panel->ColumnMenu(reasonColumn));
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("Plan (why left out)")) action->trigger();
+    }
+    EXPECT_EQ(planner.panel->HiddenColumns(), QStringList{QStringLiteral("plan_reason")});
+    planner.panel->SetPlanShown(false);
+    EXPECT_TRUE(view.isColumnHidden(orderColumn));
+    EXPECT_EQ(planner.panel->HiddenColumns(), QStringList{QStringLiteral("plan_reason")});
+    planner.panel->SetPlanShown(true);
+    EXPECT_FALSE(view.isColumnHidden(orderColumn));
+    EXPECT_TRUE(view.isColumnHidden(reasonColumn));
+}
+
+// Once asked for, the plan follows the evening, the limits, the telescope parameters and the
+// list: each time it is the plan a fresh window makes of the same.
+TEST(PlanWindow, RecomputedWhenWhatItIsMadeFromChanges)
+{
+    const std::string list = Write("bright.csv", BrightSouth);
+    PlanPlanner planner;
+    ASSERT_TRUE(planner.panel->LoadFile(list));
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    std::string shownList = list;
+    const struct {
+        const char* name;
+        std::function<void(PlanPlanner&)> change;
+    } changes[] = {
+        {"date", [](PlanPlanner& p) { p.main->DatePickerChosen(2010, 8, 20); }},
+        {"limits",
+         [](PlanPlanner& p) {
+             planning::ObservingLimits limits;
+             limits.MinAltitude = 50;
+             p.main->LimitsRow->SetLimits(limits);
+             p.main->LimitsRowChange();
+         }},
+        {"telescope", [](PlanPlanner& p) { p.main->SetTelescopeParameters({20, 0.2, 10, 90}); }},
+        {"list",
+         [&shownList](PlanPlanner& p) {
+             shownList = Write("short.csv", "name,ra,dec\nCanopus,6 23 57.1,-52 41 44\n"
+                                            "Antares,16 29 24.5,-26 25 55\n");
+             ASSERT_TRUE(p.panel->LoadFile(shownList));
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const ui::SessionPlan before = planner.main->ShownPlan().value();
+        c.change(planner);
+        ASSERT_TRUE(planner.main->ShownPlan());
+        EXPECT_FALSE(planner.main->PlanStale());
+        EXPECT_NE(*planner.main->ShownPlan(), before);
+        EXPECT_EQ(*planner.main->ShownPlan(), FreshPlan(planner, shownList));
+        EXPECT_EQ(planner.main->NightChart->Picture().Lane.size(),
+                  planner.main->ShownPlan()->Blocks.size());
+    }
+}
+
+// "from now" starts tonight's plan at the clock's instant; another evening has no "now".
+TEST(PlanWindow, FromNowOnlyForTonight)
+{
+    PlanPlanner planner(At(2010, 5, 16, 4));  // 4h UT: the night of the evening of 2010-5-15
+    ASSERT_TRUE(planner.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    QCheckBox& fromNow = *planner.panel->FromNowChk;
+    EXPECT_TRUE(fromNow.isEnabled());
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    const double nightStart = planner.main->NightStartJd;
+    EXPECT_EQ(planner.main->ShownPlan()->PlanStartJd, nightStart);
+
+    QTest::mouseClick(&fromNow, Qt::LeftButton);  // replans at once
+    const double now = *planning::ClockJd(planner.clock, planner.timeZone);
+    ASSERT_GT(now, nightStart);
+    const ui::SessionPlan fromNowPlan = *planner.main->ShownPlan();
+    EXPECT_EQ(fromNowPlan.PlanStartJd, now);
+    ASSERT_FALSE(fromNowPlan.Blocks.empty());
+    for (const ui::SessionBlock& block : fromNowPlan.Blocks) EXPECT_GE(block.StartJd, now);
+
+    planner.main->DatePickerChosen(2010, 5, 20);
+    EXPECT_FALSE(fromNow.isEnabled());
+    EXPECT_NE(fromNow.toolTip().indexOf(QStringLiteral("not the current night")), -1);
+    EXPECT_EQ(planner.main->ShownPlan()->PlanStartJd, planner.main->NightStartJd);
+    QTest::mouseClick(planner.main->TonightBtn, Qt::LeftButton);
+    EXPECT_TRUE(fromNow.isEnabled());
+    EXPECT_EQ(*planner.main->ShownPlan(), fromNowPlan);
+}
+
+// A list whose plan takes long is planned on another thread when asked; a change meanwhile only
+// marks the plan out of date, greyed, and a session leaves such a plan out.
+TEST(PlanWindow, SlowPlanMarkedOutOfDateUntilPlannedAgain)
+{
+    PlanPlanner planner;
+    ASSERT_TRUE(planner.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    planner.main->PlanInBackgroundFrom = 3;  // as if 15 targets took long
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    EXPECT_TRUE(planner.main->Planning());
+    EXPECT_EQ(planner.panel->PlanStatusLbl->text(), QStringLiteral("planning 15 targets…"));
+    planner.main->WaitForPlan();
+    ASSERT_TRUE(planner.main->ShownPlan());
+    EXPECT_FALSE(planner.main->PlanStale());
+    const ui::SessionPlan first = *planner.main->ShownPlan();
+
+    const int orderColumn = planner.panel->Model->Column("plan_order");
+    const auto greyed = [&] {
+        return planner.panel->Model->headerData(orderColumn, Qt::Horizontal, Qt::ForegroundRole)
+                   .isValid() &&
+               planner.main->NightChart->Picture().LaneStale;
+    };
+    EXPECT_FALSE(greyed());
+    planner.main->DatePickerChosen(2010, 5, 25);
+    EXPECT_FALSE(planner.main->Planning());
+    EXPECT_TRUE(planner.main->PlanStale());
+    EXPECT_TRUE(greyed());
+    EXPECT_EQ(planner.main->ShownPlan(), first);  // kept, greyed
+    EXPECT_EQ(planner.panel->PlanStatusLbl->text(),
+              QStringLiteral("plan out of date – Plan night to refresh"));
+    EXPECT_FALSE(planner.main->CurrentSession().Plan);
+
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    planner.main->WaitForPlan();
+    EXPECT_FALSE(planner.main->PlanStale());
+    EXPECT_FALSE(greyed());
+    EXPECT_EQ(*planner.main->ShownPlan(), FreshPlan(planner, Write("bright.csv", BrightSouth)));
+
+    // Another list: the plan of the old one names other rows and goes; the new one waits.
+    std::string shorter = BrightSouth;
+    shorter.resize(shorter.find("Peacock"));
+    ASSERT_TRUE(planner.panel->LoadFile(Write("shorter.csv", shorter)));
+    EXPECT_FALSE(planner.main->ShownPlan());
+    EXPECT_TRUE(planner.main->NightChart->Picture().Lane.empty());
+    EXPECT_TRUE(planner.main->PlanStale());
+    EXPECT_EQ(planner.panel->PlanStatusLbl->text(),
+              QStringLiteral("plan out of date \u2013 Plan night to refresh"));
+}
+
 TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
 {
     PlanPlanner first;
@@ -103,6 +351,59 @@ TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
     EXPECT_EQ(second.main->Telescope, (ui::TelescopeParameters{8, 0.5, 2, 25}));
     EXPECT_EQ(second.Json(), first.Json());
     EXPECT_EQ(second.Json(), ReadAll(file));
+}
+
+// The plan is saved with the session: opened in another window (at once, or at start-up) it
+// shows the same blocks, cells and lane, and planning again there gives the same plan.
+TEST(Session, SavedPlanReopensAsTheSamePlan)
+{
+    PlanPlanner first;
+    ASSERT_TRUE(first.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    first.main->DatePickerChosen(2010, 6, 2);
+    first.main->SetTelescopeParameters({8, 0.5, 2, 45});
+    QTest::mouseClick(first.panel->PlanBtn, Qt::LeftButton);
+    ASSERT_TRUE(first.main->ShownPlan());
+    const ui::SessionPlan plan = *first.main->ShownPlan();
+    ASSERT_FALSE(plan.Blocks.empty());
+    ASSERT_FALSE(plan.Unscheduled.empty());
+    const std::string file = (Scratch() / "planned.json").string();
+    ASSERT_TRUE(first.main->SaveSession(file));
+
+    PlanPlanner second(At(2011, 1, 2, 3));
+    QTest::mouseClick(second.panel->PlanBtn, Qt::LeftButton);  // a plan of its own, replaced
+    ASSERT_TRUE(second.main->OpenSession(file));
+    ASSERT_TRUE(second.main->ShownPlan());
+    EXPECT_EQ(*second.main->ShownPlan(), plan);
+    EXPECT_EQ(second.Json(), first.Json());
+    for (const char* key : {"plan_order", "plan_start", "plan_position", "plan_reason"})
+        for (std::size_t row = 0; row < 16; ++row)
+            EXPECT_EQ(Cell(second, row, key), Cell(first, row, key)) << key << ' ' << row;
+    const auto& lane = second.main->NightChart->Picture().Lane;
+    ASSERT_EQ(lane.size(), first.main->NightChart->Picture().Lane.size());
+    for (std::size_t k = 0; k < lane.size(); ++k) {
+        EXPECT_EQ(lane[k].Name, first.main->NightChart->Picture().Lane[k].Name);
+        EXPECT_EQ(lane[k].FlipBefore, first.main->NightChart->Picture().Lane[k].FlipBefore);
+    }
+    QTest::mouseClick(second.panel->PlanBtn, Qt::LeftButton);
+    EXPECT_EQ(*second.main->ShownPlan(), plan);
+
+    // Opened before the start-up timer ran, as orvel_obsplanner --session FILE does.
+    Planner atStart(At(2012, 3, 4, 22));
+    ASSERT_TRUE(atStart.main->OpenSession(file));
+    atStart.Start();
+    ASSERT_TRUE(atStart.main->ShownPlan());
+    EXPECT_EQ(*atStart.main->ShownPlan(), plan);
+
+    // A session without a plan clears the one shown.
+    PlanPlanner unplanned;
+    ASSERT_TRUE(unplanned.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    const std::string bare = (Scratch() / "bare.json").string();
+    ASSERT_TRUE(unplanned.main->SaveSession(bare));
+    ASSERT_TRUE(second.main->OpenSession(bare));
+    EXPECT_FALSE(second.main->ShownPlan());
+    EXPECT_TRUE(second.main->NightChart->Picture().Lane.empty());
+    EXPECT_EQ(Cell(second, 0, "plan_order"), "");
+    EXPECT_TRUE(second.panel->TableView->isColumnHidden(second.panel->Model->Column("plan_order")));
 }
 
 TEST(Session, OpenedAtStartGivesTheEveningInPlaceOfTheClock)

@@ -459,10 +459,10 @@ TEST(TargetTable, HeadersSayTheirUnitsAndColumnsAreHiddenMovedAndRemembered)
     for (int c = 0; c < panel.Model->columnCount(); ++c)
         headers.push_back(panel.Proxy->headerData(c, Qt::Horizontal).toString().toStdString());
     EXPECT_EQ(headers, (std::vector<std::string>{
-                           "Name", "RA", "Dec", "\u2713", "Main", "Main UT [h]", "Main [h]",
-                           "Reverse", "Reverse UT [h]", "Reverse [h]", "Either [h]",
-                           "Highest alt [\u00b0]", "Highest UT [h]", "Moon dist [\u00b0]",
-                           "Usable [h]", "Usable UT [h]"}));
+                           "Name", "RA", "Dec", "\u2713", "#", "Start", "End", "Pos", "Plan",
+                           "Main", "Main UT [h]", "Main [h]", "Reverse", "Reverse UT [h]",
+                           "Reverse [h]", "Either [h]", "Highest alt [\u00b0]", "Highest UT [h]",
+                           "Moon dist [\u00b0]", "Usable [h]", "Usable UT [h]"}));
     // The valid column is a narrow mark; in a 1920 pixel wide window every column up to the
     // Moon's shows without scrolling (the usable ones follow it).
     EXPECT_LE(panel.TableView->columnWidth(ValidColumn), 24);

@@ -1,0 +1,33 @@
+// The plan's input for a list over one night, shared by orvel_night --plan and the planner's
+// window, so that both plan the same list of the same evening alike.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "planning/batch.h"
+#include "planning/limits.h"
+#include "planning/night.h"
+#include "planning/restrictions.h"
+#include "planning/target_list.h"
+#include "scheduling/plan.h"
+
+namespace scheduling {
+
+// The plan's input for the accepted targets of a list over a night (tonightJd: local midnight,
+// for the place of date): each target's windows are its usable intervals under `limits` with
+// its own columns over them (without limits: its reachable intervals), its duration and
+// priority its columns or the defaults; separations use the J2000 places. The plan starts at
+// the night's start. `accepted` gets, for each plan target, its index in `targets`.
+PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, double tonightJd,
+                       const planning::NightInterval& night,
+                       const planning::RestrictionTableSet& tables,
+                       const PlanParameters& parameters,
+                       std::vector<std::size_t>* accepted = nullptr,
+                       const planning::ObservingLimits& limits = {});
+
+// The instant of the night at a UT time of day (seconds): the one within half a day of the
+// night's middle.
+double NightInstantAt(const planning::NightInterval& night, int utSeconds);
+
+}  // namespace scheduling

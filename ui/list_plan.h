@@ -1,0 +1,57 @@
+// Tonight's plan of the window's list: made from the same input as orvel_night --plan (the
+// evening, the limits, the telescope parameters and the list), kept by list index as a session
+// holds it, and turned into the table's plan cells and the night chart's lane.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "drawing/night_chart.h"
+#include "planning/batch.h"
+#include "planning/limits.h"
+#include "planning/night.h"
+#include "planning/restrictions.h"
+#include "planning/target_table.h"
+#include "scheduling/plan.h"
+#include "ui/session.h"
+
+namespace ui {
+
+// What a plan of the list is made from, copied whole so that it can be made on another thread.
+struct ListPlanRequest {
+    std::shared_ptr<const std::vector<planning::PreparedTarget>> Targets;
+    double TonightJd = 0;  // local midnight, for the place of date
+    planning::NightInterval Night;
+    planning::RestrictionTableSet Tables;
+    planning::ObservingLimits Limits;
+    scheduling::PlanParameters Parameters;
+    // A start later than the night's ("from now"), JD; before the night's start it changes
+    // nothing.
+    std::optional<double> StartJd;
+};
+
+// The scheduler's parameters from the telescope's.
+scheduling::PlanParameters PlanParametersOf(const TelescopeParameters& telescope);
+
+// The plan of the list: its blocks and its accepted targets left out (with their reasons) by
+// their index in the list.
+SessionPlan PlanList(const ListPlanRequest& request);
+
+// Plans of lists with more accepted targets than this may take more than 100 ms (the usable
+// intervals and the heuristic; BM_ListPlan: 5,000 targets 33 ms, 10,000 targets 88 ms of CPU
+// on the development machine, the heuristic's share growing faster than the list): the window
+// makes them on another thread and marks the plan shown out of date meanwhile.
+inline constexpr std::size_t SlowPlanTargets = 5000;
+std::size_t AcceptedCount(const std::vector<planning::PreparedTarget>& targets);
+
+// The plan as the table's cells, one per listed target (listSize of them).
+std::vector<std::optional<planning::TargetPlanEntry>> PlanEntries(const SessionPlan& plan,
+                                                                  std::size_t listSize);
+
+// The plan's blocks as the chart's lane, named from the list.
+std::vector<drawing::LaneBlock> PlanLane(const SessionPlan& plan,
+                                         const std::vector<planning::PreparedTarget>& targets);
+
+}  // namespace ui

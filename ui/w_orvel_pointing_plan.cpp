@@ -1,0 +1,216 @@
+// The main window's plan of the list: "Plan night" and "from now" in the list panel, the plan's
+// columns of the table, the night chart's lane and the status line beside the buttons.
+#include "ui/w_orvel_pointing.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
+
+#include "planning/format.h"
+#include "planning/night_chart.h"
+#include "planning/tonight.h"
+#include "ui/list_plan.h"
+#include "ui/night_chart_widget.h"
+#include "ui/target_panel.h"
+#include "ui/telescope_dialog.h"
+#include "ui/w_pointingsplot.h"
+
+namespace {
+
+// 1234567 -> "1,234,567"
+std::string Grouped(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+    return digits;
+}
+
+}  // namespace
+
+void Tw_orvel_pointing::SetUpPlanControls()
+{
+    PlanInBackgroundFrom = ui::SlowPlanTargets;
+    planWatcher_ = new QFutureWatcher<ui::SessionPlan>(this);
+    QObject::connect(planWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        // A run overtaken by a change or a newer run is dropped.
+        if (planRunPending_ == 0 || !planWatcher_->future().isValid() ||
+            planWatcher_->future().resultCount() == 0)
+            return;
+        if (planRunPending_ != planRun_) return;
+        planRunPending_ = 0;
+        ShowPlan(planWatcher_->future().result());
+    });
+    ui::TargetPanel& panel = *TargetTablePanel;
+    QObject::connect(panel.PlanBtn, &QPushButton::clicked, this, [this] { PlanBtnClick(); });
+    QObject::connect(panel.FromNowChk, &QCheckBox::clicked, this, [this] { FromNowChkClick(); });
+    // A new list (loaded, dropped, opened with a session).
+    QObject::connect(panel.Model, &QAbstractItemModel::modelReset, this, [this] {
+        // A plan of the list before names other rows: it goes, also where the new list's plan
+        // waits for "Plan night".
+        if (plan_) {
+            plan_.reset();
+            TargetTablePanel->SetPlanShown(false);
+            NightChart->SetLane({});
+        }
+        PlanInputsChanged();
+    });
+    NightChart->OnLaneBlockClick = [this](std::size_t block) { LaneBlockClick(block); };
+    UpdateFromNowChk();
+}
+
+void Tw_orvel_pointing::PlanBtnClick()
+{
+    planAsked_ = true;
+    MakePlan(true);
+}
+
+void Tw_orvel_pointing::FromNowChkClick()
+{
+    PlanInputsChanged();
+}
+
+void Tw_orvel_pointing::PlanInputsChanged()
+{
+    UpdateFromNowChk();
+    if (!planAsked_) return;
+    MakePlan(false);
+}
+
+void Tw_orvel_pointing::UpdateFromNowChk()
+{
+    QCheckBox* box = TargetTablePanel->FromNowChk;
+    bool tonight = false;
+    if (acceptedEvening_) {
+        const planning::LocalTimeReading local = clock_.LocalNow();
+        const planning::EveningChoice evening = planning::ChooseEvening(local, zone_.Read(local));
+        planning::RecordingMessageBoxes unshown;
+        const std::optional<planning::TonightDates> now = planning::ComputeTonightDates(
+            evening.EveningYear, evening.EveningMonth, evening.EveningDay,
+            w_pointingsplot ? w_pointingsplot->SiteLongitudeWest : 0, unshown);
+        tonight = now && now->EveningYear == acceptedEvening_->Year &&
+                  now->EveningMonth == acceptedEvening_->Month &&
+                  now->EveningDay == acceptedEvening_->Day;
+    }
+    box->setEnabled(tonight);
+    box->setToolTip(tonight ? QStringLiteral("Start the plan at the current time rather than "
+                                             "at nightfall")
+                            : QStringLiteral("Only for tonight: the evening shown is not the "
+                                             "current night's, so its plan starts at "
+                                             "nightfall"));
+}
+
+void Tw_orvel_pointing::MakePlan(bool asked)
+{
+    ++planRun_;
+    planRunPending_ = 0;
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    const planning::TableNight& shown = table.Night();
+    if (!table.HasNight() || !(shown.Night.NightStartJd > planning::NotSetLimit &&
+                               shown.Night.NightEndJd > shown.Night.NightStartJd)) {
+        planProblem_ = "no nautical night to plan";
+        ShowPlan(std::nullopt);
+        return;
+    }
+    planProblem_.clear();
+    ui::ListPlanRequest request;
+    request.Targets = table.Targets();
+    request.TonightJd = shown.TonightJd;
+    request.Night = shown.Night;
+    request.Tables = w_pointingsplot->RestrictionTables;
+    request.Limits = Limits();
+    request.Parameters = ui::PlanParametersOf(Telescope);
+    if (TargetTablePanel->FromNowChk->isEnabled() && TargetTablePanel->FromNowChk->isChecked())
+        request.StartJd = planning::ClockJd(clock_, zone_);
+
+    if (ui::AcceptedCount(*request.Targets) <= PlanInBackgroundFrom) {
+        ShowPlan(ui::PlanList(request));
+        return;
+    }
+    if (!asked) {
+        MarkPlanStale();
+        return;
+    }
+    // A long list: made on another thread; the plan shown stays, greyed, until it comes.
+    planRunPending_ = planRun_;
+    MarkPlanStale();
+    planWatcher_->setFuture(
+        QtConcurrent::run([request = std::move(request)] { return ui::PlanList(request); }));
+}
+
+bool Tw_orvel_pointing::Planning() const
+{
+    return planRunPending_ != 0;
+}
+
+void Tw_orvel_pointing::WaitForPlan()
+{
+    if (!Planning()) return;
+    planWatcher_->waitForFinished();
+    if (planRunPending_ == planRun_ && planWatcher_->future().resultCount() > 0) {
+        planRunPending_ = 0;
+        ShowPlan(planWatcher_->future().result());
+    }
+}
+
+void Tw_orvel_pointing::ShowPlan(std::optional<ui::SessionPlan> plan)
+{
+    ui::TargetPanel& panel = *TargetTablePanel;
+    const planning::TargetTable& table = panel.Model->Table();
+    plan_ = std::move(plan);
+    planStale_ = false;
+    panel.SetPlanShown(plan_.has_value());
+    if (plan_) {
+        panel.Model->SetPlan(ui::PlanEntries(*plan_, table.Size()));
+        NightChart->SetLane(ui::PlanLane(*plan_, *table.Targets()));
+    } else {
+        panel.Model->SetPlan({});
+        NightChart->SetLane({});
+    }
+    ShowPlanStatus();
+}
+
+void Tw_orvel_pointing::MarkPlanStale()
+{
+    planStale_ = true;
+    TargetTablePanel->Model->SetPlanStale(planStale_);
+    if (plan_)
+        NightChart->SetLane(ui::PlanLane(*plan_, *TargetTablePanel->Model->Table().Targets()),
+                            true);
+    ShowPlanStatus();
+}
+
+void Tw_orvel_pointing::ShowPlanStatus()
+{
+    QLabel* status = TargetTablePanel->PlanStatusLbl;
+    const QString telescope = ui::TelescopeSummary(Telescope);
+    status->setToolTip(telescope);
+    QString text = telescope;
+    if (Planning()) {
+        text = QString::fromStdString(
+            "planning " +
+            Grouped(ui::AcceptedCount(*TargetTablePanel->Model->Table().Targets())) +
+            " targets\u2026");
+    } else if (planStale_) {
+        text = QStringLiteral("plan out of date \u2013 Plan night to refresh");
+    } else if (planAsked_ && !planProblem_.empty()) {
+        text = QString::fromStdString(planProblem_);
+    } else if (plan_) {
+        int flips = 0;
+        for (std::size_t k = 1; k < plan_->Blocks.size(); ++k)
+            flips += plan_->Blocks[k].Position != plan_->Blocks[k - 1].Position ? 1 : 0;
+        const std::size_t planned = plan_->Blocks.size();
+        text = QString::fromStdString(planning::Format(
+            "%zu of %zu planned, %d flip%s", planned, planned + plan_->Unscheduled.size(),
+            flips, flips == 1 ? "" : "s"));
+        status->setToolTip(text + QStringLiteral(": ") + telescope);
+    }
+    status->setText(text);
+}
+
+void Tw_orvel_pointing::LaneBlockClick(std::size_t block)
+{
+    if (!plan_ || block >= plan_->Blocks.size()) return;
+    TargetTablePanel->SelectTarget(plan_->Blocks[block].Target);
+}
