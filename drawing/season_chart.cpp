@@ -16,7 +16,10 @@ constexpr int Pad = 4;             // pixels at the canvas edges and between par
 constexpr int TickLength = 4;      // pixels
 constexpr int SwatchWidth = 22;    // pixels of a legend entry's sample
 constexpr int LegendGap = 12;      // pixels between legend entries
-constexpr int SeriesWidth = 2;     // pixels of the main and reverse lines
+// Pixels of the main and reverse lines: main the wider, so that where both give the same hours
+// (the target is high in both regions) it shows on either side of reverse.
+constexpr int MainWidth = 4;
+constexpr int ReverseWidth = 2;
 constexpr int MarkWidth = 3;       // pixels of a full Moon's mark
 constexpr int BandGap = 7;         // pixels between the plot and the Moon band (the marks' room)
 constexpr double FullMoonFloor = 0.9;  // illuminated fraction a full Moon's evening exceeds
@@ -76,7 +79,8 @@ std::optional<double> HoursOf(const SeasonNight& night, Series series, bool limi
 struct LegendEntry {
     std::string Text;
     Color Swatch;
-    bool Filled;  // a filled box; otherwise a line on the night's shade
+    bool Filled;    // a filled box; otherwise a line on the night's shade
+    int Width = 0;  // the line's
 };
 
 std::vector<LegendEntry> Legend(const SeasonChartPicture& picture)
@@ -85,10 +89,10 @@ std::vector<LegendEntry> Legend(const SeasonChartPicture& picture)
     if (NightsOf(picture)) {
         entries.push_back({"either", EitherShade, true});
         if (picture.Limited) entries.push_back({"usable", UsableShade, true});
-        entries.push_back({"main", MainReachColor, false});
-        entries.push_back({"reverse", ReverseReachColor, false});
+        entries.push_back({"main", MainReachColor, false, MainWidth});
+        entries.push_back({"reverse", ReverseReachColor, false, ReverseWidth});
     }
-    entries.push_back({"full Moon", FullMoonMarkColor, false});
+    entries.push_back({"full Moon", FullMoonMarkColor, false, MarkWidth});
     return entries;
 }
 
@@ -103,8 +107,7 @@ void PaintLegend(Canvas& canvas, const SeasonChartLayout& layout,
         canvas.SetBrushColor(e.Filled ? e.Swatch : SeasonNightShade);
         canvas.FillRect(x, layout.LegendTop + 1, x + SwatchWidth, layout.LegendTop + height - 1);
         if (!e.Filled) {
-            SetPen(canvas, e.Swatch, e.Text == "full Moon" ? MarkWidth : SeriesWidth,
-                   PenStyle::Solid);
+            SetPen(canvas, e.Swatch, e.Width, PenStyle::Solid);
             const int y = layout.LegendTop + height / 2;
             canvas.MoveTo(x + 2, y);
             canvas.LineTo(x + SwatchWidth - 2, y);
@@ -414,9 +417,9 @@ SeasonChartLayout PaintSeasonChart(Canvas& canvas, const SeasonChartPicture& pic
     PaintHoursAxis(canvas, layout);
     PaintMonthGrid(canvas, layout, evenings);
     if (nights) {
-        SetPen(canvas, MainReachColor, SeriesWidth, PenStyle::Solid);
+        SetPen(canvas, MainReachColor, MainWidth, PenStyle::Solid);
         PaintSeries(canvas, layout, *nights, Series::Main, picture.Limited);
-        SetPen(canvas, ReverseReachColor, SeriesWidth, PenStyle::Solid);
+        SetPen(canvas, ReverseReachColor, ReverseWidth, PenStyle::Solid);
         PaintSeries(canvas, layout, *nights, Series::Reverse, picture.Limited);
     } else {
         const std::string text = "no valid target";
@@ -488,9 +491,14 @@ std::string LimitsText(const planning::ObservingLimits& limits)
     return text;
 }
 
-std::string SeasonTitle(const planning::SeasonRange& range, const std::string& target,
+std::string SeasonTitle(const planning::SeasonRange& range, const std::string& typed,
                         const planning::ObservingLimits& limits)
 {
+    // Runs of blanks (the edits' layout) closed up to one.
+    std::string target;
+    for (const char c : typed)
+        if (c != ' ' || (!target.empty() && target.back() != ' ')) target += c;
+    while (!target.empty() && target.back() == ' ') target.pop_back();
     return "Observatory La Silla, ORVEL - season " + EveningText(range.From) + " to " +
            EveningText(range.To) + " - " +
            (target.empty() ? std::string("no valid target") : "target " + target) + " - " +

@@ -80,7 +80,8 @@ std::string EveningText(const planning::SpinDate& evening);
 std::string LimitsText(const planning::ObservingLimits& limits);
 
 // "Observatory La Silla, ORVEL - season 2026-04-01 to 2026-09-30 - target 17 45 40, -29 0 28 -
-// no limits", the target as the edits show it (or "no valid target").
+// no limits", the target as the edits show it with runs of blanks closed up (empty: "no valid
+// target").
 std::string SeasonTitle(const planning::SeasonRange& range, const std::string& target,
                         const planning::ObservingLimits& limits);
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/night/chart_export.h"
+#include "app/night/season_export.h"
 #include "astro/horizon.h"
 #include "planning/limits.h"
 #include "app/night/options.h"
@@ -75,6 +76,9 @@ std::optional<std::string> SharedOutputFile(const Options& options)
         {"--svg", &options.Svg},
         {"--chart-png", &options.ChartPng},
         {"--chart-svg", &options.ChartSvg},
+        {"--season-csv", &options.SeasonCsv},
+        {"--season-png", &options.SeasonPng},
+        {"--season-svg", &options.SeasonSvg},
         {"--plan-csv", &options.PlanCsv}};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
@@ -184,6 +188,11 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
             }
         }
     }
+
+    if ((!options.SeasonPng.empty() || !options.SeasonSvg.empty() ||
+         !options.SeasonCsv.empty()) &&
+        !WriteSeasonOutputs(options, *state, tables, err))
+        status = ExitFailure;
 
     SingleReport report = MakeReport(*state, captions, messages.Messages);
     report.RestrictionFolder = folder.Found.string();
