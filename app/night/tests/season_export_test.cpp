@@ -129,6 +129,17 @@ TEST(SeasonExport, BadOptionsAndFilesFail)
     EXPECT_EQ(tenYears.Status, 0) << tenYears.Err;
     EXPECT_EQ(Lines(ReadAll(csv)).size(), 3661u);
 
+    // A range reaching a year the planner does not compute: status 1, no file, the reason.
+    const std::string refused = (dir / "refused.csv").string();
+    const ToolRun late = RunTool({"--evening", "2026-5-10", "--season-from", "2099-12-1",
+                                  "--season-to", "2100-1-5", "--season-csv", refused, "--dir",
+                                  ORVEL_DATA_DIR});
+    EXPECT_EQ(late.Status, 1);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+    EXPECT_NE(late.Err.find("the season 2099-12-01 to 2100-01-05 was not planned"),
+              std::string::npos)
+        << late.Err;
+
     // A file that cannot be written: status 1 with the system's reason, the report follows.
     for (const char* option : {"--season-csv", "--season-png", "--season-svg"}) {
         SCOPED_TRACE(option);
