@@ -194,13 +194,24 @@ void PaintHoursAxis(Canvas& canvas, const SeasonChartLayout& layout)
     }
 }
 
-// Dashed lines up the plot where a month begins.
+// Whether the months are too narrow for their names (years of evenings across the plot).
+bool MonthsTooNarrow(Canvas& canvas, const SeasonChartLayout& layout)
+{
+    if (layout.Count == 0) return false;
+    const double pixelsPerMonth =
+        30.4 * (layout.Plot.Right - layout.Plot.Left) / static_cast<double>(layout.Count);
+    return pixelsPerMonth < canvas.TextWidth("May") + 2 * Pad;
+}
+
+// Dashed lines up the plot where a month begins (a year, when the months are narrow).
 void PaintMonthGrid(Canvas& canvas, const SeasonChartLayout& layout,
                     const std::vector<SeasonEvening>& evenings)
 {
+    const bool yearsOnly = MonthsTooNarrow(canvas, layout);
     SetPen(canvas, GridColor, 1, PenStyle::Dashed);
     for (std::size_t i = 1; i < evenings.size(); ++i) {
-        if (evenings[i].Evening.Day != 1) continue;
+        if (evenings[i].Evening.Day != 1 || (yearsOnly && evenings[i].Evening.Month != 1))
+            continue;
         const int x = layout.EveningLeft(i);
         canvas.MoveTo(x, layout.Plot.Top + 1);
         canvas.LineTo(x, layout.Plot.Bottom - 1);
@@ -208,8 +219,8 @@ void PaintMonthGrid(Canvas& canvas, const SeasonChartLayout& layout,
 }
 
 // Under the Moon band: a long tick where each month begins with its name (and the year in
-// January and at the first label), short ticks on the 10th and 20th with the day where there
-// is room.
+// January and at the first label; the year alone when the months are too narrow for names),
+// short ticks on the 10th and 20th with the day where there is room.
 void PaintDateAxis(Canvas& canvas, const SeasonChartLayout& layout,
                    const std::vector<SeasonEvening>& evenings, int canvasWidth)
 {
@@ -217,6 +228,11 @@ void PaintDateAxis(Canvas& canvas, const SeasonChartLayout& layout,
     RowSpace row;
     canvas.SetBrushColor(ChartBackground);
     SetPen(canvas, clBlack, 1, PenStyle::Solid);
+    // Months too narrow for their names (years of evenings): the years alone, at January.
+    const double pixelsPerEvening =
+        layout.Count ? static_cast<double>(layout.Plot.Right - layout.Plot.Left) / layout.Count
+                     : 0;
+    const bool yearsOnly = MonthsTooNarrow(canvas, layout);
     bool yearShown = false;
     for (std::size_t i = 0; i < evenings.size(); ++i) {
         const planning::SpinDate& d = evenings[i].Evening;
@@ -224,6 +240,14 @@ void PaintDateAxis(Canvas& canvas, const SeasonChartLayout& layout,
         const int x = layout.EveningLeft(i);
         canvas.MoveTo(x, top);
         canvas.LineTo(x, top + TickLength + 1);
+        if (yearsOnly) {
+            if (d.Month != 1 && i != 0) continue;
+            const std::string year = planning::Format("%d", d.Year);
+            const int width = canvas.TextWidth(year);
+            const int left = std::min(x + 2, canvasWidth - width);
+            if (row.Take(left, left + width)) canvas.TextOut(left, layout.DateRowTop, year);
+            continue;
+        }
         const std::string name =
             d.Month >= 1 && d.Month <= 12 ? MonthNames[d.Month - 1] : std::string("?");
         std::string text = name;
@@ -237,10 +261,7 @@ void PaintDateAxis(Canvas& canvas, const SeasonChartLayout& layout,
             canvas.TextOut(left, layout.DateRowTop, name);
         }
     }
-    if (layout.Count == 0) return;
-    const double pixelsPerEvening =
-        static_cast<double>(layout.Plot.Right - layout.Plot.Left) / layout.Count;
-    if (10 * pixelsPerEvening < DayTickSpacing) return;
+    if (layout.Count == 0 || 10 * pixelsPerEvening < DayTickSpacing) return;
     for (std::size_t i = 0; i < evenings.size(); ++i) {
         const int day = evenings[i].Evening.Day;
         if (day != 10 && day != 20) continue;

@@ -156,6 +156,32 @@ TEST(SeasonChart, ColumnsMapToTheirEvenings)
     }
 }
 
+// Ten years on a small chart: the years alone name the dates, each once, in order.
+TEST(SeasonChart, YearsAloneWhenMonthsAreNarrow)
+{
+    std::vector<SeasonEvening> evenings;
+    for (int year = 2026; year <= 2035; ++year)
+        for (int month = 1; month <= 12; ++month)
+            for (int day = 1; day <= 30; ++day) {
+                SeasonEvening e;
+                e.Evening = {year, month, day};
+                evenings.push_back(e);
+            }
+    SeasonChartPicture picture;
+    picture.Width = 400;
+    picture.Height = 200;
+    picture.Evenings = &evenings;
+    RecordingCanvas canvas;
+    const SeasonChartLayout layout = PaintSeasonChart(canvas, picture);
+    std::vector<std::string> dateRow;
+    for (const CanvasOp& op : canvas.Texts())
+        if (op.From.Y == layout.DateRowTop) dateRow.push_back(op.Text);
+    ASSERT_FALSE(dateRow.empty());
+    EXPECT_EQ(dateRow.front(), "2026");
+    for (std::size_t i = 1; i < dateRow.size(); ++i)
+        EXPECT_EQ(std::stoi(dateRow[i]), std::stoi(dateRow[i - 1]) + 1) << dateRow[i];
+}
+
 // Without a target: the night and the Moon, no series, and the plot says why; the readout gives
 // the date, the night and the Moon, with a target its hours and usable hours.
 TEST(SeasonChart, WithoutTargetAndReadout)
