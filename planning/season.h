@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/place_of_date.h"
+#include "planning/limits.h"
 #include "planning/messages.h"
 #include "planning/night.h"
 #include "planning/observability.h"
@@ -45,25 +46,38 @@ SeasonRange SemesterOf(const SpinDate& evening);
 long EveningsInRange(const SeasonRange& range);
 
 // `count` evenings from `first`, each the day after the previous normalised one, as the batch
-// walks them. Empty when a year is refused (its message went to `messages`).
+// walks them. Empty when a year is refused (its message went to `messages`). The evenings are
+// independent of one another: their Sun, Moon and frame are worked out on several threads.
 std::optional<std::vector<SeasonEvening>> ComputeSeasonEvenings(const SpinDate& first, int count,
                                                                 MessageBoxes& messages);
 
-// One target over one evening: its observability at the place of date (none when the target is
-// refused or the night not found).
+// What every target's usable time shares over the season under `limits`: each evening's chosen
+// night, with the Moon sampled over it when a Moon limit is set (as the batch does it). One per
+// evening, in their order; worked out on several threads.
+std::vector<UsableNight> ComputeSeasonUsableNights(const std::vector<SeasonEvening>& evenings,
+                                                   const ObservingLimits& limits);
+
+// One target over one evening: its observability at the place of date and its usable time under
+// the limits (both none when the target is refused or the night not found).
 struct SeasonNight {
     std::optional<Observability> Reach;
+    std::optional<Usability> Usable;
 };
 
-// The target's nights over the season's evenings, in their order.
+// The target's nights over the season's evenings, in their order, with the usable time under
+// `limits` over `usableNights` (from ComputeSeasonUsableNights for the same evenings and the
+// same limits' night and Moon; left empty, they are worked out here).
 std::vector<SeasonNight> ComputeSeasonNights(const RestrictionTableSet& tables,
                                              const std::vector<SeasonEvening>& evenings,
-                                             const TargetEntry& entry);
+                                             const TargetEntry& entry,
+                                             const ObservingLimits& limits = {},
+                                             const std::vector<UsableNight>& usableNights = {});
 
 // "evening,night_hours,main_hours,reverse_hours,either_hours,main_usable_hours,
 // reverse_usable_hours,either_usable_hours,moon_illuminated" and one row per evening: hours
 // with two decimals as the batch writes them (empty when there is no observability), the
-// illuminated fraction with three. The usable columns stay empty until observing limits are set.
+// illuminated fraction with three. The usable hours are the batch's "*_usable_hours": the
+// reachable hours cut to the limits (equal to them when no limit is set).
 void WriteSeasonCsv(std::ostream& out, const std::vector<SeasonEvening>& evenings,
                     const std::vector<SeasonNight>& nights);
 

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QToolButton>
 
@@ -17,6 +18,7 @@
 #include "planning/tonight.h"
 #include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
+#include "ui/season_chart_widget.h"
 #include "ui/qt_canvas.h"
 #include "ui/target_panel.h"
 #include "ui/site_zone.h"
@@ -143,12 +145,23 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     PlotWindowBtn->setCheckable(true);
     PlotWindowBtn->setGeometry(432, 190, 84, 22);
     DatePicker = new ui::DatePopup(this, FirstCalendarYear, LastCalendarYear);
-    NightChart = new ui::NightChartWidget(this);
+    ChartTabs = new QTabWidget(this);
+    ChartTabs->setFont(ui::DesignFont(11));
+    NightChart = new ui::NightChartWidget(ChartTabs);
     NightChart->SetUtcOffsets(ui::SiteUtcOffsets());
     NightChart->NowTimer.OnTimer = [this] {
         NightChart->SetNow(planning::ClockJd(clock_, zone_));
         UpdateFromNowChk();  // tonight may have become another evening
     };
+    SeasonChart = new ui::SeasonChartWidget(ChartTabs);
+    SeasonChart->OnEveningClick = [this](const planning::SpinDate& evening) {
+        SeasonChartClick(evening);
+    };
+    ChartTabs->addTab(NightChart, QStringLiteral("Night"));
+    ChartTabs->addTab(SeasonChart, QStringLiteral("Season"));
+    QObject::connect(ChartTabs, &QTabWidget::currentChanged, this, [this] {
+        if (seasonStale_) UpdateSeasonChart();
+    });
     PlaceNightChart();
 
     for (QWidget* w : std::initializer_list<QWidget*>{
@@ -229,8 +242,69 @@ void Tw_orvel_pointing::PlaceNightChart()
     constexpr int Margin = 8;  // pixels to the client area's right and bottom edges
     const int W = width();
     const int H = height();
-    NightChart->setGeometry(W / 2, H / 2, std::max(1, W - Margin - W / 2),
-                            std::max(1, H - Margin - H / 2));
+    ChartTabs->setGeometry(W / 2, H / 2, std::max(1, W - Margin - W / 2),
+                           std::max(1, H - Margin - H / 2));
+}
+
+void Tw_orvel_pointing::UpdateSeasonChart()
+{
+    seasonStale_ = true;
+    if (ChartTabs->currentWidget() != SeasonChart || !acceptedEvening_ || !chartSky_) return;
+    seasonStale_ = false;
+
+    // The evenings again only when the range moves (the evening left the semester).
+    const planning::SeasonRange range = planning::SemesterOf(
+        {acceptedEvening_->Year, acceptedEvening_->Month, acceptedEvening_->Day});
+    const auto same = [](const planning::SpinDate& a, const planning::SpinDate& b) {
+        return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
+    };
+    if (!seasonRange_ || !same(seasonRange_->From, range.From) ||
+        !same(seasonRange_->To, range.To)) {
+        // A year the planner refuses inside the semester: no chart, and no box (the evening
+        // shown was accepted; the chart says why it is empty).
+        planning::RecordingMessageBoxes refused;
+        const auto evenings = planning::ComputeSeasonEvenings(
+            range.From, static_cast<int>(planning::EveningsInRange(range)), refused);
+        seasonUsableFor_.reset();
+        if (!evenings) {
+            seasonRange_.reset();
+            seasonEvenings_.clear();
+            SeasonChart->Clear("The season " + drawing::EveningText(range.From) + " to " +
+                               drawing::EveningText(range.To) +
+                               " reaches a year the planner does not compute.");
+            return;
+        }
+        seasonRange_ = range;
+        seasonEvenings_ = *evenings;
+    }
+    const planning::ObservingLimits limits = Limits();
+    const std::pair<planning::NightChoice, bool> usableFor{limits.Night,
+                                                           limits.MinMoonDistance.has_value()};
+    if (seasonUsableFor_ != usableFor) {
+        seasonUsable_ = planning::ComputeSeasonUsableNights(seasonEvenings_, limits);
+        seasonUsableFor_ = usableFor;
+    }
+
+    planning::TargetEntry entry;
+    entry.TargetRa = TargetRa;
+    entry.TargetDec = TargetDec;
+    entry.TargetValid = TargetValid;
+    std::vector<planning::SeasonNight> nights;
+    if (TargetValid)
+        nights = planning::ComputeSeasonNights(w_pointingsplot->RestrictionTables, seasonEvenings_,
+                                               entry, limits, seasonUsable_);
+    std::optional<std::size_t> selected;
+    for (std::size_t i = 0; i < seasonEvenings_.size(); ++i)
+        if (same(seasonEvenings_[i].Evening,
+                 {acceptedEvening_->Year, acceptedEvening_->Month, acceptedEvening_->Day}))
+            selected = i;
+    SeasonChart->SetData(seasonEvenings_, std::move(nights), planning::AnyLimitSet(limits),
+                         selected);
+}
+
+void Tw_orvel_pointing::SeasonChartClick(const planning::SpinDate& evening)
+{
+    ChooseEveningDate(evening.Year, evening.Month, evening.Day);
 }
 
 void Tw_orvel_pointing::UpdateNightChart()
@@ -390,6 +464,7 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
     usableNight_.reset();
     UpdateNightChart();
     PlanInputsChanged();
+    UpdateSeasonChart();
 
     if (TargetEventsEnabled)
         RestartTimer2(1);
@@ -472,6 +547,7 @@ void Tw_orvel_pointing::LimitsRowChange()
     w_pointingsplot->InvalidateCanvas();
     UpdateNightChart();
     PlanInputsChanged();
+    UpdateSeasonChart();
 }
 
 planning::TargetNight Tw_orvel_pointing::TonightTarget(double longitudeWest) const
@@ -652,4 +728,5 @@ void Tw_orvel_pointing::Timer2Timer()
     w_pointingsplot->InvalidateCanvas();
     SetTargetPending(false);
     UpdateNightChart();
+    UpdateSeasonChart();
 }

@@ -15,11 +15,13 @@
 #include "planning/messages.h"
 #include "planning/night_chart.h"
 #include "planning/restrictions.h"
+#include "planning/season.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
 #include "ui/session.h"
 
 class QPushButton;
+class QTabWidget;
 class QSettings;
 class QToolButton;
 class Tw_pointingsplot;
@@ -27,6 +29,7 @@ namespace ui {
 class LimitsRow;
 class TargetPanel;
 class NightChartWidget;
+class SeasonChartWidget;
 class TelescopeDialog;
 }
 
@@ -70,8 +73,11 @@ public:
     ui::Label* ObjMainInHourlbl;
     ui::Label* ObjRevOutHourlbl;
     ui::Label* ObjMainOutHourlbl;
-    // The night chart, in the lower right quarter.
+    // The lower right quarter: the tabs "Night" (the night chart) and "Season" (the season
+    // chart: the target's hours night by night over the semester holding the evening).
+    QTabWidget* ChartTabs;
     ui::NightChartWidget* NightChart;
+    ui::SeasonChartWidget* SeasonChart;
     // "Reachable tonight": when, and for how long, each position reaches the target, the hours
     // inside either and the highest point; shown while the target is valid.
     // With observing limits set, each position's line is followed by its usable time; the
@@ -201,7 +207,13 @@ public:
     // The chart from the night's sky (computed with the night), the target when it is plotted
     // and the clock's instant; it follows the same events as the four time labels.
     void UpdateNightChart();
-    // Left W/2, top H/2, to 8 pixels short of the right and bottom edges of the client area.
+    // The season chart for the evening's semester, the processed target and the limits, while
+    // its tab shows; otherwise marked to be computed when the tab is shown.
+    void UpdateSeasonChart();
+    // An evening clicked on the season chart becomes the evening shown, as the calendar's.
+    void SeasonChartClick(const planning::SpinDate& evening);
+    // The tabs: left W/2, top H/2, to 8 pixels short of the right and bottom edges of the
+    // client area.
     void PlaceNightChart();
 
 protected:
@@ -270,4 +282,12 @@ private:
     int planRun_ = 0;         // the number of the last run started
     int planRunPending_ = 0;  // the run on another thread still awaited; 0 for none
     std::string planProblem_;  // why no plan is shown (no night), else empty
+    // The season chart's part shared by every target: the evenings of its range, and their
+    // usable nights for the limits' night and Moon they were computed with. seasonStale_: the
+    // evening, the target or the limits changed while the tab was hidden.
+    std::optional<planning::SeasonRange> seasonRange_;
+    std::vector<planning::SeasonEvening> seasonEvenings_;
+    std::vector<planning::UsableNight> seasonUsable_;
+    std::optional<std::pair<planning::NightChoice, bool>> seasonUsableFor_;
+    bool seasonStale_ = true;
 };

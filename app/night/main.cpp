@@ -20,6 +20,8 @@ int main(int argc, char* argv[])
         if (placeholder >= 0 && placeholder != STDOUT_FILENO) ::close(placeholder);
     }
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const int status = night::RunNight(args, std::cout, std::cerr);
-    return night::FinishOutput(std::cout, std::cerr, status);
+    night::StandardOutputBuffer buffer;
+    std::ostream out(&buffer);
+    const int status = night::RunNight(args, out, std::cerr);
+    return night::FinishOutput(out, std::cerr, status, buffer.FailedWith());
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "drawing/layout.h"
+#include "planning/season.h"
 
 namespace night {
 
@@ -72,6 +73,19 @@ int DaysInMonth(int year, int month)
 {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
+}
+
+// "Y-M-D", a calendar date of the Gregorian calendar with a year the spin edit takes.
+std::optional<SpinDate> ReadCalendarDate(std::string_view text)
+{
+    const std::vector<std::string_view> parts = Split(text, '-');
+    if (parts.size() != 3) return std::nullopt;
+    const auto year = ReadNumber(parts[0], 4, 0, MaxSpinYear);
+    const auto month = ReadNumber(parts[1], 2, 1, 12);
+    if (!year || !month) return std::nullopt;
+    const auto day = ReadNumber(parts[2], 2, 1, DaysInMonth(*year, *month));
+    if (!day) return std::nullopt;
+    return SpinDate{*year, *month, *day};
 }
 
 // "YYYY-MM-DDTHH:MM[:SS]", a real UT instant (Gregorian calendar), optionally ending in "Z".
@@ -261,6 +275,32 @@ const std::vector<OptionRow>& OptionTable()
              std::to_string(MinimumChartWidth) + "x" + std::to_string(MinimumChartHeight) +
              " (default " + std::to_string(DefaultChartWidth) + "x" +
              std::to_string(DefaultChartHeight) + ")\n"},
+        {"season-png", "FILE", Runs::Single, SetFile(&Options::SeasonPng),
+         "  --season-png, --season-svg, --season-csv FILE\n"
+         "                   the target's hours in each position night by night over a range\n"
+         "                   of evenings, as a chart or as CSV rows\n"},
+        {"season-svg", "FILE", Runs::Single, SetFile(&Options::SeasonSvg), ""},
+        {"season-csv", "FILE", Runs::Single, SetFile(&Options::SeasonCsv), ""},
+        {"season-from", "Y-M-D", Runs::Single,
+         [](Options& o, const std::string& v) { return bool(o.SeasonFrom = ReadCalendarDate(v)); },
+         "  --season-from, --season-to Y-M-D\n"
+         "                   the first and last evening, at most " +
+             std::to_string(planning::MaxSeasonEvenings) +
+             " evenings (default: the\n"
+             "                   semester, 1 April-30 September or 1 October-31 March, that\n"
+             "                   holds the evening)\n",
+         "a calendar date Y-M-D"},
+        {"season-to", "Y-M-D", Runs::Single,
+         [](Options& o, const std::string& v) { return bool(o.SeasonTo = ReadCalendarDate(v)); },
+         "", "a calendar date Y-M-D"},
+        {"season-size", "WxH", Runs::Single,
+         [](Options& o, const std::string& v) {
+             return ReadChartSize(v, o.SeasonWidth, o.SeasonHeight);
+         },
+         "  --season-size WxH\n"
+         "                   the season chart's size in pixels, as --chart-size (default " +
+             std::to_string(DefaultChartWidth) + "x" + std::to_string(DefaultChartHeight) +
+             ")\n"},
         {"targets", "FILE", Runs::Both,
          [](Options& o, const std::string& v) {
              o.TargetsFile = v;
@@ -383,13 +423,16 @@ std::string UsageText()
         "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
         "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
         "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
-        "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH] [LIMITS]\n"
+        "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH] [SEASON]\n"
+        "              [LIMITS]\n"
         "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
         "              [--json] [LIMITS]\n"
         "  orvel_night --targets FILE --plan [--plan-csv FILE] [--evening Y-M-D | --utc ...]\n"
         "              [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
         "              [--duration-minutes MIN] [--plan-start HH:MM] [--dir DIR] [--json]\n"
         "              [LIMITS]\n"
+        "  SEASON: [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
+        "          [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH]\n"
         "  LIMITS: [--min-altitude DEG] [--max-airmass X] [--moon-distance DEG] [--night NAME]\n"
         "\n";
     for (const OptionRow& row : OptionTable()) text += row.Help;
@@ -486,6 +529,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     if (options.Plan && options.Nights != 1) return fail("--plan plans one evening: no --nights");
     if (run == Runs::Single && options.Bare && options.Png.empty() && options.Svg.empty())
         return fail("--bare needs --png or --svg");
+    if (options.SeasonPng.empty() && options.SeasonSvg.empty() && options.SeasonCsv.empty())
+        for (const auto& [given, name] :
+             {std::pair{options.SeasonFrom.has_value(), "--season-from"},
+              {options.SeasonTo.has_value(), "--season-to"},
+              {options.SeasonWidth != DefaultChartWidth ||
+                   options.SeasonHeight != DefaultChartHeight,
+               "--season-size"}})
+            if (given)
+                return fail(std::string(name) +
+                            " needs --season-png, --season-svg or --season-csv");
+    if (options.SeasonFrom && options.SeasonTo) {
+        const long evenings = planning::EveningsInRange({*options.SeasonFrom, *options.SeasonTo});
+        if (evenings < 1) return fail("--season-to comes before --season-from");
+        if (evenings > planning::MaxSeasonEvenings)
+            return fail("--season-from to --season-to spans " + std::to_string(evenings) +
+                        " evenings: at most " + std::to_string(planning::MaxSeasonEvenings));
+    }
     return ParsedOptions{options, ""};
 }
 

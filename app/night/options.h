@@ -40,6 +40,12 @@ struct Options {
     int Width = DefaultOuterWidth;           // outer width of the plot window, pixels
     std::string ChartPng, ChartSvg;          // files to render the night chart into; empty: none
     int ChartWidth = DefaultChartWidth, ChartHeight = DefaultChartHeight;  // pixels
+    // The season chart: files for its picture and its numbers (empty: none), its range (each
+    // end a calendar date; a missing end is that of the semester holding the other end, both
+    // missing the semester holding the evening) and its size.
+    std::string SeasonPng, SeasonSvg, SeasonCsv;
+    std::optional<SpinDate> SeasonFrom, SeasonTo;
+    int SeasonWidth = DefaultChartWidth, SeasonHeight = DefaultChartHeight;  // pixels
     std::optional<std::string> TargetsFile;  // batch mode
     int Nights = 1;
     planning::ObservingLimits Limits;  // --min-altitude, --max-airmass, --moon-distance, --night

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+
+#include <unistd.h>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 
 #include "app/night/chart_export.h"
+#include "app/night/season_export.h"
 #include "astro/horizon.h"
 #include "planning/limits.h"
 #include "app/night/options.h"
@@ -75,6 +78,9 @@ std::optional<std::string> SharedOutputFile(const Options& options)
         {"--svg", &options.Svg},
         {"--chart-png", &options.ChartPng},
         {"--chart-svg", &options.ChartSvg},
+        {"--season-csv", &options.SeasonCsv},
+        {"--season-png", &options.SeasonPng},
+        {"--season-svg", &options.SeasonSvg},
         {"--plan-csv", &options.PlanCsv}};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
@@ -185,6 +191,11 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
         }
     }
 
+    if ((!options.SeasonPng.empty() || !options.SeasonSvg.empty() ||
+         !options.SeasonCsv.empty()) &&
+        !WriteSeasonOutputs(options, *state, tables, err))
+        status = ExitFailure;
+
     SingleReport report = MakeReport(*state, captions, messages.Messages);
     report.RestrictionFolder = folder.Found.string();
     const planning::TargetNight target = TargetNightOf(*state);
@@ -276,16 +287,52 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
                                : RunSingle(options, *folder, out, err, clock, zone);
 }
 
-int FinishOutput(std::ostream& out, std::ostream& err, int status)
+int FinishOutput(std::ostream& out, std::ostream& err, int status, int failedWith)
 {
     errno = 0;
     out.flush();
-    if (out) return status;
-    const int code = errno;
+    if (out && failedWith == 0) return status;
+    const int code = failedWith != 0 ? failedWith : errno;
     err << "orvel_night: cannot write to standard output";
     if (code != 0) err << ": " << std::strerror(code);
     err << '\n';
     return ExitFailure;
+}
+
+StandardOutputBuffer::~StandardOutputBuffer()
+{
+    sync();
+}
+
+StandardOutputBuffer::int_type StandardOutputBuffer::overflow(int_type c)
+{
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+    pending_.push_back(traits_type::to_char_type(c));
+    if (pending_.size() >= Capacity && sync() != 0) return traits_type::eof();
+    return c;
+}
+
+std::streamsize StandardOutputBuffer::xsputn(const char* text, std::streamsize count)
+{
+    pending_.append(text, static_cast<std::size_t>(count));
+    if (pending_.size() >= Capacity && sync() != 0) return 0;
+    return count;
+}
+
+int StandardOutputBuffer::sync()
+{
+    std::size_t done = 0;
+    while (done < pending_.size() && failedWith_ == 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, pending_.data() + done, pending_.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) failedWith_ = written < 0 ? errno : EIO;
+        else done += static_cast<std::size_t>(written);
+    }
+    pending_.clear();
+    if (failedWith_ == 0) return 0;
+    errno = failedWith_;
+    return -1;
 }
 
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)

@@ -41,9 +41,11 @@ std::size_t Column(const std::vector<std::string>& header, const char* name)
     return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
 }
 
-// The same evenings through the batch and through the season: the hours agree byte for byte,
-// for a target reachable part of the night, one never reached, one at its place of date near
-// the pole, and a refused one; across a month's and a year's end.
+// The same evenings through the batch and through the season: the hours and the Moon agree
+// byte for byte, for a target reachable part of the night, one never reached, one at its place
+// of date near the pole, and a refused one; across a month's and a year's end; without limits
+// (usable = reachable) and with all three limits over the astronomical night (the Moon near
+// full at the start, new at the end).
 TEST(Season, CsvHoursEqualTheBatchs)
 {
     RestrictionTableSet tables;
@@ -55,33 +57,47 @@ TEST(Season, CsvHoursEqualTheBatchs)
     const std::vector<PreparedTarget> targets = PrepareTargets(lines);
     const SpinDate first{2026, 12, 20};
     constexpr int nights = 20;
+    const ObservingLimits none;
+    const ObservingLimits allThree{35.0, 1.6, 40.0, NightChoice::Astronomical};
 
     RecordingMessageBoxes messages;
-    std::ostringstream batch;
-    WriteBatchHeader(batch);
-    ASSERT_TRUE(PlanBatch(first, nights, tables, targets, messages,
-                          [&batch](const BatchRow& row) { WriteBatchRow(batch, row, false); }));
-    const auto batchRows = Rows(batch.str());
-
     const auto evenings = ComputeSeasonEvenings(first, nights, messages);
     ASSERT_TRUE(evenings.has_value());
     ASSERT_EQ(evenings->size(), static_cast<std::size_t>(nights));
-    for (std::size_t t = 0; t < targets.size(); ++t) {
-        SCOPED_TRACE(targets[t].Name);
-        std::ostringstream season;
-        WriteSeasonCsv(season, *evenings, ComputeSeasonNights(tables, *evenings, targets[t].Entry));
-        const auto seasonRows = Rows(season.str());
-        ASSERT_EQ(seasonRows.size(), static_cast<std::size_t>(nights) + 1);
-        EXPECT_EQ(seasonRows[0].size(), 9u);
-        for (int n = 0; n < nights; ++n) {
-            const auto& b = batchRows[1 + n * targets.size() + t];
-            const auto& s = seasonRows[1 + n];
-            EXPECT_EQ(s[0], b[Column(batchRows[0], "evening")]);
-            for (const char* name : {"main_hours", "reverse_hours", "either_hours"})
-                EXPECT_EQ(s[Column(seasonRows[0], name)], b[Column(batchRows[0], name)])
-                    << s[0] << " " << name;
-            EXPECT_EQ(s[5] + s[6] + s[7], "");  // no limits set
+    for (const ObservingLimits& limits : {none, allThree}) {
+        SCOPED_TRACE(AnyLimitSet(limits) ? "all three limits" : "no limits");
+        std::ostringstream batch;
+        WriteBatchHeader(batch);
+        ASSERT_TRUE(PlanBatch(
+            first, nights, tables, targets, messages,
+            [&batch](const BatchRow& row) { WriteBatchRow(batch, row, false); }, limits));
+        const auto batchRows = Rows(batch.str());
+        const auto shared = ComputeSeasonUsableNights(*evenings, limits);
+        int usableDiffers = 0;
+        for (std::size_t t = 0; t < targets.size(); ++t) {
+            SCOPED_TRACE(targets[t].Name);
+            std::ostringstream season;
+            WriteSeasonCsv(season, *evenings,
+                           ComputeSeasonNights(tables, *evenings, targets[t].Entry, limits,
+                                               shared));
+            const auto seasonRows = Rows(season.str());
+            ASSERT_EQ(seasonRows.size(), static_cast<std::size_t>(nights) + 1);
+            EXPECT_EQ(seasonRows[0].size(), 9u);
+            for (int n = 0; n < nights; ++n) {
+                const auto& b = batchRows[1 + n * targets.size() + t];
+                const auto& s = seasonRows[1 + n];
+                EXPECT_EQ(s[0], b[Column(batchRows[0], "evening")]);
+                for (const char* name :
+                     {"main_hours", "reverse_hours", "either_hours", "main_usable_hours",
+                      "reverse_usable_hours", "either_usable_hours", "moon_illuminated"})
+                    EXPECT_EQ(s[Column(seasonRows[0], name)], b[Column(batchRows[0], name)])
+                        << s[0] << " " << name;
+                usableDiffers += s[Column(seasonRows[0], "either_usable_hours")] !=
+                                 s[Column(seasonRows[0], "either_hours")];
+            }
         }
+        // The limits did cut some nights (else the comparison shows nothing about them).
+        EXPECT_EQ(usableDiffers > 0, AnyLimitSet(limits));
     }
 }
 

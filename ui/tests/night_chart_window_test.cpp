@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolTip>
 
@@ -37,9 +38,12 @@ TEST(NightChartWindow, FillsTheLowerRightQuarterAtAnySize)
         QRect(chart->mapToGlobal(QPoint(0, 0)), chart->size())));
     for (const auto& [w, h] : {std::pair{1400, 900}, std::pair{1917, 1003}, std::pair{800, 500}}) {
         planner.main->resize(w, h);
-        EXPECT_EQ(planner.main->NightChart->geometry(), QRect(w / 2, h / 2, w - 8 - w / 2,
-                                                              h - 8 - h / 2))
+        // The quarter holds the tabs "Night" and "Season"; the chart fills its page.
+        EXPECT_EQ(planner.main->ChartTabs->geometry(), QRect(w / 2, h / 2, w - 8 - w / 2,
+                                                             h - 8 - h / 2))
             << w << "x" << h;
+        EXPECT_EQ(planner.main->NightChart->parentWidget()->size(),
+                  planner.main->NightChart->size());
     }
 }
 

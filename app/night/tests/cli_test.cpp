@@ -66,8 +66,12 @@ TEST(Program, AFailedWriteToStandardOutputIsSaid)
     const std::pair<const char*, const char*> outputs[] = {
         {">/dev/full", "No space left on device"}, {">&-", "Bad file descriptor"}};
     for (const auto& [redirect, reason] : outputs) {
-        for (const char* args : {"--help", "--evening 2010-5-15 --json"}) {
-            SCOPED_TRACE(std::string(args) + " " + redirect);
+        // The batch's rows run far past any buffer: the write fails long before the end.
+        const std::string batch = std::string("--targets '") + ORVEL_GOLDEN_DIR +
+                                  "/targets.csv' --nights 100 --evening 2010-5-15";
+        for (const std::string& args :
+             {std::string("--help"), std::string("--evening 2010-5-15 --json"), batch}) {
+            SCOPED_TRACE(args + " " + redirect);
             const auto [err, status] =
                 Shell(std::string("cd '") + ORVEL_DATA_DIR + "' && '" + ORVEL_NIGHT_BINARY +
                       "' " + args + " 2>&1 " + redirect);

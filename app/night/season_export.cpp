@@ -1,0 +1,129 @@
+#include "app/night/season_export.h"
+
+#include <sstream>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "app/night/plot_export.h"
+#include "planning/messages.h"
+#include "ui/atomic_file.h"
+#include "ui/qt_canvas.h"
+
+namespace night {
+
+namespace {
+
+constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
+
+void Paint(QPainter& painter, const drawing::SeasonChartPicture& picture)
+{
+    QFont font = ui::DesignFont();
+    font.setStyleStrategy(QFont::NoAntialias);
+    ui::QtCanvas canvas(painter, font);
+    drawing::PaintSeasonChart(canvas, picture);
+}
+
+}  // namespace
+
+planning::SeasonRange SeasonRangeOf(const Options& options, const SpinDate& evening)
+{
+    if (options.SeasonFrom && options.SeasonTo) return {*options.SeasonFrom, *options.SeasonTo};
+    if (options.SeasonFrom) return {*options.SeasonFrom, planning::SemesterOf(*options.SeasonFrom).To};
+    if (options.SeasonTo) return {planning::SemesterOf(*options.SeasonTo).From, *options.SeasonTo};
+    return planning::SemesterOf(evening);
+}
+
+std::optional<std::string> SaveSeasonPng(const drawing::SeasonChartPicture& picture,
+                                         const std::string& file)
+{
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    if (image.isNull()) return "cannot make a season chart image of that size";
+    {
+        QPainter painter(&image);
+        Paint(painter, picture);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
+    return WriteImageFile("PNG", file, bytes);
+}
+
+std::optional<std::string> SaveSeasonSvg(const drawing::SeasonChartPicture& picture,
+                                         const std::string& file)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(QSize(picture.Width, picture.Height));
+    generator.setViewBox(QRect(0, 0, picture.Width, picture.Height));
+    generator.setResolution(SvgDotsPerInch);
+    generator.setTitle(QString::fromStdString(picture.Title));
+    {
+        QPainter painter(&generator);
+        Paint(painter, picture);
+    }
+    device.close();
+    return WriteImageFile("SVG", file, bytes);
+}
+
+bool WriteSeasonOutputs(const Options& options, const PlannerState& state,
+                        const planning::RestrictionTableSet& tables, std::ostream& err)
+{
+    const SpinDate evening{state.Tonight.EveningYear, state.Tonight.EveningMonth,
+                           state.Tonight.EveningDay};
+    const planning::SeasonRange range = SeasonRangeOf(options, evening);
+    const long count = planning::EveningsInRange(range);
+    planning::RecordingMessageBoxes messages;
+    const auto evenings = planning::ComputeSeasonEvenings(
+        range.From, static_cast<int>(std::clamp<long>(count, 0, planning::MaxSeasonEvenings)),
+        messages);
+    for (const std::string& message : messages.Messages) err << message << '\n';
+    if (!evenings) {
+        err << "orvel_night: the season " << drawing::EveningText(range.From) << " to "
+            << drawing::EveningText(range.To) << " was not planned\n";
+        return false;
+    }
+    const std::vector<planning::SeasonNight> nights =
+        planning::ComputeSeasonNights(tables, *evenings, state.Entry, options.Limits);
+
+    bool ok = true;
+    if (!options.SeasonCsv.empty()) {
+        std::ostringstream csv;
+        planning::WriteSeasonCsv(csv, *evenings, nights);
+        if (const auto failure = ui::WriteFileAtomically(options.SeasonCsv, csv.str())) {
+            err << "cannot write the CSV file \"" << options.SeasonCsv << "\": "
+                << failure->Reason << '\n';
+            ok = false;
+        }
+    }
+    if (!options.SeasonPng.empty() || !options.SeasonSvg.empty()) {
+        GuiApplicationScope application;
+        drawing::SeasonChartPicture picture;
+        picture.Width = options.SeasonWidth;
+        picture.Height = options.SeasonHeight;
+        picture.Evenings = &*evenings;
+        picture.Nights = &nights;
+        picture.Limited = planning::AnyLimitSet(options.Limits);
+        picture.Title = drawing::SeasonTitle(
+            range, state.Entry.TargetValid ? state.RaText + ", " + state.DecText : "",
+            options.Limits);
+        for (const auto& [file, save] : {std::pair{&options.SeasonPng, &SaveSeasonPng},
+                                         std::pair{&options.SeasonSvg, &SaveSeasonSvg}}) {
+            if (file->empty()) continue;
+            if (const std::optional<std::string> error = save(picture, *file)) {
+                err << *error << '\n';
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+}  // namespace night
