@@ -71,4 +71,17 @@ std::optional<Resolution> CatalogueSource::Resolve(std::string_view name)
     return catalogue ? catalogue->Resolve(name) : std::nullopt;
 }
 
+planning::NameResolver TargetNameResolver(std::shared_ptr<CatalogueSource> source)
+{
+    return [source = std::move(source)](const std::string& name) {
+        planning::NameCoordinates coordinates;
+        if (const std::optional<Resolution> found = source->Resolve(name)) {
+            coordinates.Found = true;
+            coordinates.Ra = found->Ra;
+            coordinates.Dec = found->Dec;
+        }
+        return coordinates;
+    };
+}
+
 }  // namespace catalogue

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
+#include "planning/batch.h"
 #include "planning/restriction_folders.h"
 
 namespace catalogue {
@@ -46,5 +47,8 @@ private:
     std::optional<Catalogue> Catalogue_;
     std::string Error_;
 };
+
+// The look-up the targets CSV reader is given: a line's name to its coordinates from `source`.
+planning::NameResolver TargetNameResolver(std::shared_ptr<CatalogueSource> source);
 
 }  // namespace catalogue
