@@ -30,11 +30,12 @@ struct NamePlanner : Planner {
     QStringList Completions() const { return main->NameCompletions->stringList(); }
     // A key as the user presses it in the name edit: to the completions' list while it is open
     // (it has the keyboard then), else to the edit.
-    void Press(Qt::Key key)
+    QWidget* KeyboardOwner() const
     {
         QAbstractItemView* popup = main->NameCompleter->popup();
-        QTest::keyClick(popup->isVisible() ? static_cast<QWidget*>(popup) : main->NameEdit, key);
+        return popup->isVisible() ? static_cast<QWidget*>(popup) : main->NameEdit;
     }
+    void Press(Qt::Key key) { QTest::keyClick(KeyboardOwner(), key); }
     // RA and Dec as the entry rewrites the catalogue's coordinates of `name`.
     std::pair<std::string, std::string> Expected(const std::string& name) const
     {
@@ -85,6 +86,14 @@ TEST(NameWindow, CompletionOffersPrefixesAndAChosenOneApplies)
     EXPECT_EQ(p.main->TargetRAedit->Text(), ra);
     EXPECT_EQ(p.main->TargetDecedit->Text(), dec);
     EXPECT_EQ(p.main->NameLbl->FontColor(), QColor(Qt::black));
+
+    // Return with the list open and nothing highlighted applies the text as typed, not the
+    // first completion ("eta C" is no name; "eta Cap" is offered first).
+    p.Type(p.main->NameEdit, "eta C");
+    ASSERT_EQ(p.Completions().value(0), "eta Cap");
+    p.Press(Qt::Key_Return);
+    EXPECT_EQ(p.main->NameEdit->Text(), "eta C");
+    EXPECT_EQ(p.main->NameLbl->FontColor(), QColor(Qt::red));
 
     p.Type(p.main->NameEdit, "zzzz");
     EXPECT_TRUE(p.Completions().isEmpty());
