@@ -90,12 +90,19 @@ void Catalogue::AddEntries(std::uint32_t object, Span list)
         if (end == std::string::npos || end > stop) end = stop;
         const Span text{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start)};
         const std::string key = NameKey(View(text, Text_));
-        if (!key.empty()) {
+        // A key is at most 8 bytes per byte of a name no longer than MaxNameLength; the line
+        // limit keeps the text's length in 16 bits.
+        if (!key.empty() && key.size() <= 255 && text.Length <= 0xFFFF) {
             auto add = [&](const std::string& k, bool hidden) {
-                Entries_.push_back({KeyPrefix(k),
-                                    {static_cast<std::uint32_t>(Keys_.size()),
-                                     static_cast<std::uint32_t>(k.size())},
-                                    text, object, hidden});
+                Entry entry;
+                entry.Prefix = KeyPrefix(k);
+                entry.KeyBegin = static_cast<std::uint32_t>(Keys_.size());
+                entry.KeyLength = static_cast<std::uint8_t>(k.size());
+                entry.TextBegin = text.Begin;
+                entry.TextLength = static_cast<std::uint16_t>(text.Length);
+                entry.Object = object;
+                entry.Hidden = hidden;
+                Entries_.push_back(entry);
                 Keys_ += k;
             };
             add(key, false);
@@ -186,14 +193,11 @@ std::optional<Catalogue> Catalogue::Parse(std::string text, const std::string& f
     std::sort(catalogue.Entries_.begin(), catalogue.Entries_.end(),
               [&keys](const Entry& a, const Entry& b) {
                   if (a.Prefix != b.Prefix) return a.Prefix < b.Prefix;
-                  const int order = std::string_view(keys).substr(a.Key.Begin, a.Key.Length)
-                                        .compare(std::string_view(keys).substr(b.Key.Begin,
-                                                                               b.Key.Length));
+                  const int order = std::string_view(keys).substr(a.KeyBegin, a.KeyLength)
+                                        .compare(std::string_view(keys).substr(b.KeyBegin,
+                                                                               b.KeyLength));
                   return order != 0 ? order < 0 : a.Object < b.Object;
               });
-    catalogue.Objects_.shrink_to_fit();
-    catalogue.Entries_.shrink_to_fit();
-    catalogue.Keys_.shrink_to_fit();
     return catalogue;
 }
 
@@ -203,14 +207,14 @@ std::optional<Resolution> Catalogue::Resolve(std::string_view query) const
     if (key.empty()) return std::nullopt;
     const auto found = std::lower_bound(
         Entries_.begin(), Entries_.end(), std::string_view(key),
-        [this](const Entry& entry, std::string_view k) { return View(entry.Key, Keys_) < k; });
-    if (found == Entries_.end() || View(found->Key, Keys_) != key) return std::nullopt;
+        [this](const Entry& entry, std::string_view k) { return View(entry.Key(), Keys_) < k; });
+    if (found == Entries_.end() || View(found->Key(), Keys_) != key) return std::nullopt;
 
     // Sorted by object within a key: the first is the one the catalogue's order prefers.
     const Object& object = Objects_[found->Object];
     Resolution resolution;
     resolution.Query = std::string(query);
-    resolution.Matched = std::string(View(found->Text, Text_));
+    resolution.Matched = std::string(View(found->Text(), Text_));
     resolution.Catalogue = std::string(View(object.Catalogue, Text_));
     const std::vector<std::string_view> designations =
         Split(View(object.Designations, Text_), ';');
@@ -240,13 +244,13 @@ std::vector<std::string> Catalogue::Complete(std::string_view prefix, std::size_
     std::vector<std::string> seen;
     for (auto it = std::lower_bound(Entries_.begin(), Entries_.end(), std::string_view(key),
                                     [this](const Entry& entry, std::string_view k) {
-                                        return View(entry.Key, Keys_) < k;
+                                        return View(entry.Key(), Keys_) < k;
                                     });
          it != Entries_.end() && texts.size() < limit; ++it) {
-        const std::string_view entryKey = View(it->Key, Keys_);
+        const std::string_view entryKey = View(it->Key(), Keys_);
         if (entryKey.substr(0, key.size()) != key) break;
         if (it->Hidden) continue;
-        const std::string_view text = View(it->Text, Text_);
+        const std::string_view text = View(it->Text(), Text_);
         std::string low = lowered(text);
         if (std::find(seen.begin(), seen.end(), low) != seen.end()) continue;
         seen.push_back(std::move(low));

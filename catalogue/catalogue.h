@@ -76,12 +76,17 @@ private:
         double RaHours = 0, DecDegrees = 0;
         Span Catalogue, Designations, Names;  // in Text_
     };
+    // 24 bytes: the index is most of what a load writes, and every page first written costs.
     struct Entry {
-        std::uint64_t Prefix = 0; // the key's first 8 bytes, big-endian: most comparisons
-        Span Key;                 // in Keys_
-        Span Text;                // in Text_: the designation or name as written
+        std::uint64_t Prefix = 0;    // the key's first 8 bytes, big-endian: most comparisons
+        std::uint32_t KeyBegin = 0;  // in Keys_
+        std::uint32_t TextBegin = 0; // in Text_: the designation or name as written
         std::uint32_t Object = 0;
-        bool Hidden = false;      // a key of its own only (alf Cen for alf1 Cen), not offered
+        std::uint16_t TextLength = 0;
+        std::uint8_t KeyLength = 0;  // keys are at most MaxNameLength bytes long
+        bool Hidden = false;         // a key of its own only (alf Cen for alf1 Cen), not offered
+        Span Key() const { return {KeyBegin, KeyLength}; }
+        Span Text() const { return {TextBegin, TextLength}; }
     };
 
     std::string_view View(Span span, const std::string& pool) const
