@@ -117,7 +117,8 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainOut << '\n'
         << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
         << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
-    if (r.Resolved) out << "Name: " << r.Resolved->Query << " = " << r.Resolved->Aliases << '\n';
+    if (r.Resolved)
+        out << "Name: " << r.Resolved->Query << " resolves to " << r.Resolved->Aliases << '\n';
     WriteReachText(out, r.Reach, r.Usable, r.Limits);
     out << "Restriction files from: " << r.RestrictionFolder << '\n';
 }

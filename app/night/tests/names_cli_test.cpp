@@ -60,7 +60,7 @@ TEST(NameCli, NamePlansLikeTheTypedCoordinates)
 
     const std::vector<std::string> text = {"--dir", DataDir, "--evening", "2026-3-20",
                                            "--name", "NGC 1976"};
-    EXPECT_NE(RunTool(text).Out.find("\nName: NGC 1976 = M 42 = NGC 1976\n"), std::string::npos);
+    EXPECT_NE(RunTool(text).Out.find("\nName: NGC 1976 resolves to M 42 = NGC 1976\n"), std::string::npos);
 }
 
 TEST(NameCli, RefusesNamesWithCoordinatesAndUnknownNames)
