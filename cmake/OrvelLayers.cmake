@@ -26,3 +26,18 @@ function(orvel_check_qt_free target)
     endif()
   endforeach()
 endfunction()
+
+# The layers, lowest first. A layer links only layers before it in this list.
+set(ORVEL_LAYERS astro planning scheduling catalogue drawing ui)
+
+# Fails the configure when `target`, the library of `layer`, links a layer at or above its own.
+function(orvel_check_layer_order target layer)
+  list(FIND ORVEL_LAYERS ${layer} own)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  foreach(lib IN LISTS links)
+    list(FIND ORVEL_LAYERS "${lib}" other)
+    if(other GREATER_EQUAL own)
+      message(FATAL_ERROR "layer ${layer} may not link ${lib}, a layer at or above it")
+    endif()
+  endforeach()
+endfunction()

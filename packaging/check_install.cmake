@@ -9,6 +9,9 @@ foreach(f bin/orvel_obsplanner bin/orvel_night
           share/orvel/orvel_pointingrestrictions_main.dat
           share/orvel/orvel_pointingrestrictions_reverse.dat
           share/orvel/examples/targets.csv
+          share/orvel/orvel_catalogue.txt
+          share/doc/orvel-planner/LICENSE
+          share/doc/orvel-planner/copyright
           share/icons/hicolor/scalable/apps/orvel-obsplanner.svg
           share/applications/orvel-obsplanner.desktop)
   if(NOT EXISTS "${PREFIX}/${f}")
@@ -53,6 +56,15 @@ string(FIND "${rows}" "Eta Carinae,10 45  4,-59 41  4,true," at)
 if(NOT status EQUAL 0 OR at EQUAL -1)
   message(FATAL_ERROR "the installed example list was not planned (status ${status}):\n"
                       "${rows}${errors}")
+endif()
+# Started elsewhere, the installed tool finds the installed name catalogue too.
+execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${elsewhere}/data-home"
+                        "${PREFIX}/bin/orvel_night" --resolve "eta Car"
+                WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE status
+                OUTPUT_VARIABLE resolved ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR NOT resolved MATCHES "^HR 4210 = ")
+  message(FATAL_ERROR "the installed orvel_night did not resolve a name from the installed "
+                      "catalogue (status ${status}):\n${resolved}${errors}")
 endif()
 file(REMOVE_RECURSE "${elsewhere}")
 file(REMOVE_RECURSE "${PREFIX}")

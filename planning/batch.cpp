@@ -14,17 +14,25 @@
 
 namespace planning {
 
-std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines)
+std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines,
+                                           const NameResolver& resolve)
 {
+    auto blank = [](const std::string& text) {
+        return text.find_first_not_of(" \t") == std::string::npos;
+    };
     std::vector<PreparedTarget> targets;
     targets.reserve(lines.size());
     for (const TargetLine& line : lines) {
         PreparedTarget target;
         target.Name = line.Name;
-        target.Entry = ProcessTargetEntry(line.Ra, line.Dec);
-        target.RaText = EditTextAfter(target.Entry.Ra, line.Ra);
-        target.DecText = EditTextAfter(target.Entry.Dec, line.Dec);
-        target.Reason = EntryRefusalText(target.Entry);
+        const bool byName = resolve && !blank(line.Name) && blank(line.Ra) && blank(line.Dec);
+        const NameCoordinates named = byName ? resolve(line.Name) : NameCoordinates{};
+        const std::string& ra = named.Found ? named.Ra : line.Ra;
+        const std::string& dec = named.Found ? named.Dec : line.Dec;
+        target.Entry = ProcessTargetEntry(ra, dec);
+        target.RaText = EditTextAfter(target.Entry.Ra, ra);
+        target.DecText = EditTextAfter(target.Entry.Dec, dec);
+        target.Reason = byName && !named.Found ? UnknownNameReason : EntryRefusalText(target.Entry);
         target.Columns = line.Columns;
         targets.push_back(std::move(target));
     }

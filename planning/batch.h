@@ -31,7 +31,22 @@ struct PreparedTarget {
     std::string Reason;           // why it was refused ("RA ...; Dec ..."), empty when valid
     TargetColumns Columns;        // the line's own limits, duration and priority
 };
-std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines);
+// The coordinates a name stands for, for a target line that gives a name and leaves ra and
+// dec empty ("M 83,,"): Ra and Dec as the edits take them, or not Found. The name catalogue
+// lives in a layer above this one, so the programs pass its look-up in.
+struct NameCoordinates {
+    bool Found = false;
+    std::string Ra, Dec;
+};
+using NameResolver = std::function<NameCoordinates(const std::string& name)>;
+
+// The reason of a target whose name the resolver does not know.
+inline constexpr const char* UnknownNameReason = "unknown name";
+
+// Each line's entry processed. With a resolver, a line with a name and both coordinates empty
+// takes the name's coordinates, or is refused with UnknownNameReason.
+std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines,
+                                           const NameResolver& resolve = {});
 
 struct BatchRow {
     SpinDate Evening;  // normalised

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for as long as asked:
 #   scripts/fuzz.sh [--seconds N | --runs N] [--jobs N] [TARGET...]
-# TARGET is restrictions, target_entry, targets_csv, options or astro_domains (all five by
-# default); the default is 30 seconds each. Inputs found along the way are kept in
-# build-fuzz/corpus/<name> (the seeds in fuzz/corpus/<name> are read, never written). A crash, a hang (10 s for one
-# input), a leak or a sanitizer report stops the run, leaves the input as build-fuzz/crash-*
-# and fails the script.
+# TARGET is restrictions, target_entry, targets_csv, options, catalogue or astro_domains (all six
+# by default); the default is 30 seconds each. Inputs found along the way are kept in
+# build-fuzz/corpus/<name> (the seeds in fuzz/corpus/<name> are read, never written). A crash,
+# a hang (10 s for one input), a leak or a sanitizer report stops the run, leaves the input as
+# build-fuzz/crash-* and fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +21,7 @@ while [ $# -gt 0 ]; do
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(restrictions target_entry targets_csv options astro_domains)
+[ ${#targets[@]} -gt 0 ] || targets=(restrictions target_entry targets_csv options catalogue astro_domains)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_COMPILER=clang++ -DORVEL_BUILD_FUZZERS=ON -DORVEL_BUILD_UI=OFF \

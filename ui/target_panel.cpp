@@ -414,7 +414,7 @@ bool TargetPanel::LoadFile(const std::string& fileName)
                 fileName + ". The list shown stays.");
         return false;
     }
-    Model->SetTargets(planning::PrepareTargets(reading.List->Targets));
+    Model->SetTargets(planning::PrepareTargets(reading.List->Targets, ResolveName));
     RememberFolderOf(TargetsFolderKey, fileName);
     loadedFolder_ = RememberedFolder(TargetsFolderKey);
     if (const std::string skipped = planning::SkippedLinesMessage(*reading.List); !skipped.empty())

@@ -17,6 +17,7 @@ class QSettings;
 #include <functional>
 #include <string>
 
+#include "planning/batch.h"
 #include "planning/messages.h"
 #include "planning/target_table.h"
 #include "planning/time_format.h"
@@ -61,6 +62,10 @@ public:
     QLabel* ProgressLbl;
     TargetTableModel* Model;
     TargetSortModel* Proxy;
+
+    // Lines given by name alone ("M 83,,") take their coordinates from this look-up (the
+    // window's name catalogue); without it they are refused as typed.
+    planning::NameResolver ResolveName;
 
     // The file dialogs: a path, or empty when cancelled. Tests replace them.
     std::function<std::string()> ChooseTargetsFile;

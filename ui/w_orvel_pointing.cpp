@@ -1,6 +1,9 @@
 #include "ui/w_orvel_pointing.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -10,6 +13,7 @@
 #include <utility>
 
 #include "astro/moon.h"
+#include "catalogue/catalogue_source.h"
 #include "planning/messages.h"
 #include "planning/night.h"
 #include "planning/night_target.h"
@@ -42,6 +46,9 @@ constexpr int ReachGroupTop = 212;
 // The refusal reason's line: from right of "(J2000)" to the right edge of the target column.
 constexpr int ReasonLeft = 616;
 constexpr int ReasonRight = 860;
+
+// The name edit and what it resolved to: right of "Object/Target" and of the RA edit.
+constexpr int NameLeft = 640;
 
 // The years the calendar routines accept (astro::JulianDateRangeMessage): the date picker offers
 // no other.
@@ -94,6 +101,21 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     Label4->setVisible(false);
     Label5 = MakeLabel(this, "Object/Target", 544, 16, 85, 16, 13);
     Label5->SetFontColor(Qt::blue);
+
+    // The name, in the free space right of "Object/Target"; what it resolved to right of RA.
+    NameLbl = MakeLabel(this, "Name:", NameLeft, 18, 31, 13);
+    NameEdit = new Edit(this, QString());
+    NameEdit->setGeometry(NameLeft + 36, 14, ReasonRight - NameLeft - 36, 21);
+    NameEdit->setPlaceholderText(QStringLiteral("M 42, NGC 3372, eta Car, Sirius"));
+    NameEdit->setToolTip(QStringLiteral(
+        "A catalogue name: Messier, NGC, IC, HR, HD, Bayer (eta Car, alpha1 Cen), Flamsteed "
+        "(61 Cyg) or a proper name; Return fills RA and Dec"));
+    NameInfoLbl = MakeLabel(this, "", NameLeft, 44, ReasonRight - NameLeft, 13);
+    NameCompletions = new QStringListModel(this);
+    NameCompleter = new QCompleter(NameCompletions, this);
+    NameCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    NameCompleter->setMaxVisibleItems(static_cast<int>(catalogue::MaxCompletions));
+    NameCompleter->setWidget(NameEdit);
 
     RAlbl = MakeLabel(this, "RA:", 544, 44, 18, 13);
     TargetRAedit = new Edit(this, QStringLiteral("12 0 0"));
@@ -165,7 +187,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     PlaceNightChart();
 
     for (QWidget* w : std::initializer_list<QWidget*>{
-             ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
+             NameLbl, NameInfoLbl, ObservatoryLbl, ObsLongLbl, ObsLatLbl, Label1, Label2, Label3, TonightJDlbl,
              TonightUTClabel, SidTimeLbl, NightintervalLbl, Label4, Label5, RAlbl, DecLbl, Label6,
              ObjRevInHourlbl, ObjMainInHourlbl, ObjRevOutHourlbl, ObjMainOutHourlbl, ReachGroup,
              ReachMainLbl, ReachUsableMainLbl, ReachReverseLbl, ReachUsableReverseLbl,
@@ -173,7 +195,8 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
         w->setFocusPolicy(Qt::NoFocus);
     setTabOrder(ObsYearSpnEdit, ObsMonthSpnEdit);
     setTabOrder(ObsMonthSpnEdit, ObsDaySpnEdit);
-    setTabOrder(ObsDaySpnEdit, TargetRAedit);
+    setTabOrder(ObsDaySpnEdit, NameEdit);
+    setTabOrder(NameEdit, TargetRAedit);
     setTabOrder(TargetRAedit, TargetDecedit);
     setTabOrder(TargetDecedit, PltObjChkbox);
     setTabOrder(PltObjChkbox, CalendarBtn);
@@ -192,6 +215,18 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     TargetRAedit->OnClick = [this] { TargetRAeditClick(); };
     TargetDecedit->OnClick = [this] { TargetDeceditClick(); };
     PltObjChkbox->OnClick = [this] { PltObjChkboxClick(); };
+    QObject::connect(NameEdit, &QLineEdit::textEdited, this, [this] { NameEditEdited(); });
+    NameEdit->OnReturn = [this] {
+        // Return on a highlighted completion is the completer's: it applies that one.
+        const QAbstractItemView* popup = NameCompleter->popup();
+        if (popup->isVisible() && popup->currentIndex().isValid()) return;
+        NameEditApply();
+    };
+    QObject::connect(NameCompleter, qOverload<const QString&>(&QCompleter::activated), this,
+                     [this](const QString& text) {
+                         NameEdit->setText(text);
+                         NameEditApply();
+                     });
     TargetRAedit->OnReturn = [this] { TargetEditReturn(); };
     TargetDecedit->OnReturn = [this] { TargetEditReturn(); };
     QObject::connect(CalendarBtn, &QToolButton::clicked, this, [this] { CalendarBtnClick(); });
@@ -572,8 +607,84 @@ void Tw_orvel_pointing::RestartTimer2(int interval)
     Timer2.SetEnabled(true);
 }
 
+void Tw_orvel_pointing::SetNameCatalogue(std::shared_ptr<catalogue::CatalogueSource> names)
+{
+    names_ = std::move(names);
+    TargetTablePanel->ResolveName = catalogue::TargetNameResolver(names_);
+}
+
+void Tw_orvel_pointing::NameEditEdited()
+{
+    // The verdict on the name comes with Return; while typing, only the completions.
+    NameLbl->SetFontColor(Qt::black);
+    const catalogue::Catalogue* names = names_ ? names_->Get() : nullptr;
+    QStringList texts;
+    if (names)
+        for (const std::string& text : names->Complete(NameEdit->Text()))
+            texts << QString::fromStdString(text);
+    NameCompletions->setStringList(texts);
+    if (texts.isEmpty())
+        NameCompleter->popup()->hide();
+    else {
+        NameCompleter->complete();
+        // Nothing highlighted until the user moves into the list: Return applies the name as
+        // typed, Down then Return a completion.
+        NameCompleter->popup()->setCurrentIndex(QModelIndex());
+    }
+}
+
+void Tw_orvel_pointing::NameEditApply()
+{
+    NameCompleter->popup()->hide();
+    const std::string text = NameEdit->Text();
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        ClearName();
+        return;
+    }
+    const std::optional<catalogue::Resolution> found =
+        names_ ? names_->Resolve(text) : std::nullopt;
+    if (!found) {
+        // The name's caption turns red and the reason line says why; RA and Dec stay.
+        const std::string missing = names_ && !names_->Get() ? names_->Error() : std::string();
+        NameLbl->SetFontColor(Qt::red);
+        NameInfoLbl->SetCaption("");
+        EntryReasonLbl->SetCaption(planning::UnknownNameReason);
+        const QString why = QString::fromStdString(
+            missing.empty() ? std::string(planning::UnknownNameReason)
+                            : std::string(planning::UnknownNameReason) + ": " + missing);
+        EntryReasonLbl->setToolTip(why);
+        NameEdit->setToolTip(why);
+        NameEdit->selectAll();
+        return;
+    }
+    NameLbl->SetFontColor(Qt::black);
+    NameEdit->setToolTip(QString());
+    const QString aliases = QString::fromStdString(found->Aliases);
+    NameInfoLbl->SetCaption(
+        NameInfoLbl->fontMetrics()
+            .elidedText(QStringLiteral("= ") + aliases, Qt::ElideRight, ReasonRight - NameLeft)
+            .toStdString());
+    NameInfoLbl->setToolTip(aliases);
+    // As if typed, then processed at once as Return in the edits does.
+    fillingFromName_ = true;
+    TargetRAedit->SetText(found->Ra);
+    TargetDecedit->SetText(found->Dec);
+    fillingFromName_ = false;
+    Timer2Timer();
+}
+
+void Tw_orvel_pointing::ClearName()
+{
+    NameEdit->clear();
+    NameEdit->setToolTip(QString());
+    NameLbl->SetFontColor(Qt::black);
+    NameInfoLbl->SetCaption("");
+    NameInfoLbl->setToolTip(QString());
+}
+
 void Tw_orvel_pointing::TargetRAeditChange()
 {
+    if (TargetEventsEnabled && !fillingFromName_) ClearName();
     if (TargetEventsEnabled) {
         RestartTimer2(1000);
         SetTargetPending(true);
@@ -582,6 +693,7 @@ void Tw_orvel_pointing::TargetRAeditChange()
 
 void Tw_orvel_pointing::TargetDeceditChange()
 {
+    if (TargetEventsEnabled && !fillingFromName_) ClearName();
     if (TargetEventsEnabled) {
         RestartTimer2(1000);
         SetTargetPending(true);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 #include "ui/controls.h"
@@ -20,11 +21,16 @@
 #include "planning/target_entry.h"
 #include "ui/session.h"
 
+class QCompleter;
 class QPushButton;
 class QTabWidget;
 class QSettings;
+class QStringListModel;
 class QToolButton;
 class Tw_pointingsplot;
+namespace catalogue {
+class CatalogueSource;
+}
 namespace ui {
 class LimitsRow;
 class TargetPanel;
@@ -63,6 +69,14 @@ public:
     ui::Label* NightintervalLbl;
     ui::Label* Label4;
     ui::Label* Label5;
+    // Beyond the design: the target by name, right of "Object/Target" above RA. Return or a
+    // chosen completion fills RA and Dec from the name catalogue; NameInfoLbl, right of the RA
+    // edit, says what the name resolved to.
+    ui::Label* NameLbl;
+    ui::Edit* NameEdit;
+    ui::Label* NameInfoLbl;
+    QCompleter* NameCompleter;
+    QStringListModel* NameCompletions;
     ui::Label* RAlbl;
     ui::Edit* TargetRAedit;
     ui::Label* DecLbl;
@@ -130,6 +144,13 @@ public:
     planning::TargetNight TonightTarget(double longitudeWest) const;
     long double RaHours = 0, RaMinutes = 0, RaSeconds = 0;
     long double DecDegrees = 0, DecMinutes = 0, DecSeconds = 0;
+
+    // The name catalogue, read on the first name typed; the target list's lines given by name
+    // use it too.
+    void SetNameCatalogue(std::shared_ptr<catalogue::CatalogueSource> names);
+    void NameEditEdited();  // a keystroke in the name: the completions
+    void NameEditApply();   // Return or a chosen completion: the name's coordinates
+    void ClearName();       // the name no longer says what RA and Dec hold
 
     // Guards against the change events the program raises by its own sets.
     bool DateEventsEnabled = false;
@@ -221,6 +242,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    std::shared_ptr<catalogue::CatalogueSource> names_;
+    bool fillingFromName_ = false;  // RA and Dec being set from the name
+
     // Connects the list panel's session, plan and telescope controls (constructor).
     void SetUpSessionControls();
     void SetUpPlanControls();

@@ -110,7 +110,8 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
     ShowPlan(std::nullopt);
     LimitsRow->SetLimits(session.Limits);
     SetTelescopeParameters(session.Telescope);
-    TargetTablePanel->Model->SetTargets(planning::PrepareTargets(session.Targets));
+    TargetTablePanel->Model->SetTargets(
+        planning::PrepareTargets(session.Targets, TargetTablePanel->ResolveName));
     if (startedUp_) {
         // The list's night, the group and the chart under the session's limits, then its evening.
         LimitsRowChange();

@@ -234,6 +234,14 @@ const std::vector<OptionRow>& OptionTable()
         {"ra", "TEXT", Runs::Single, SetText(&Options::Ra),
          "  --ra, --dec      target coordinates as typed (default \"12 0 0\", \"-0 0 0\")\n"},
         {"dec", "TEXT", Runs::Single, SetText(&Options::Dec), ""},
+        {"name", "TEXT", Runs::Single,
+         [](Options& o, const std::string& v) { return !(o.Name = v)->empty(); },
+         "  --name TEXT      the target by name instead of --ra/--dec: M 42, NGC 3372, IC 2944,\n"
+         "                   HR 2491, HD 48915, eta Car, alpha1 Cen, 61 Cyg, Sirius, ...\n"},
+        {"resolve", "TEXT", Runs::Single,
+         [](Options& o, const std::string& v) { return !(o.Resolve = v)->empty(); },
+         "  --resolve TEXT   print the name's designation and J2000 coordinates alone (exit\n"
+         "                   status 1 for an unknown name); takes only --dir and --json\n"},
         {"plot", "", Runs::Single, SetFlag(&Options::Plot),
          "  --plot           tick \"Plot Object\"\n"},
         {"dir", "DIR", Runs::Both,
@@ -421,7 +429,7 @@ std::string UsageText()
     std::string text =
         "Usage:\n"
         "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
-        "              [--ra TEXT] [--dec TEXT] [--plot] [--dir DIR] [--json]\n"
+        "              [--ra TEXT --dec TEXT | --name TEXT] [--plot] [--dir DIR] [--json]\n"
         "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
         "              [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH] [SEASON]\n"
         "              [LIMITS]\n"
@@ -431,6 +439,7 @@ std::string UsageText()
         "              [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
         "              [--duration-minutes MIN] [--plan-start HH:MM] [--dir DIR] [--json]\n"
         "              [LIMITS]\n"
+        "  orvel_night --resolve TEXT [--dir DIR] [--json]\n"
         "  SEASON: [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
         "          [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH]\n"
         "  LIMITS: [--min-altitude DEG] [--max-airmass X] [--moon-distance DEG] [--night NAME]\n"
@@ -514,6 +523,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     }
 
     if (options.Evening && options.Utc) return fail("--evening and --utc exclude each other");
+    auto givenNamed = [&](const char* name) {
+        return std::any_of(given.begin(), given.end(),
+                           [&](std::size_t r) { return table[r].Name == name; });
+    };
+    if (options.Name && (givenNamed("ra") || givenNamed("dec")))
+        return fail("--name and --ra/--dec exclude each other");
+    if (options.Resolve)
+        for (const std::size_t r : given)
+            if (table[r].Name != "resolve" && table[r].Name != "dir" && table[r].Name != "json")
+                return fail("--resolve takes only --dir and --json, not " + Dashed(table[r]));
     const Runs run = options.TargetsFile ? Runs::Batch : Runs::Single;
     // Several misplaced options: the first by name is named.
     std::sort(given.begin(), given.end(),

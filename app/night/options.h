@@ -31,6 +31,8 @@ struct Options {
     std::optional<planning::LocalTimeReading> Utc;  // --utc, a UT instant
     std::string Ra = "12 0 0";                     // the edits' texts as typed
     std::string Dec = "-0 0 0";
+    std::optional<std::string> Name;     // --name: the target by name, from the catalogue
+    std::optional<std::string> Resolve;  // --resolve: only the name's designation and place
     bool Plot = false;                // "Plot Object" ticked
     std::filesystem::path Dir;  // folder of the two restriction files; empty: looked for
     bool Json = false;

@@ -35,7 +35,8 @@ std::string EveningText(const planning::TonightDates& tonight)
 
 int RunPlan(const Options& options, const std::filesystem::path& restrictionFolder,
             std::ostream& out, std::ostream& err,
-            const planning::Clock& clock, const planning::TimeZoneSource& zone)
+            const planning::Clock& clock, const planning::TimeZoneSource& zone,
+            const planning::NameResolver& resolve, catalogue::CatalogueSource* names)
 {
     planning::RecordingMessageBoxes messages;
     planning::RestrictionTableSet tables;
@@ -51,7 +52,9 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     const planning::TargetList list = planning::ReadTargets(*file.Text, *options.TargetsFile);
     WriteMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
-    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(list.Targets);
+    const std::vector<planning::PreparedTarget> targets =
+        planning::PrepareTargets(list.Targets, resolve);
+    if (names) ReportMissingCatalogue(targets, *names, err);
 
     const SpinDate evening = FirstEvening(options, clock, zone);
     const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,

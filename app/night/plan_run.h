@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/night/options.h"
+#include "catalogue/catalogue_source.h"
 #include "planning/batch.h"
 #include "planning/night.h"
 #include "planning/restrictions.h"
@@ -23,8 +24,15 @@ using scheduling::NightInstantAt;
 using scheduling::PlanInputFor;
 
 // Runs the plan for options with --targets and --plan; returns the exit status.
+// Lines given by name are looked up with `resolve`; `names` is the catalogue behind it.
 int RunPlan(const Options& options, const std::filesystem::path& restrictionFolder,
             std::ostream& out, std::ostream& err,
-            const planning::Clock& clock, const planning::TimeZoneSource& zone);
+            const planning::Clock& clock, const planning::TimeZoneSource& zone,
+            const planning::NameResolver& resolve, catalogue::CatalogueSource* names);
+
+// When a line given by name was refused because there is no catalogue at all, says why on
+// `err`, once.
+void ReportMissingCatalogue(const std::vector<planning::PreparedTarget>& targets,
+                            catalogue::CatalogueSource& names, std::ostream& err);
 
 }  // namespace night

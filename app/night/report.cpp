@@ -117,6 +117,8 @@ void WriteText(std::ostream& out, const SingleReport& r)
         << r.Times.MainOut << '\n'
         << "RA: " << r.TargetRAedit << " (" << Acceptance(r.RaAccepted) << ")\n"
         << "Dec: " << r.TargetDecedit << " (" << Acceptance(r.DecAccepted) << ")\n";
+    if (r.Resolved)
+        out << "Name: " << r.Resolved->Query << " resolves to " << r.Resolved->Aliases << '\n';
     WriteReachText(out, r.Reach, r.Usable, r.Limits);
     out << "Restriction files from: " << r.RestrictionFolder << '\n';
 }
@@ -134,6 +136,16 @@ std::string MoonJson(const std::optional<SingleReport::MoonValues>& moon)
 }
 
 }  // namespace
+
+std::string ResolvedJson(const std::optional<SingleReport::ResolvedName>& resolved)
+{
+    if (!resolved) return "null";
+    return "{\"query\": " + JsonString(resolved->Query) +
+           ", \"designation\": " + JsonString(resolved->Designation) +
+           ", \"catalogue\": " + JsonString(resolved->Catalogue) +
+           ", \"ra\": " + JsonString(resolved->Ra) + ", \"dec\": " + JsonString(resolved->Dec) +
+           "}";
+}
 
 void WriteJson(std::ostream& out, const SingleReport& r)
 {
@@ -175,6 +187,7 @@ void WriteJson(std::ostream& out, const SingleReport& r)
         << "  \"observability\": " << ReachJson(r.Reach) << ",\n"
         << "  \"usable\": " << planning::UsableJson(r.Usable) << ",\n"
         << "  \"moon\": " << MoonJson(r.Moon) << ",\n"
+        << "  \"resolved\": " << ResolvedJson(r.Resolved) << ",\n"
         << "  \"restriction_folder\": " << JsonString(r.RestrictionFolder) << ",\n"
         << "  \"messages\": [" << messages << "]\n"
         << "}\n";

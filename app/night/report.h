@@ -50,7 +50,16 @@ struct SingleReport {
     std::optional<Place> PlaceOfDate;
     std::optional<planning::Usability> Usable;     // under Limits; none without Reach
     planning::ObservingLimits Limits;
+    // The name the target was given by (--name) and what the catalogue made of it; none for
+    // a target typed as coordinates.
+    struct ResolvedName {
+        std::string Query, Designation, Catalogue, Aliases, Ra, Dec;
+    };
+    std::optional<ResolvedName> Resolved;
 };
+
+// {"query": ..., "designation": ..., "catalogue": ..., "ra": ..., "dec": ...}, or null.
+std::string ResolvedJson(const std::optional<SingleReport::ResolvedName>& resolved);
 
 SingleReport MakeReport(const PlannerState& state, const planning::AccessibilityCaptions& times,
                         const std::vector<std::string>& messages);

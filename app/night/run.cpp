@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include "app/night/chart_export.h"
@@ -18,6 +19,7 @@
 #include "app/night/plot_title.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
+#include "catalogue/catalogue_source.h"
 #include "planning/batch.h"
 #include "planning/messages.h"
 #include "planning/reach.h"
@@ -103,6 +105,53 @@ void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
     for (const std::string& message : messages) err << message << '\n';
 }
 
+// The name catalogue of the places tried for the restriction files (--dir first, but not
+// alone), read only when a name is looked up.
+std::shared_ptr<catalogue::CatalogueSource> NameCatalogue(const Options& options,
+                                                          planning::RestrictionPlaces places)
+{
+    places.Dir = options.Dir;
+    return std::make_shared<catalogue::CatalogueSource>(catalogue::CatalogueFolders(places));
+}
+
+// --resolve: the designation and coordinates alone, or why there are none.
+int RunResolve(const Options& options, catalogue::CatalogueSource& names, std::ostream& out,
+               std::ostream& err)
+{
+    const std::optional<catalogue::Resolution> found = names.Resolve(*options.Resolve);
+    if (!names.Get()) {
+        err << "orvel_night: " << names.Error() << '\n';
+        return ExitFailure;
+    }
+    if (options.Json) {
+        std::optional<SingleReport::ResolvedName> resolved;
+        if (found)
+            resolved = SingleReport::ResolvedName{found->Query, found->Designation,
+                                                  found->Catalogue, found->Aliases, found->Ra,
+                                                  found->Dec};
+        out << ResolvedJson(resolved) << '\n';
+    } else if (found) {
+        out << found->Aliases << '\t' << found->Ra << '\t' << found->Dec << '\n';
+    }
+    if (!found) err << "orvel_night: unknown name \"" << *options.Resolve << "\"\n";
+    return found ? ExitOk : ExitFailure;
+}
+
+}  // namespace
+
+// Says once why lines given by name were refused when there is no catalogue at all.
+void ReportMissingCatalogue(const std::vector<planning::PreparedTarget>& targets,
+                            catalogue::CatalogueSource& names, std::ostream& err)
+{
+    for (const planning::PreparedTarget& target : targets) {
+        if (target.Reason != planning::UnknownNameReason) continue;
+        if (!names.Get()) err << "orvel_night: " << names.Error() << '\n';
+        return;
+    }
+}
+
+namespace {
+
 // The folder of the restriction files: --dir, else the first of the places that holds the main
 // file. None found: says so on `err`, listing the folders tried.
 struct FoundFolder {
@@ -124,9 +173,10 @@ std::optional<FoundFolder> RestrictionFolder(const Options& options,
     return FoundFolder{*folder, planning::FolderToRead(*folder, places)};
 }
 
-int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& out,
-              std::ostream& err, const planning::Clock& clock,
-              const planning::TimeZoneSource& zone)
+int RunTyped(const Options& options, const FoundFolder& folder, std::ostream& out,
+             std::ostream& err, const planning::Clock& clock,
+             const planning::TimeZoneSource& zone,
+             const std::optional<SingleReport::ResolvedName>& resolved)
 {
     // The plot window is created first and reads its tables; the planner runs on without them.
     planning::RecordingMessageBoxes messages;
@@ -146,6 +196,7 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
                 refused, MakePlotView(options.Width), tables)), messages.Messages);
             report.NightintervalLbl = "Night interval";
             report.RestrictionFolder = folder.Found.string();
+            report.Resolved = resolved;
             WriteJson(out, report);
         }
         return ExitFailure;
@@ -203,6 +254,7 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
     if (state->Entry.TargetValid)
         report.PlaceOfDate = {target.TargetRa, target.TargetDec, state->Tonight.TonightJd};
     report.Limits = options.Limits;
+    report.Resolved = resolved;
     if (report.Reach) {
         const planning::UsableNight night = planning::ComputeUsableNight(
             state->Tonight.TonightJd, state->Night, options.Limits.Night,
@@ -218,9 +270,27 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
     return status;
 }
 
+int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& out,
+              std::ostream& err, const planning::Clock& clock,
+              const planning::TimeZoneSource& zone,
+              const std::optional<catalogue::Resolution>& named)
+{
+    Options typed = options;
+    if (named) {
+        typed.Ra = named->Ra;
+        typed.Dec = named->Dec;
+    }
+    std::optional<SingleReport::ResolvedName> resolved;
+    if (named)
+        resolved = SingleReport::ResolvedName{named->Query, named->Designation, named->Catalogue,
+                                              named->Aliases, named->Ra, named->Dec};
+    return RunTyped(typed, folder, out, err, clock, zone, resolved);
+}
+
 int RunBatch(const Options& options, const FoundFolder& folder, std::ostream& out,
              std::ostream& err, const planning::Clock& clock,
-             const planning::TimeZoneSource& zone)
+             const planning::TimeZoneSource& zone,
+             const std::shared_ptr<catalogue::CatalogueSource>& names)
 {
     planning::RecordingMessageBoxes messages;
     planning::RestrictionTableSet tables;
@@ -237,7 +307,9 @@ int RunBatch(const Options& options, const FoundFolder& folder, std::ostream& ou
     WriteMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
     WriteMessages(err, list.Warnings);  // columns left out: said, but not a failure
-    const std::vector<PreparedTarget> targets = PrepareTargets(list.Targets);
+    const std::vector<PreparedTarget> targets =
+        PrepareTargets(list.Targets, catalogue::TargetNameResolver(names));
+    ReportMissingCatalogue(targets, *names, err);
 
     // The CSV header comes once the first evening is accepted (JSON lines have none).
     bool headerWritten = options.Json;
@@ -278,13 +350,26 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "orvel_night: " << *shared << "\n\n" << UsageText();
         return ExitUsage;
     }
+    const std::shared_ptr<catalogue::CatalogueSource> names = NameCatalogue(options, places);
+    if (options.Resolve) return RunResolve(options, *names, out, err);
+    std::optional<catalogue::Resolution> named;
+    if (options.Name) {
+        named = names->Resolve(*options.Name);
+        if (!named) {
+            err << "orvel_night: "
+                << (names->Get() ? "unknown name \"" + *options.Name + "\"" : names->Error())
+                << '\n';
+            return ExitFailure;
+        }
+    }
     // Without restriction files every answer would be "never": nothing is planned.
     const std::optional<FoundFolder> folder = RestrictionFolder(options, places, err);
     if (!folder) return ExitFailure;
     if (options.TargetsFile && options.Plan)
-        return RunPlan(options, folder->ToRead, out, err, clock, zone);
-    return options.TargetsFile ? RunBatch(options, *folder, out, err, clock, zone)
-                               : RunSingle(options, *folder, out, err, clock, zone);
+        return RunPlan(options, folder->ToRead, out, err, clock, zone,
+                       catalogue::TargetNameResolver(names), names.get());
+    return options.TargetsFile ? RunBatch(options, *folder, out, err, clock, zone, names)
+                               : RunSingle(options, *folder, out, err, clock, zone, named);
 }
 
 int FinishOutput(std::ostream& out, std::ostream& err, int status, int failedWith)

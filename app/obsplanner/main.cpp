@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "planning/startup.h"
+#include "catalogue/catalogue_source.h"
 #include "ui/controls.h"
 #include "ui/data_folders.h"
 #include "ui/planner_options.h"
@@ -52,6 +53,8 @@ int main(int argc, char* argv[])
     auto* w_pointingsplot =
         new Tw_pointingsplot(&w_orvel_pointing, messages, places, title.toStdString());
     w_orvel_pointing.w_pointingsplot = w_pointingsplot;
+    w_orvel_pointing.SetNameCatalogue(std::make_shared<catalogue::CatalogueSource>(
+        catalogue::CatalogueFolders(places)));
 
     w_orvel_pointing.show();
     if (commandLine.Options->SessionFile)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/horizon.h"
+#include "planning/batch.h"
 #include "planning/night.h"
 #include "planning/target_table.h"
 
@@ -22,6 +23,35 @@ std::vector<PreparedTarget> Targets()
                                       "Sgr A*,174540,-29 0 28\n",
                                       "list.csv")
                               .Targets);
+}
+
+// Only a line with a name and both coordinates blank goes to the resolver; what it does not
+// know is refused as "unknown name", the rest as typed.
+TEST(PrepareTargets, NamesAloneAreResolvedAndUnknownOnesRefused)
+{
+    std::vector<std::string> asked;
+    const NameResolver resolve = [&asked](const std::string& name) {
+        asked.push_back(name);
+        return name == "M 83" ? NameCoordinates{true, "13 37 0", "-29 51 51"} : NameCoordinates{};
+    };
+    const std::vector<TargetLine> lines =
+        ReadTargets("M 83,,\nVulcan,,\nM 83, \t, \nM 83,13 0 0,\n,,\n", "list.csv").Targets;
+    ASSERT_EQ(lines.size(), 5u);
+    const std::vector<PreparedTarget> targets = PrepareTargets(lines, resolve);
+    EXPECT_EQ(asked, (std::vector<std::string>{"M 83", "Vulcan", "M 83"}));
+    EXPECT_TRUE(targets[0].Entry.TargetValid);
+    EXPECT_EQ(targets[0].RaText, "13 37  0");
+    EXPECT_EQ(targets[0].DecText, "-29 51 51");
+    EXPECT_EQ(targets[0].Reason, "");
+    EXPECT_EQ(targets[1].Reason, UnknownNameReason);
+    EXPECT_FALSE(targets[1].Entry.TargetValid);
+    EXPECT_TRUE(targets[2].Entry.TargetValid);  // blanks count as empty
+    EXPECT_FALSE(targets[3].Entry.TargetValid);  // one coordinate given: refused as typed
+    EXPECT_NE(targets[3].Reason, UnknownNameReason);
+    EXPECT_NE(targets[4].Reason, UnknownNameReason);  // no name to look up
+    // Without a resolver every line is taken as typed.
+    EXPECT_NE(PrepareTargets(lines)[0].Reason, UnknownNameReason);
+    EXPECT_FALSE(PrepareTargets(lines)[0].Entry.TargetValid);
 }
 
 struct Fixture {

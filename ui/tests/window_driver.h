@@ -13,6 +13,7 @@
 #include <string>
 
 #include "planning/startup.h"
+#include "catalogue/catalogue_source.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/w_pointingsplot.h"
 
@@ -70,6 +71,8 @@ struct Planner {
         places.Dir = directory;
         plot = new Tw_pointingsplot(main.get(), messages, places, "orvel_obsplanner");
         main->w_pointingsplot = plot;
+        main->SetNameCatalogue(catalogue::CatalogueSource::FromFile(
+            std::filesystem::path(ORVEL_DATA_DIR) / catalogue::CatalogueFileName));
     }
 
     // Shows the main window, lets the start-up timer expire and processes the target entry
