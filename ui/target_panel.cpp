@@ -33,6 +33,7 @@ constexpr int Margin = 8;
 constexpr int ButtonWidth = 80;
 constexpr int RowHeight = 24;
 constexpr int TimeBoxWidth = 104;
+constexpr int MinimumFilterWidth = 140;  // "Filter by name" and a few letters typed
 
 // What the panel remembers.
 const QString ColumnOrderKey = QStringLiteral("targetTable/columnOrder");
@@ -193,13 +194,26 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
     setGeometry(AreaLeft, Margin, width, height);
     const int filterLeft = 4 * (ButtonWidth + 6);
     const int timeLeft = std::max(width - TimeBoxWidth, filterLeft);
-    FilterEdit->setGeometry(filterLeft, 0, std::max(timeLeft - 6 - filterLeft, 0), RowHeight);
-    TimeFormatBox->setGeometry(timeLeft, 0, std::max(width - timeLeft, 0), RowHeight);
-    const int progressHeight = ProgressLbl->isVisible() ? ProgressLbl->sizeHint().height() : 0;
     const int statusLeft = 3 * (ButtonWidth + 6);
-    PlanStatusLbl->setGeometry(statusLeft, RowHeight + 6, std::max(width - statusLeft, 0),
-                               RowHeight);
-    const int tableTop = 2 * (RowHeight + 6);
+    // On a narrow screen (1366 pixels) the filter would shrink to a stub and the plan's status
+    // line would be cut: the time format box then moves down beside the plan's buttons, and the
+    // status line gets a row of its own.
+    const bool narrow = timeLeft - 6 - filterLeft < MinimumFilterWidth;
+    int rows = 2;
+    if (narrow) {
+        FilterEdit->setGeometry(filterLeft, 0, std::max(width - filterLeft, 0), RowHeight);
+        TimeFormatBox->setGeometry(timeLeft, RowHeight + 6, std::max(width - timeLeft, 0),
+                                   RowHeight);
+        PlanStatusLbl->setGeometry(0, 2 * (RowHeight + 6), width, RowHeight);
+        rows = 3;
+    } else {
+        FilterEdit->setGeometry(filterLeft, 0, std::max(timeLeft - 6 - filterLeft, 0), RowHeight);
+        TimeFormatBox->setGeometry(timeLeft, 0, std::max(width - timeLeft, 0), RowHeight);
+        PlanStatusLbl->setGeometry(statusLeft, RowHeight + 6, std::max(width - statusLeft, 0),
+                                   RowHeight);
+    }
+    const int progressHeight = ProgressLbl->isVisible() ? ProgressLbl->sizeHint().height() : 0;
+    const int tableTop = rows * (RowHeight + 6);
     const int tableHeight = std::max(height - tableTop - progressHeight, 0);
     TableView->setGeometry(0, tableTop, width, tableHeight);
     ProgressLbl->setGeometry(0, tableTop + tableHeight, width, progressHeight);

@@ -171,6 +171,27 @@ TEST(TargetTable, LoadsAFileThenSortsAndFilters)
     EXPECT_EQ(panel.Proxy->rowCount(), 7);
 }
 
+// On a 1366-pixel screen the row of buttons leaves the filter too little room: the time format
+// box moves down beside the plan's buttons and the status line gets a row of its own, so that
+// neither the filter nor the telescope's summary is cut; on a wide screen the rows stay as they
+// were.
+TEST(TargetTable, NarrowScreensKeepTheFilterAndStatusWhole)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    for (int width : {1920, 1366}) {
+        SCOPED_TRACE(width);
+        planner.main->resize(width, 740);
+        QCoreApplication::processEvents();
+        EXPECT_GE(panel.FilterEdit->width(), 140);
+        EXPECT_GE(panel.PlanStatusLbl->width(), panel.PlanStatusLbl->sizeHint().width());
+        EXPECT_LE(panel.TimeFormatBox->geometry().right(), panel.width());
+        EXPECT_FALSE(panel.PlanStatusLbl->geometry().intersects(panel.TimeFormatBox->geometry()));
+        EXPECT_GE(panel.TableView->y(), panel.PlanStatusLbl->geometry().bottom());
+        EXPECT_EQ(panel.TimeFormatBox->y() > 0, width == 1366);
+    }
+}
+
 TEST(TargetTable, ChoosingARowShowsWhatTypingShows)
 {
     TablePlanner chosen;
