@@ -15,8 +15,6 @@ namespace night {
 
 namespace {
 
-constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
-
 QFont ChartFont()
 {
     QFont font = ui::DesignFont();
@@ -83,38 +81,17 @@ drawing::ChartSize SmallestChartSize()
 std::optional<std::string> SaveChartPng(const drawing::NightChartPicture& picture,
                                         const std::string& file)
 {
-    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-    if (image.isNull()) return "cannot make a chart image of that size";
-    {
-        QPainter painter(&image);
-        Paint(painter, picture);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
-    return WriteImageFile("PNG", file, bytes);
+    return SavePaintedPng(
+        picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
+        "a chart");
 }
 
 std::optional<std::string> SaveChartSvg(const drawing::NightChartPicture& picture,
                                         const std::string& file)
 {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&device);
-    generator.setSize(QSize(picture.Width, picture.Height));
-    generator.setViewBox(QRect(0, 0, picture.Width, picture.Height));
-    generator.setResolution(SvgDotsPerInch);
-    generator.setTitle(QString::fromStdString(picture.Title));
-    {
-        QPainter painter(&generator);
-        Paint(painter, picture);
-    }
-    device.close();
-    return WriteImageFile("SVG", file, bytes);
+    return SavePaintedSvg(
+        picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
+        picture.Title);
 }
 
 }  // namespace night

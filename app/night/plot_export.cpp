@@ -41,6 +41,43 @@ std::optional<std::string> WriteImageFile(const char* kind, const std::string& f
     return std::nullopt;
 }
 
+std::optional<std::string> SavePaintedPng(int width, int height, const PaintPicture& paint,
+                                          const std::string& file, const std::string& what)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull()) return "cannot make " + what + " image of that size";
+    {
+        QPainter painter(&image);
+        paint(painter);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
+    return WriteImageFile("PNG", file, bytes);
+}
+
+std::optional<std::string> SavePaintedSvg(int width, int height, const PaintPicture& paint,
+                                          const std::string& file, const std::string& title)
+{
+    QByteArray bytes;
+    QBuffer device(&bytes);
+    device.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&device);
+    generator.setSize(QSize(width, height));
+    generator.setViewBox(QRect(0, 0, width, height));
+    generator.setResolution(SvgDotsPerInch);
+    generator.setTitle(QString::fromStdString(title));
+    {
+        QPainter painter(&generator);
+        paint(painter);
+    }
+    device.close();
+    return WriteImageFile("SVG", file, bytes);
+}
+
 GuiApplicationScope::GuiApplicationScope()
 {
     if (QCoreApplication::instance() != nullptr) return;
@@ -76,24 +113,14 @@ ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& fil
                      const std::optional<std::string>& title)
 {
     ExportResult result;
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    const int width = picture.Layout->PaintBoxWidth;
     const int height =
         picture.Layout->PaintBoxHeight + ui::TitleBandHeight(ui::DesignFont(), title);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&device);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    generator.setResolution(SvgDotsPerInch);
-    generator.setTitle(QStringLiteral("ORVEL Pointings"));
-    {
-        QPainter painter(&generator);
-        result.Captions = ui::PaintTitledPlot(painter, ui::DesignFont(), picture, title);
-    }
-    device.close();
-    result.Error = WriteImageFile("SVG", file, bytes);
+    result.Error = SavePaintedSvg(
+        picture.Layout->PaintBoxWidth, height,
+        [&](QPainter& painter) {
+            result.Captions = ui::PaintTitledPlot(painter, ui::DesignFont(), picture, title);
+        },
+        file, "ORVEL Pointings");
     return result;
 }
 

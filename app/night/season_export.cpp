@@ -16,8 +16,6 @@ namespace night {
 
 namespace {
 
-constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
-
 void Paint(QPainter& painter, const drawing::SeasonChartPicture& picture)
 {
     QFont font = ui::DesignFont();
@@ -39,38 +37,17 @@ planning::SeasonRange SeasonRangeOf(const Options& options, const SpinDate& even
 std::optional<std::string> SaveSeasonPng(const drawing::SeasonChartPicture& picture,
                                          const std::string& file)
 {
-    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
-    if (image.isNull()) return "cannot make a season chart image of that size";
-    {
-        QPainter painter(&image);
-        Paint(painter, picture);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
-    return WriteImageFile("PNG", file, bytes);
+    return SavePaintedPng(
+        picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
+        "a season chart");
 }
 
 std::optional<std::string> SaveSeasonSvg(const drawing::SeasonChartPicture& picture,
                                          const std::string& file)
 {
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&device);
-    generator.setSize(QSize(picture.Width, picture.Height));
-    generator.setViewBox(QRect(0, 0, picture.Width, picture.Height));
-    generator.setResolution(SvgDotsPerInch);
-    generator.setTitle(QString::fromStdString(picture.Title));
-    {
-        QPainter painter(&generator);
-        Paint(painter, picture);
-    }
-    device.close();
-    return WriteImageFile("SVG", file, bytes);
+    return SavePaintedSvg(
+        picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
+        picture.Title);
 }
 
 bool WriteSeasonOutputs(const Options& options, const PlannerState& state,
