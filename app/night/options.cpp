@@ -549,14 +549,11 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     if (run == Runs::Single && options.Bare && options.Png.empty() && options.Svg.empty())
         return fail("--bare needs --png or --svg");
     if (options.SeasonPng.empty() && options.SeasonSvg.empty() && options.SeasonCsv.empty())
-        for (const auto& [given, name] :
-             {std::pair{options.SeasonFrom.has_value(), "--season-from"},
-              {options.SeasonTo.has_value(), "--season-to"},
-              {options.SeasonWidth != DefaultChartWidth ||
-                   options.SeasonHeight != DefaultChartHeight,
-               "--season-size"}})
-            if (given)
-                return fail(std::string(name) +
+        // Given at all, even at its default value: a season option without a season output is
+        // a mistake worth naming.
+        for (const char* name : {"season-from", "season-to", "season-size"})
+            if (givenNamed(name))
+                return fail("--" + std::string(name) +
                             " needs --season-png, --season-svg or --season-csv");
     if (options.SeasonFrom && options.SeasonTo) {
         const long evenings = planning::EveningsInRange({*options.SeasonFrom, *options.SeasonTo});

@@ -111,6 +111,7 @@ TEST(SeasonExport, BadOptionsAndFilesFail)
         {{"--season-from", "2026-1-1", "--season-to", "2036-1-9", "--season-csv", csv},
          "--season-from to --season-to spans 3661 evenings: at most 3660"},
         {{"--season-from", "2026-1-1"}, "--season-from needs --season-png, --season-svg or --season-csv"},
+        {{"--season-size", "900x432"}, "--season-size needs --season-png, --season-svg or --season-csv"},
         {{"--targets", "t.csv", "--season-csv", csv}, "--season-csv is not taken with --targets"},
         {{"--season-csv", csv, "--chart-png", csv},
          "--chart-png and --season-csv name the same file \"" + csv + "\""},
