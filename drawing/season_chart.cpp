@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "planning/format.h"
 
@@ -365,6 +366,48 @@ std::vector<std::string> SeasonLegendEntries(const SeasonChartPicture& picture)
     return names;
 }
 
+std::vector<std::string> SeasonTitleLines(Canvas& canvas, const std::string& title, int width)
+{
+    if (title.empty()) return {};
+    if (canvas.TextWidth(title) <= width) return {title};
+    // The pieces between " - ", and a piece still too wide cut at its ", " (the limits), each
+    // with what joins it to the piece before.
+    auto split = [](const std::string& text, std::string_view separator) {
+        std::vector<std::string> pieces;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find(separator, start)) != std::string::npos;
+             start = end + separator.size())
+            pieces.push_back(text.substr(start, end - start));
+        pieces.push_back(text.substr(start));
+        return pieces;
+    };
+    struct Piece {
+        std::string Text, Joint;
+    };
+    std::vector<Piece> pieces;
+    for (const std::string& part : split(title, " - ")) {
+        const std::string joint = pieces.empty() ? "" : " - ";
+        if (canvas.TextWidth(part) <= width) {
+            pieces.push_back({part, joint});
+            continue;
+        }
+        const std::vector<std::string> items = split(part, ", ");
+        for (std::size_t i = 0; i < items.size(); ++i)
+            pieces.push_back({items[i], i == 0 ? joint : ", "});
+    }
+    // As many pieces a line as fit; a line cut at a comma keeps the comma.
+    std::vector<std::string> lines;
+    for (const Piece& piece : pieces) {
+        if (!lines.empty() && canvas.TextWidth(lines.back() + piece.Joint + piece.Text) <= width)
+            lines.back() += piece.Joint + piece.Text;
+        else {
+            if (!lines.empty() && piece.Joint == ", ") lines.back() += ",";
+            lines.push_back(piece.Text);
+        }
+    }
+    return lines;
+}
+
 SeasonChartLayout ComputeSeasonChartLayout(Canvas& canvas, const SeasonChartPicture& picture)
 {
     SeasonChartLayout layout;
@@ -383,10 +426,9 @@ SeasonChartLayout ComputeSeasonChartLayout(Canvas& canvas, const SeasonChartPict
     layout.MaxHours = std::max(1.0, std::ceil(std::min(longest, 24.0) - 1e-9));
 
     int y = Pad / 2;
-    if (!picture.Title.empty()) {
-        layout.TitleTop = y;
-        y += textHeight + 2;
-    }
+    layout.TitleTop = y;
+    layout.TitleLines = SeasonTitleLines(canvas, picture.Title, picture.Width - 2 * Pad);
+    y += static_cast<int>(layout.TitleLines.size()) * (textHeight + 2);
     layout.LegendTop = y;
     const int hoursWidth = canvas.TextWidth("hours");
     layout.LegendLeft = std::max(Pad + hoursWidth + LegendGap,
@@ -413,7 +455,9 @@ SeasonChartLayout PaintSeasonChart(Canvas& canvas, const SeasonChartPicture& pic
 
     canvas.SetBrushColor(ChartBackground);
     canvas.FillRect(0, 0, picture.Width, picture.Height);
-    if (!picture.Title.empty()) canvas.TextOut(Pad, layout.TitleTop, picture.Title);
+    for (std::size_t i = 0; i < layout.TitleLines.size(); ++i)
+        canvas.TextOut(Pad, layout.TitleTop + static_cast<int>(i) * (canvas.TextHeight("0") + 2),
+                       layout.TitleLines[i]);
     canvas.TextOut(Pad, layout.LegendTop, "hours");
     PaintLegend(canvas, layout, Legend(picture), picture.Width - Pad);
 

@@ -40,6 +40,9 @@ struct SeasonChartLayout {
     PixelRect Plot;      // hours against evenings, its frame on its edges
     PixelRect MoonBand;  // the Moon's phase, evening by evening, under the plot
     int TitleTop = 0;
+    // The title's lines: one where it fits the width, else cut at its " - " into as many lines
+    // as needed (a piece wider than the canvas keeps a line of its own).
+    std::vector<std::string> TitleLines;
     int LegendLeft = 0, LegendTop = 0;
     int DateRowTop = 0;   // months and days, under the Moon band
     double MaxHours = 1;  // hours at the plot's top (whole hours, the longest night or more)
@@ -52,6 +55,9 @@ struct SeasonChartLayout {
     std::optional<std::size_t> XToEvening(int x) const;
     int HoursToY(double hours) const;
 };
+
+// The title as the chart writes it on a canvas `width` pixels wide (see TitleLines above).
+std::vector<std::string> SeasonTitleLines(Canvas& canvas, const std::string& title, int width);
 
 SeasonChartLayout ComputeSeasonChartLayout(Canvas& canvas, const SeasonChartPicture& picture);
 

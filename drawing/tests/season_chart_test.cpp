@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -222,6 +223,38 @@ TEST(SeasonChart, TitleNamesRangeTargetAndLimits)
                                       planning::NightChoice::Nautical}),
               "Observatory La Silla, ORVEL - season 2026-04-01 to 2026-09-30 - no valid target - "
               "max airmass 2");
+}
+
+// A title wider than the chart is cut at its " - " (and the limits at their commas) into lines
+// that each fit, no word lost; a title that fits keeps one line.
+TEST(SeasonChart, LongTitleWrapsAtItsDashes)
+{
+    const std::string title = SeasonTitle(
+        {{2026, 10, 1}, {2027, 3, 31}}, "23 59 59, -60 59 59",
+        {30.0, 2.0, 30.0, planning::NightChoice::Astronomical});
+    RecordingCanvas canvas;
+    const int wide = canvas.TextWidth(title) + 100;
+    EXPECT_EQ(SeasonTitleLines(canvas, title, wide), std::vector<std::string>{title});
+
+    const int narrow = canvas.TextWidth(title) / 3;
+    const std::vector<std::string> lines = SeasonTitleLines(canvas, title, narrow);
+    ASSERT_GT(lines.size(), 2u);
+    // The words in order, the dashes and commas where it was cut aside.
+    auto words = [](const std::string& text) {
+        std::vector<std::string> found;
+        std::istringstream in(text);
+        for (std::string word; in >> word;) {
+            if (word.back() == ',') word.pop_back();
+            if (word != "-") found.push_back(word);
+        }
+        return found;
+    };
+    std::vector<std::string> wrapped;
+    for (const std::string& line : lines) {
+        EXPECT_LE(canvas.TextWidth(line), narrow) << line;
+        for (const std::string& word : words(line)) wrapped.push_back(word);
+    }
+    EXPECT_EQ(wrapped, words(title));
 }
 
 }  // namespace
