@@ -6,6 +6,7 @@
 
 #include "astro/caltime.h"
 #include "astro/moon.h"
+#include "drawing/chart_parts.h"
 #include "planning/format.h"
 
 namespace drawing {
@@ -26,22 +27,6 @@ constexpr int SwatchWidth = 22;           // pixels of a legend entry's line sam
 constexpr int LegendGap = 12;             // pixels between legend entries
 constexpr int CurveWidth = 2;             // pixels of the target's curve
 constexpr int FlipMarkWidth = 3;          // pixels of the flip's mark on the lane
-
-// Text occupies [x, x + width) of a row; labels that would overlap one already placed are left
-// out, so a narrow chart shows fewer of them rather than a jumble.
-class RowSpace {
-public:
-    bool Take(int left, int right)
-    {
-        for (const auto& [l, r] : taken_)
-            if (left < r + Pad && l < right + Pad) return false;
-        taken_.push_back({left, right});
-        return true;
-    }
-
-private:
-    std::vector<std::pair<int, int>> taken_;
-};
 
 // Text centred on x, kept inside [0, width); written only when the row has room for it.
 void CentredLabel(Canvas& canvas, RowSpace& row, int x, int top, int canvasWidth,
@@ -96,13 +81,6 @@ void DrawCurve(Canvas& canvas, const NightChartLayout& layout,
                const std::vector<AltitudePoint>& points)
 {
     for (const std::vector<PenPoint>& run : RunsAboveHorizon(layout, points)) canvas.Polyline(run);
-}
-
-void SetPen(Canvas& canvas, Color color, int width, PenStyle style)
-{
-    canvas.SetPenColor(color);
-    canvas.SetPenWidth(width);
-    canvas.SetPenStyle(style);
 }
 
 // Pen of the target's curve where the given regions reach it: solid where it can be observed,
@@ -183,7 +161,7 @@ void PaintTimeAxis(Canvas& canvas, const NightChartLayout& layout,
     const int step = LabelHourStep(pixelsPerHour, canvas.TextWidth("00:00"));
     const double longitudeWest = picture.Data->Sky.LongitudeWest;
 
-    RowSpace utRow, localRow, lstRow;
+    RowSpace utRow(Pad), localRow(Pad), lstRow(Pad);
     canvas.SetBrushColor(ChartBackground);
     // Row names first, so that the labels keep clear of them.
     for (const auto& [top, name, row] : {std::tuple{layout.UtRowTop, "UT", &utRow},
@@ -262,7 +240,7 @@ void PaintNightMark(Canvas& canvas, const NightChartLayout& layout,
                     const NightChartPicture& picture)
 {
     const planning::NightInterval& night = picture.Data->Sky.Night;
-    RowSpace row;
+    RowSpace row(Pad);
     canvas.SetBrushColor(ChartBackground);
     if (night.NightStartJd > planning::NotSetLimit && night.NightEndJd > planning::NotSetLimit) {
         const int x0 = std::max(layout.JdToX(night.NightStartJd), layout.Plot.Left);

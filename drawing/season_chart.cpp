@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "drawing/chart_parts.h"
 #include "planning/format.h"
 
 namespace drawing {
@@ -28,29 +29,6 @@ constexpr int DayTickSpacing = 6;  // pixels ten days need for their day ticks
 
 constexpr const char* MonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-// Text occupies [left, right) of a row; text that would come within Pad of text already placed
-// is left out, so a narrow chart shows fewer labels rather than a jumble.
-class RowSpace {
-public:
-    bool Take(int left, int right)
-    {
-        for (const auto& [l, r] : taken_)
-            if (left < r + Pad && l < right + Pad) return false;
-        taken_.push_back({left, right});
-        return true;
-    }
-
-private:
-    std::vector<std::pair<int, int>> taken_;
-};
-
-void SetPen(Canvas& canvas, Color color, int width, PenStyle style)
-{
-    canvas.SetPenColor(color);
-    canvas.SetPenWidth(width);
-    canvas.SetPenStyle(style);
-}
 
 const std::vector<SeasonNight>* NightsOf(const SeasonChartPicture& picture)
 {
@@ -226,7 +204,7 @@ void PaintDateAxis(Canvas& canvas, const SeasonChartLayout& layout,
                    const std::vector<SeasonEvening>& evenings, int canvasWidth)
 {
     const int top = layout.MoonBand.Bottom;
-    RowSpace row;
+    RowSpace row(Pad);
     canvas.SetBrushColor(ChartBackground);
     SetPen(canvas, clBlack, 1, PenStyle::Solid);
     // Months too narrow for their names (years of evenings): the years alone, at January.
