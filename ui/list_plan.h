@@ -15,7 +15,7 @@
 #include "planning/restrictions.h"
 #include "planning/target_table.h"
 #include "scheduling/plan.h"
-#include "ui/session.h"
+#include "platform/session.h"
 
 namespace ui {
 

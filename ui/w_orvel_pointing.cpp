@@ -23,9 +23,9 @@
 #include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/season_chart_widget.h"
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 #include "ui/target_panel.h"
-#include "ui/site_zone.h"
+#include "platform/site_zone.h"
 #include "ui/w_pointingsplot.h"
 
 using ui::CheckBox;

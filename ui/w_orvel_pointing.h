@@ -19,7 +19,7 @@
 #include "planning/season.h"
 #include "planning/startup.h"
 #include "planning/target_entry.h"
-#include "ui/session.h"
+#include "platform/session.h"
 
 class QCompleter;
 class QPushButton;

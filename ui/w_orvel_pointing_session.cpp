@@ -7,6 +7,7 @@
 
 #include "planning/batch.h"
 #include "ui/limits_row.h"
+#include "ui/session_dialog.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
 

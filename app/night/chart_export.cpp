@@ -9,7 +9,7 @@
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "planning/format.h"
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 
 namespace night {
 

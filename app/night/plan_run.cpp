@@ -14,7 +14,7 @@
 #include "planning/tonight.h"
 #include "scheduling/plan_input.h"
 #include "scheduling/plan_report.h"
-#include "ui/atomic_file.h"
+#include "platform/atomic_file.h"
 
 namespace night {
 

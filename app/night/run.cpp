@@ -26,8 +26,8 @@
 #include "planning/target_list.h"
 #include "planning/night_chart.h"
 #include "planning/restriction_folders.h"
-#include "ui/data_folders.h"
-#include "ui/site_zone.h"
+#include "platform/data_folders.h"
+#include "platform/site_zone.h"
 
 namespace night {
 

@@ -9,8 +9,8 @@
 
 #include "app/night/plot_export.h"
 #include "planning/messages.h"
-#include "ui/atomic_file.h"
-#include "ui/qt_canvas.h"
+#include "platform/atomic_file.h"
+#include "platform/qt_canvas.h"
 
 namespace night {
 

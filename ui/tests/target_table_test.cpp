@@ -29,7 +29,7 @@
 #include "ui/night_chart_widget.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
-#include "ui/tests/file_size_limit.h"
+#include "platform/tests/file_size_limit.h"
 #include "ui/tests/window_driver.h"
 
 namespace {

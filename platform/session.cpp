@@ -1,21 +1,17 @@
-#include "ui/session.h"
+#include "platform/session.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QSettings>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
 #include "planning/text_file.h"
-#include "ui/atomic_file.h"
-#include "ui/controls.h"
+#include "platform/atomic_file.h"
 
 namespace ui {
 
@@ -383,30 +379,6 @@ std::string WriteSessionFile(const std::string& fileName, const Session& session
     const std::optional<WriteFailure> failure =
         WriteFileAtomically(fileName, std::string_view(json.constData(), json.size()));
     return failure ? failure->Message() : std::string();
-}
-
-std::string ChooseSessionFile(QSettings& settings, SessionDialog kind)
-{
-    const QString folderKey = QStringLiteral("session/folder");
-    QString folder = settings.value(folderKey).toString();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const bool save = kind == SessionDialog::Save;
-    // Parented like the message boxes, so that it opens above the plot window.
-    QFileDialog dialog(QtMessageBoxes::BoxParent(),
-                       save ? QStringLiteral("Save session") : QStringLiteral("Open session"),
-                       folder, QStringLiteral("Sessions (*.json);;All files (*)"));
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (save) {
-        dialog.setDefaultSuffix(QStringLiteral("json"));
-        dialog.selectFile(QStringLiteral("session.json"));
-    }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    const QString file = dialog.selectedFiles().constFirst();
-    settings.setValue(folderKey, QFileInfo(file).absolutePath());
-    return file.toStdString();
 }
 
 }  // namespace ui

@@ -1,5 +1,5 @@
-#include "ui/atomic_file.h"
-#include "ui/tests/file_size_limit.h"
+#include "platform/atomic_file.h"
+#include "platform/tests/file_size_limit.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,6 @@
 
 #include <QByteArray>
 
-class QSettings;
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -90,11 +88,5 @@ SessionReading ReadSessionFile(const std::string& fileName);
 // Writes the session to the file whole or not at all: a failed write leaves a previous file as
 // it was. Empty on success, else why: cannot write "night.json": Permission denied
 std::string WriteSessionFile(const std::string& fileName, const Session& session);
-
-// The file dialog for a session to open or to save: above the plot window that stays on top,
-// starting in the folder last used (remembered in `settings`, else the documents folder). A
-// path, or empty when cancelled.
-enum class SessionDialog { Open, Save };
-std::string ChooseSessionFile(QSettings& settings, SessionDialog kind);
 
 }  // namespace ui

@@ -1,4 +1,4 @@
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 
 #include <QColor>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "ui/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include <QFile>
 #include <QFileInfo>

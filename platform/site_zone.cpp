@@ -1,4 +1,4 @@
-#include "ui/site_zone.h"
+#include "platform/site_zone.h"
 
 #include <QDateTime>
 #include <QTimeZone>

@@ -1,4 +1,4 @@
-#include "ui/data_folders.h"
+#include "platform/data_folders.h"
 
 #include <QStandardPaths>
 

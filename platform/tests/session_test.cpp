@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "ui/session.h"
+#include "platform/session.h"
 
 namespace {
 
