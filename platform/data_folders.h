@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "planning/restriction_folders.h"
+#include "mount/restriction_folders.h"
 
 namespace ui {
 

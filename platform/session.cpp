@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "planning/text_file.h"
+#include "text/text_file.h"
 #include "platform/atomic_file.h"
 
 namespace ui {

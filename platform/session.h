@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "planning/limits.h"
-#include "planning/target_list.h"
-#include "planning/tonight.h"
+#include "mount/limits.h"
+#include "targets/target_list.h"
+#include "evening/tonight.h"
 
 namespace ui {
 

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <utility>
 
-#include "planning/format.h"
+#include "text/format.h"
 #include "platform/atomic_file.h"
 #include "platform/data_folders.h"
 #include "ui/file_dialogs.h"

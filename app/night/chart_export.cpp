@@ -8,7 +8,7 @@
 #include "app/night/plot_export.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
-#include "planning/format.h"
+#include "text/format.h"
 #include "platform/qt_canvas.h"
 
 namespace night {

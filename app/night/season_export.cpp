@@ -8,7 +8,7 @@
 #include <QSvgGenerator>
 
 #include "app/night/plot_export.h"
-#include "planning/messages.h"
+#include "text/messages.h"
 #include "platform/atomic_file.h"
 #include "platform/qt_canvas.h"
 

@@ -13,7 +13,7 @@
 
 #include <cstdio>
 
-#include "planning/startup.h"
+#include "evening/startup.h"
 #include "catalogue/catalogue_source.h"
 #include "ui/controls.h"
 #include "platform/data_folders.h"

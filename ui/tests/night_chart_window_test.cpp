@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "planning/night_chart.h"
+#include "mount/night_chart.h"
 #include "ui/night_chart_widget.h"
 #include "platform/site_zone.h"
 #include "ui/tests/window_driver.h"

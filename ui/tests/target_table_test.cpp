@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "astro/moon.h"
-#include "planning/night_target.h"
-#include "planning/batch.h"
-#include "planning/format.h"
+#include "targets/night_target.h"
+#include "targets/batch.h"
+#include "text/format.h"
 #include "drawing/night_chart.h"
 #include "ui/night_chart_widget.h"
 #include "ui/planner_options.h"

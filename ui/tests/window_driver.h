@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "planning/tests/fixed_clock.h"
+#include "evening/tests/fixed_clock.h"
 #include "catalogue/catalogue_source.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/w_pointingsplot.h"

@@ -10,8 +10,8 @@
 #include "app/night/tests/test_support.h"
 #include "ui/tests/window_driver.h"
 #include "astro/horizon.h"
-#include "planning/format.h"
-#include "planning/night.h"
+#include "text/format.h"
+#include "evening/night.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/night/run.h"
-#include "planning/tests/fixed_clock.h"
+#include "evening/tests/fixed_clock.h"
 
 namespace night_test {
 
