@@ -3,7 +3,7 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QPushButton>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -111,9 +111,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
         "A catalogue name: Messier, NGC, IC, HR, HD, Bayer (eta Car, alpha1 Cen), Flamsteed "
         "(61 Cyg) or a proper name; Return fills RA and Dec"));
     NameInfoLbl = MakeLabel(this, "", NameLeft, 44, ReasonRight - NameLeft, 13);
-    NameCompletions = new QStringListModel(this);
+    NameCompletions = new QStandardItemModel(this);
     NameCompleter = new QCompleter(NameCompletions, this);
     NameCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    NameCompleter->setCompletionRole(Qt::UserRole);  // what a chosen row puts in the edit
     NameCompleter->setMaxVisibleItems(static_cast<int>(catalogue::MaxCompletions));
     NameCompleter->setWidget(NameEdit);
 
@@ -618,12 +619,15 @@ void Tw_orvel_pointing::NameEditEdited()
     // The verdict on the name comes with Return; while typing, only the completions.
     NameLbl->SetFontColor(Qt::black);
     const catalogue::Catalogue* names = names_ ? names_->Get() : nullptr;
-    QStringList texts;
+    NameCompletions->clear();
     if (names)
-        for (const std::string& text : names->Complete(NameEdit->Text()))
-            texts << QString::fromStdString(text);
-    NameCompletions->setStringList(texts);
-    if (texts.isEmpty())
+        for (const catalogue::Completion& offer : names->Complete(NameEdit->Text())) {
+            auto* row = new QStandardItem(QString::fromStdString(offer.Label));
+            row->setData(QString::fromStdString(offer.Text), Qt::UserRole);
+            row->setEditable(false);
+            NameCompletions->appendRow(row);
+        }
+    if (NameCompletions->rowCount() == 0)
         NameCompleter->popup()->hide();
     else {
         NameCompleter->complete();

@@ -18,8 +18,9 @@ TEST(NameCli, ResolvePrintsTheDesignationAndCoordinatesAlone)
         const char* Out;
         const char* Err;
     } cases[] = {
-        {{"--resolve", "eta Carinae"}, 0, "HR 4210 = HD 93308 = eta Car\t10 45 4\t-59 41 3\n", ""},
-        {{"--resolve", "NGC 1976"}, 0, "M 42 = NGC 1976\t5 35 16\t-5 23 25\n", ""},
+        {{"--resolve", "eta Carinae"}, 0, "Foramen = eta Car = HR 4210 = HD 93308\t10 45 4\t-59 41 3\n", ""},
+        {{"--resolve", "NGC 1976"}, 0, "Orion Nebula = M 42 = NGC 1976\t5 35 16\t-5 23 25\n", ""},
+        {{"--resolve", "Suhail"}, 0, "Suhail = lam Vel = HR 3634 = HD 78647\t9 8 0\t-43 25 57\n", ""},
         {{"--resolve", "NGC 3372", "--json"}, 0,
          "{\"query\": \"NGC 3372\", \"designation\": \"NGC 3372\", \"catalogue\": \"NGC\", "
          "\"ra\": \"10 45 6\", \"dec\": \"-59 52 0\"}\n", ""},
@@ -60,7 +61,8 @@ TEST(NameCli, NamePlansLikeTheTypedCoordinates)
 
     const std::vector<std::string> text = {"--dir", DataDir, "--evening", "2026-3-20",
                                            "--name", "NGC 1976"};
-    EXPECT_NE(RunTool(text).Out.find("\nName: NGC 1976 resolves to M 42 = NGC 1976\n"), std::string::npos);
+    EXPECT_NE(RunTool(text).Out.find("\nName: NGC 1976 resolves to Orion Nebula = M 42 = NGC 1976\n"),
+              std::string::npos);
 }
 
 TEST(NameCli, RefusesNamesWithCoordinatesAndUnknownNames)
