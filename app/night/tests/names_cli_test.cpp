@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "app/night/tests/test_support.h"
 
@@ -63,6 +64,37 @@ TEST(NameCli, NamePlansLikeTheTypedCoordinates)
                                            "--name", "NGC 1976"};
     EXPECT_NE(RunTool(text).Out.find("\nName: NGC 1976 resolves to Orion Nebula = M 42 = NGC 1976\n"),
               std::string::npos);
+}
+
+// The pictures' titles name a target given by name, by the name the catalogue gives it first.
+TEST(NameCli, TitlesNameATargetGivenByName)
+{
+    const std::filesystem::path dir = TempDir("name_titles");
+    auto title = [](const std::filesystem::path& svg) {
+        std::ifstream in(svg);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t begin = text.find("<title>"), end = text.find("</title>");
+        return begin == std::string::npos || end == std::string::npos
+                   ? std::string()
+                   : text.substr(begin + 7, end - begin - 7);
+    };
+    const ToolRun named = RunTool(
+        {"--dir", DataDir, "--evening", "2026-3-20", "--plot", "--name", "alf Car",
+         "--svg", (dir / "plot.svg").string(), "--chart-svg", (dir / "chart.svg").string(),
+         "--season-svg", (dir / "season.svg").string(), "--season-from", "2026-3-1",
+         "--season-to", "2026-3-31"});
+    ASSERT_EQ(named.Status, 0) << named.Err;
+    EXPECT_EQ(title(dir / "chart.svg"),
+              "Observatory La Silla, ORVEL - evening 2026-03-20 - target Canopus");
+    EXPECT_EQ(title(dir / "season.svg"),
+              "Observatory La Silla, ORVEL - season 2026-03-01 to 2026-03-31 - target Canopus - "
+              "no limits");
+    std::ifstream plot(dir / "plot.svg");
+    const std::string plotText((std::istreambuf_iterator<char>(plot)), {});
+    EXPECT_NE(plotText.find(">La Silla, ORVEL \u2014 evening 2026-03-20 \u2014 Canopus</text>"),
+              std::string::npos);
+
+    std::filesystem::remove_all(dir);
 }
 
 TEST(NameCli, RefusesNamesWithCoordinatesAndUnknownNames)
