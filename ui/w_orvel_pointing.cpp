@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -630,7 +631,13 @@ void Tw_orvel_pointing::NameEditEdited()
     if (NameCompletions->rowCount() == 0)
         NameCompleter->popup()->hide();
     else {
-        NameCompleter->complete();
+        // As wide as the longest label ("M 42 — Orion Nebula (NGC 1976)"), at least the edit's
+        // width: the list is a popup of its own and may reach past the window.
+        QAbstractItemView* popup = NameCompleter->popup();
+        const int width = std::max(NameEdit->width(),
+                                   popup->sizeHintForColumn(0) + 2 * popup->frameWidth() +
+                                       popup->verticalScrollBar()->sizeHint().width());
+        NameCompleter->complete(QRect(0, 0, width, NameEdit->height()));
         // Nothing highlighted until the user moves into the list: Return applies the name as
         // typed, Down then Return a completion.
         NameCompleter->popup()->setCurrentIndex(QModelIndex());
