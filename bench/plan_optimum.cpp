@@ -12,9 +12,9 @@
 
 #include "astro/horizon.h"
 #include "bench_support.h"
-#include "planning/night.h"
-#include "planning/observability.h"
-#include "planning/target_list.h"
+#include "evening/night.h"
+#include "mount/observability.h"
+#include "targets/target_list.h"
 #include "scheduling/plan.h"
 #include "scheduling/plan_internal.h"
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "planning/crossings.h"
+#include "mount/crossings.h"
 #include "scheduling/plan.h"
 #include "scheduling/plan_internal.h"
 

@@ -6,9 +6,9 @@
 #include <tuple>
 
 #include "astro/horizon.h"
-#include "planning/night.h"
-#include "planning/night_target.h"
-#include "planning/observability.h"
+#include "evening/night.h"
+#include "targets/night_target.h"
+#include "mount/observability.h"
 
 namespace scheduling {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "planning/format.h"
-#include "planning/json_text.h"
-#include "planning/night.h"
-#include "planning/target_list.h"
-#include "planning/time_format.h"
+#include "evening/night.h"
+#include "targets/target_list.h"
+#include "text/format.h"
+#include "text/json_text.h"
+#include "evening/time_format.h"
 
 namespace scheduling {
 
