@@ -34,6 +34,7 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines,
         target.DecText = EditTextAfter(target.Entry.Dec, dec);
         target.Reason = byName && !named.Found ? UnknownNameReason : EntryRefusalText(target.Entry);
         target.Columns = line.Columns;
+        target.LineNumber = line.LineNumber;
         targets.push_back(std::move(target));
     }
     return targets;
