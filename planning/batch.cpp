@@ -8,6 +8,7 @@
 #include "planning/format.h"
 #include "planning/night.h"
 #include "planning/tonight.h"
+#include "planning/tonight_instant.h"
 #include "planning/crossings_fast.h"
 #include "planning/json_text.h"
 #include "planning/night_target.h"
@@ -61,10 +62,10 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
     Usability spareUsable;
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
-        const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
-                                                          astro::SiteLongitudeWest, messages);
+        const auto tonight = ComputeTonightInstant(evening.Year, evening.Month, evening.Day,
+                                                   astro::SiteLongitudeWest, messages);
         if (!tonight) return false;
-        row.Evening = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
+        row.Evening = tonight->Evening;
         row.Night = FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
                                                astro::SiteLatitude);
         ComputeNightSteps(row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest,
