@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "planning/text_file.h"
+#include "text/text_file.h"
 
 namespace {
 

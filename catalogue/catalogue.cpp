@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "catalogue/name_key.h"
-#include "planning/text_file.h"
+#include "text/text_file.h"
 
 namespace catalogue {
 

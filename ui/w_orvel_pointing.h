@@ -11,15 +11,15 @@
 
 #include "ui/controls.h"
 #include "ui/date_popup.h"
-#include "planning/crossings.h"
-#include "planning/limits.h"
-#include "planning/messages.h"
-#include "planning/night_chart.h"
-#include "planning/restrictions.h"
-#include "planning/season.h"
-#include "planning/startup.h"
-#include "planning/target_entry.h"
-#include "ui/session.h"
+#include "mount/crossings.h"
+#include "mount/limits.h"
+#include "text/messages.h"
+#include "mount/night_chart.h"
+#include "mount/restrictions.h"
+#include "season/season.h"
+#include "evening/startup.h"
+#include "targets/target_entry.h"
+#include "platform/session.h"
 
 class QCompleter;
 class QPushButton;

@@ -8,8 +8,8 @@
 #include "app/night/plot_export.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
-#include "planning/format.h"
-#include "ui/qt_canvas.h"
+#include "text/format.h"
+#include "platform/qt_canvas.h"
 
 namespace night {
 

@@ -7,8 +7,8 @@
 
 #include "app/night/session.h"
 #include "drawing/night_chart.h"
-#include "planning/night_chart.h"
-#include "planning/startup.h"
+#include "mount/night_chart.h"
+#include "evening/startup.h"
 
 namespace night {
 

@@ -1,6 +1,6 @@
 #include "app/night/plot_title.h"
 
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace night {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/night/session.h"
-#include "planning/crossings.h"
-#include "planning/limits.h"
-#include "planning/observability.h"
+#include "mount/crossings.h"
+#include "mount/limits.h"
+#include "mount/observability.h"
 
 namespace night {
 

@@ -8,9 +8,9 @@
 #include <QSvgGenerator>
 
 #include "app/night/plot_export.h"
-#include "planning/messages.h"
-#include "ui/atomic_file.h"
-#include "ui/qt_canvas.h"
+#include "text/messages.h"
+#include "platform/atomic_file.h"
+#include "platform/qt_canvas.h"
 
 namespace night {
 

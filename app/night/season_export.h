@@ -9,8 +9,8 @@
 #include "app/night/options.h"
 #include "app/night/session.h"
 #include "drawing/season_chart.h"
-#include "planning/restrictions.h"
-#include "planning/season.h"
+#include "mount/restrictions.h"
+#include "season/season.h"
 
 namespace night {
 

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "catalogue/catalogue_source.h"
-#include "planning/target_entry.h"
-#include "planning/target_table.h"
+#include "targets/target_entry.h"
+#include "targets/target_table.h"
 #include "ui/target_panel.h"
 #include "ui/tests/window_driver.h"
 
