@@ -13,8 +13,8 @@
 
 #include "astro/horizon.h"
 #include "bench_support.h"
-#include "planning/batch.h"
-#include "planning/season.h"
+#include "targets/batch.h"
+#include "season/season.h"
 
 namespace {
 
