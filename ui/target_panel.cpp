@@ -50,14 +50,14 @@ QString Key(int column)
 }
 
 // 1234567 -> "1,234,567"
-std::string Grouped(std::size_t n)
+std::string WithCommas(std::size_t n)
 {
     std::string digits = std::to_string(n);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
     return digits;
 }
 
-std::string Caption()
+std::string ErrorCaption()
 {
     return QCoreApplication::applicationName().toStdString();
 }
@@ -228,7 +228,7 @@ void TargetPanel::ShowProgress(std::size_t done, std::size_t total)
         ProgressLbl->setText(QString::fromStdString(planning::Format(
             "Computing %s rows for the evening %d-%d-%d: %zu%% (the grey values are the previous "
             "night's)",
-            Grouped(total).c_str(), evening.Year, evening.Month, evening.Day, percent)));
+            WithCommas(total).c_str(), evening.Year, evening.Month, evening.Day, percent)));
     }
     if (ProgressLbl->isVisible() != computing) {
         ProgressLbl->setVisible(computing);
@@ -417,14 +417,14 @@ bool TargetPanel::LoadFile(const std::string& fileName)
 {
     const planning::TargetFileReading reading = planning::ReadTargetFile(fileName);
     if (!reading.List) {
-        messages_.ShowError(Caption(), reading.Error + ". The list shown stays.");
+        messages_.ShowError(ErrorCaption(), reading.Error + ". The list shown stays.");
         return false;
     }
     if (const std::size_t n = reading.List->Targets.size(); n > MaxTargets) {
         messages_.ShowError(
-            Caption(),
-            fileName + ": " + Grouped(n) + " targets; the window lists at most " +
-                Grouped(MaxTargets) + ". Plan a longer list with orvel_night --targets " +
+            ErrorCaption(),
+            fileName + ": " + WithCommas(n) + " targets; the window lists at most " +
+                WithCommas(MaxTargets) + ". Plan a longer list with orvel_night --targets " +
                 fileName + ". The list shown stays.");
         return false;
     }
@@ -439,7 +439,7 @@ bool TargetPanel::LoadFile(const std::string& fileName)
 bool TargetPanel::ExportFile(const std::string& fileName)
 {
     if (!Model->Table().HasNight()) {
-        messages_.ShowError(Caption(), fileName + ": not written, no night is shown yet.");
+        messages_.ShowError(ErrorCaption(), fileName + ": not written, no night is shown yet.");
         return false;
     }
     Model->WaitForRows();  // the rows of the evening shown
@@ -451,7 +451,7 @@ bool TargetPanel::ExportFile(const std::string& fileName)
     Model->Table().WriteCsv(csv, rows, Model->Times());
     // Written whole or not at all: a file that was there stays as it was when this fails.
     if (const std::optional<WriteFailure> failure = WriteFileAtomically(fileName, csv.view())) {
-        messages_.ShowError(Caption(), fileName + ": cannot be written: " + failure->Reason +
+        messages_.ShowError(ErrorCaption(), fileName + ": cannot be written: " + failure->Reason +
                                            ". A file already there is left as it was.");
         return false;
     }
