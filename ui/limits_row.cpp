@@ -6,7 +6,7 @@
 #include <cmath>
 #include <optional>
 
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 
 namespace ui {
 

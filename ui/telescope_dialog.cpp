@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 
 namespace ui {
 

@@ -5,8 +5,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 
-#include "planning/batch.h"
+#include "targets/batch.h"
 #include "ui/limits_row.h"
+#include "ui/session_dialog.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "drawing/layout.h"
-#include "planning/season.h"
+#include "season/season.h"
 
 namespace night {
 

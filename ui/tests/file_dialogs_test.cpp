@@ -23,7 +23,7 @@
 #include <thread>
 
 #include "ui/controls.h"
-#include "ui/data_folders.h"
+#include "platform/data_folders.h"
 #include "ui/file_dialogs.h"
 #include "ui/tests/window_driver.h"
 
