@@ -31,9 +31,8 @@
 
 #include "bench_support.h"
 #include "catalogue/catalogue_source.h"
-#include "planning/messages.h"
-#include "planning/startup.h"
-#include "ui/list_plan.h"
+#include "evening/startup.h"
+#include "text/messages.h"
 #include "ui/target_panel.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/w_pointingsplot.h"
