@@ -21,7 +21,7 @@ namespace night {
 
 namespace {
 
-void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
+void WritePlanMessages(std::ostream& err, const std::vector<std::string>& messages)
 {
     for (const std::string& message : messages) err << message << '\n';
 }
@@ -42,7 +42,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     planning::RecordingMessageBoxes messages;
     planning::RestrictionTableSet tables;
     int status = LoadTables(restrictionFolder, tables, messages) ? ExitOk : ExitFailure;
-    WriteMessages(err, messages.Messages);
+    WritePlanMessages(err, messages.Messages);
     messages.Messages.clear();
 
     const planning::TargetsFileText file = planning::ReadTargetsFile(*options.TargetsFile);
@@ -51,7 +51,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
         return ExitFailure;
     }
     const planning::TargetList list = planning::ReadTargets(*file.Text, *options.TargetsFile);
-    WriteMessages(err, list.Errors);
+    WritePlanMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
     const std::vector<planning::PreparedTarget> targets =
         planning::PrepareTargets(list.Targets, resolve);
@@ -60,7 +60,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     const SpinDate evening = FirstEvening(options, clock, zone);
     const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
                                                       astro::SiteLongitudeWest, messages);
-    WriteMessages(err, messages.Messages);
+    WritePlanMessages(err, messages.Messages);
     if (!tonight) return ExitFailure;
     const planning::NightInterval night = planning::FindNauticalNight(
         tonight->TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
