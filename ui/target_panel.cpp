@@ -429,6 +429,7 @@ bool TargetPanel::LoadFile(const std::string& fileName)
         return false;
     }
     Model->SetTargets(planning::PrepareTargets(reading.List->Targets, ResolveName));
+    LoadedTargetsFile = fileName;
     RememberFolderOf(TargetsFolderKey, fileName);
     loadedFolder_ = RememberedFolder(TargetsFolderKey);
     if (const std::string skipped = planning::SkippedLinesMessage(*reading.List); !skipped.empty())
@@ -441,6 +442,16 @@ bool TargetPanel::ExportFile(const std::string& fileName)
     if (!Model->Table().HasNight()) {
         messages_.ShowError(Caption(), fileName + ": not written, no night is shown yet.");
         return false;
+    }
+    for (const auto& [read, what] : {std::pair{&LoadedTargetsFile, "the targets file the list "
+                                                                   "was loaded from"},
+                                     std::pair{&SessionFile, "the open session"}}) {
+        std::error_code error;
+        if (!read->empty() && std::filesystem::equivalent(fileName, *read, error)) {
+            messages_.ShowError(Caption(), fileName + ": not written, it is " + what +
+                                               ", which the export would replace.");
+            return false;
+        }
     }
     Model->WaitForRows();  // the rows of the evening shown
     std::vector<std::size_t> rows;
