@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "planning/restrictions.h"
+#include "mount/restrictions.h"
 
 namespace bench {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "planning/target_entry.h"
+#include "targets/target_entry.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "bench_support.h"
 #include "astro/horizon.h"
-#include "planning/limits.h"
-#include "planning/night.h"
-#include "planning/observability.h"
+#include "mount/limits.h"
+#include "evening/night.h"
+#include "mount/observability.h"
 
 namespace {
 

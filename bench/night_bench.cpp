@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "planning/batch.h"
-#include "planning/night_target.h"
+#include "targets/batch.h"
+#include "targets/night_target.h"
 #include "app/night/run.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
-#include "planning/crossings.h"
-#include "planning/crossings_fast.h"
-#include "planning/night.h"
-#include "planning/observability.h"
+#include "mount/crossings.h"
+#include "mount/crossings_fast.h"
+#include "evening/night.h"
+#include "mount/observability.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "bench_support.h"
 #include "astro/horizon.h"
-#include "planning/night.h"
-#include "planning/night_chart.h"
-#include "planning/night_target.h"
-#include "planning/restrictions.h"
+#include "evening/night.h"
+#include "mount/night_chart.h"
+#include "targets/night_target.h"
+#include "mount/restrictions.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "bench_support.h"
 #include "astro/horizon.h"
-#include "planning/night.h"
-#include "planning/observability.h"
-#include "planning/target_list.h"
+#include "evening/night.h"
+#include "mount/observability.h"
+#include "targets/target_list.h"
 #include "scheduling/plan.h"
 #include "ui/list_plan.h"
 

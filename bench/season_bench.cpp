@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "planning/season.h"
+#include "season/season.h"
 
 namespace {
 

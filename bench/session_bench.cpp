@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "planning/batch.h"
-#include "ui/session.h"
+#include "targets/batch.h"
+#include "platform/session.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "bench_support.h"
 #include "astro/horizon.h"
-#include "planning/batch.h"
-#include "planning/messages.h"
-#include "planning/night.h"
-#include "planning/target_table.h"
-#include "planning/tonight.h"
+#include "targets/batch.h"
+#include "text/messages.h"
+#include "evening/night.h"
+#include "targets/target_table.h"
+#include "evening/tonight.h"
 #include "ui/target_table_model.h"
 
 #include <QCoreApplication>

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "catalogue/catalogue.h"
-#include "planning/batch.h"
-#include "planning/restriction_folders.h"
+#include "targets/batch.h"
+#include "mount/restriction_folders.h"
 
 namespace catalogue {
 

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace drawing {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "astro/horizon.h"
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace drawing {
 namespace {

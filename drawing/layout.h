@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "planning/restrictions.h"
+#include "mount/restrictions.h"
 
 namespace drawing {
 

@@ -7,7 +7,7 @@
 #include "astro/caltime.h"
 #include "astro/moon.h"
 #include "drawing/chart_parts.h"
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace drawing {
 

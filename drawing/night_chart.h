@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "drawing/canvas.h"
-#include "planning/limits.h"
-#include "planning/night_chart.h"
-#include "planning/time_format.h"
+#include "mount/limits.h"
+#include "mount/night_chart.h"
+#include "evening/time_format.h"
 
 namespace drawing {
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "drawing/track.h"
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace drawing {
 

@@ -6,8 +6,8 @@
 
 #include "drawing/canvas.h"
 #include "drawing/layout.h"
-#include "planning/restrictions.h"
-#include "planning/crossings.h"
+#include "mount/restrictions.h"
+#include "mount/crossings.h"
 
 namespace drawing {
 

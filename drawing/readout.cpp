@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace drawing {
 

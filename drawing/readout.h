@@ -6,7 +6,7 @@
 #include <string>
 
 #include "drawing/layout.h"
-#include "planning/regions.h"
+#include "mount/regions.h"
 
 namespace drawing {
 

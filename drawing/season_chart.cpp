@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "drawing/chart_parts.h"
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace drawing {
 

@@ -10,8 +10,8 @@
 
 #include "drawing/canvas.h"
 #include "drawing/night_chart.h"
-#include "planning/limits.h"
-#include "planning/season.h"
+#include "mount/limits.h"
+#include "season/season.h"
 
 namespace drawing {
 

@@ -5,8 +5,8 @@
 
 #include "drawing/canvas.h"
 #include "drawing/layout.h"
-#include "planning/format.h"
-#include "planning/regions.h"
+#include "text/format.h"
+#include "mount/regions.h"
 
 namespace drawing {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "planning/crossings.h"
+#include "mount/crossings.h"
 
 namespace drawing {
 

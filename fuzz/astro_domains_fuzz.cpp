@@ -15,11 +15,11 @@
 #include "astro/matlib.h"
 #include "astro/moon.h"
 #include "fuzz/fuzz_check.h"
-#include "planning/crossings.h"
-#include "planning/crossings_fast.h"
-#include "planning/night.h"
-#include "planning/night_chart.h"
-#include "planning/twilight.h"
+#include "mount/crossings.h"
+#include "mount/crossings_fast.h"
+#include "evening/night.h"
+#include "mount/night_chart.h"
+#include "evening/twilight.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "planning/target_list.h"
+#include "targets/target_list.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

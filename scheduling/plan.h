@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "planning/crossings.h"
-#include "planning/limits.h"
-#include "planning/observability.h"
-#include "planning/target_list.h"
+#include "mount/crossings.h"
+#include "mount/limits.h"
+#include "mount/observability.h"
+#include "targets/target_list.h"
 
 namespace scheduling {
 

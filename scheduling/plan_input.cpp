@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "astro/horizon.h"
-#include "planning/night.h"
-#include "planning/night_target.h"
-#include "planning/observability.h"
+#include "evening/night.h"
+#include "targets/night_target.h"
+#include "mount/observability.h"
 
 namespace scheduling {
 

@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "planning/batch.h"
-#include "planning/limits.h"
-#include "planning/night.h"
-#include "planning/restrictions.h"
-#include "planning/target_list.h"
+#include "targets/batch.h"
+#include "mount/limits.h"
+#include "evening/night.h"
+#include "mount/restrictions.h"
+#include "targets/target_list.h"
 #include "scheduling/plan.h"
 
 namespace scheduling {

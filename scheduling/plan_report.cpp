@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "planning/format.h"
-#include "planning/json_text.h"
-#include "planning/night.h"
-#include "planning/target_list.h"
+#include "text/format.h"
+#include "text/json_text.h"
+#include "evening/night.h"
+#include "targets/target_list.h"
 
 namespace scheduling {
 

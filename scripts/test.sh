@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and builds, then runs every test. Window tests draw offscreen, so no display is needed.
-# The Qt-free layers are also configured and tested alone, without the windows, as someone
-# embedding the computations would build them. Then the whole suite runs a second time built
+# The tree is also configured and tested without the widgets, as someone embedding the
+# computations or running only orvel_night would build it: the Qt-free layers (the configure
+# fails if one of them links Qt), platform and orvel_night with its tests. Then the whole suite runs a second time built
 # with AddressSanitizer and UBSan (build-asan/), where any report fails the run, and each fuzz
 # target gets a short smoke run (scripts/fuzz.sh; FUZZ_SECONDS, default 30). The whole tree is
 # also built with clang (build-clang/), so that both compilers keep building it.
@@ -12,7 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
-echo "== Qt-free layers alone (ORVEL_BUILD_UI=OFF)"
+echo "== Without the widgets (ORVEL_BUILD_UI=OFF): Qt-free layers, platform, orvel_night"
 cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_BUILD_UI=OFF \
       -DORVEL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-core --parallel "$jobs"

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "planning/messages.h"
+#include "text/messages.h"
 
 class QWidget;
 

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "planning/limits.h"
+#include "mount/limits.h"
 
 class QSettings;
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "drawing/night_chart.h"
-#include "planning/batch.h"
-#include "planning/limits.h"
-#include "planning/night.h"
-#include "planning/restrictions.h"
-#include "planning/target_table.h"
+#include "targets/batch.h"
+#include "mount/limits.h"
+#include "evening/night.h"
+#include "mount/restrictions.h"
+#include "targets/target_table.h"
 #include "scheduling/plan.h"
-#include "ui/session.h"
+#include "platform/session.h"
 
 namespace ui {
 

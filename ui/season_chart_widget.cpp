@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 #include "ui/w_pointingsplot.h"
 
 namespace ui {

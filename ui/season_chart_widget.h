@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "drawing/season_chart.h"
-#include "planning/season.h"
+#include "season/season.h"
 #include "ui/controls.h"
 
 class PaintBox;

@@ -17,12 +17,12 @@
 #include <sstream>
 #include <utility>
 
-#include "planning/format.h"
-#include "ui/atomic_file.h"
-#include "ui/data_folders.h"
+#include "text/format.h"
+#include "platform/atomic_file.h"
+#include "platform/data_folders.h"
 #include "ui/file_dialogs.h"
-#include "ui/qt_canvas.h"
-#include "ui/site_zone.h"
+#include "platform/qt_canvas.h"
+#include "platform/site_zone.h"
 
 namespace ui {
 

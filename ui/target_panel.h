@@ -17,10 +17,10 @@ class QSettings;
 #include <functional>
 #include <string>
 
-#include "planning/batch.h"
-#include "planning/messages.h"
-#include "planning/target_table.h"
-#include "planning/time_format.h"
+#include "targets/batch.h"
+#include "text/messages.h"
+#include "targets/target_table.h"
+#include "evening/time_format.h"
 #include "ui/target_table_model.h"
 
 class QMenu;

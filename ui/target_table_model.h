@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "planning/target_table.h"
-#include "planning/time_format.h"
+#include "targets/target_table.h"
+#include "evening/time_format.h"
 
 namespace ui {
 

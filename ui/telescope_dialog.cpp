@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-#include "planning/value_ranges.h"
-#include "ui/qt_canvas.h"
+#include "mount/value_ranges.h"
+#include "platform/qt_canvas.h"
 
 namespace ui {
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "ui/session.h"
+#include "platform/session.h"
 
 class QDialogButtonBox;
 class QDoubleSpinBox;

@@ -3,8 +3,9 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QPushButton>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -14,18 +15,18 @@
 
 #include "astro/moon.h"
 #include "catalogue/catalogue_source.h"
-#include "planning/messages.h"
-#include "planning/night.h"
-#include "planning/night_target.h"
-#include "planning/observability.h"
-#include "planning/target_entry.h"
-#include "planning/tonight.h"
+#include "text/messages.h"
+#include "evening/night.h"
+#include "targets/night_target.h"
+#include "mount/observability.h"
+#include "targets/target_entry.h"
+#include "evening/tonight.h"
 #include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/season_chart_widget.h"
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 #include "ui/target_panel.h"
-#include "ui/site_zone.h"
+#include "platform/site_zone.h"
 #include "ui/w_pointingsplot.h"
 
 using ui::CheckBox;
@@ -111,9 +112,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
         "A catalogue name: Messier, NGC, IC, HR, HD, Bayer (eta Car, alpha1 Cen), Flamsteed "
         "(61 Cyg) or a proper name; Return fills RA and Dec"));
     NameInfoLbl = MakeLabel(this, "", NameLeft, 44, ReasonRight - NameLeft, 13);
-    NameCompletions = new QStringListModel(this);
+    NameCompletions = new QStandardItemModel(this);
     NameCompleter = new QCompleter(NameCompletions, this);
     NameCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    NameCompleter->setCompletionRole(Qt::UserRole);  // what a chosen row puts in the edit
     NameCompleter->setMaxVisibleItems(static_cast<int>(catalogue::MaxCompletions));
     NameCompleter->setWidget(NameEdit);
 
@@ -616,15 +618,24 @@ void Tw_orvel_pointing::NameEditEdited()
     // The verdict on the name comes with Return; while typing, only the completions.
     NameLbl->SetFontColor(Qt::black);
     const catalogue::Catalogue* names = names_ ? names_->Get() : nullptr;
-    QStringList texts;
+    NameCompletions->clear();
     if (names)
-        for (const std::string& text : names->Complete(NameEdit->Text()))
-            texts << QString::fromStdString(text);
-    NameCompletions->setStringList(texts);
-    if (texts.isEmpty())
+        for (const catalogue::Completion& offer : names->Complete(NameEdit->Text())) {
+            auto* row = new QStandardItem(QString::fromStdString(offer.Label));
+            row->setData(QString::fromStdString(offer.Text), Qt::UserRole);
+            row->setEditable(false);
+            NameCompletions->appendRow(row);
+        }
+    if (NameCompletions->rowCount() == 0)
         NameCompleter->popup()->hide();
     else {
-        NameCompleter->complete();
+        // As wide as the longest label ("M 42 — Orion Nebula (NGC 1976)"), at least the edit's
+        // width: the list is a popup of its own and may reach past the window.
+        QAbstractItemView* popup = NameCompleter->popup();
+        const int width = std::max(NameEdit->width(),
+                                   popup->sizeHintForColumn(0) + 2 * popup->frameWidth() +
+                                       popup->verticalScrollBar()->sizeHint().width());
+        NameCompleter->complete(QRect(0, 0, width, NameEdit->height()));
         // Nothing highlighted until the user moves into the list: Return applies the name as
         // typed, Down then Return a completion.
         NameCompleter->popup()->setCurrentIndex(QModelIndex());

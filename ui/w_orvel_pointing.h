@@ -11,21 +11,21 @@
 
 #include "ui/controls.h"
 #include "ui/date_popup.h"
-#include "planning/crossings.h"
-#include "planning/limits.h"
-#include "planning/messages.h"
-#include "planning/night_chart.h"
-#include "planning/restrictions.h"
-#include "planning/season.h"
-#include "planning/startup.h"
-#include "planning/target_entry.h"
-#include "ui/session.h"
+#include "mount/crossings.h"
+#include "mount/limits.h"
+#include "text/messages.h"
+#include "mount/night_chart.h"
+#include "mount/restrictions.h"
+#include "season/season.h"
+#include "evening/startup.h"
+#include "targets/target_entry.h"
+#include "platform/session.h"
 
 class QCompleter;
 class QPushButton;
 class QTabWidget;
 class QSettings;
-class QStringListModel;
+class QStandardItemModel;
 class QToolButton;
 class Tw_pointingsplot;
 namespace catalogue {
@@ -71,12 +71,13 @@ public:
     ui::Label* Label5;
     // Beyond the design: the target by name, right of "Object/Target" above RA. Return or a
     // chosen completion fills RA and Dec from the name catalogue; NameInfoLbl, right of the RA
-    // edit, says what the name resolved to.
+    // edit, says what the name resolved to. The completions' rows show the catalogue's label
+    // ("M 42 — Orion Nebula (NGC 1976)") and give the edit their text ("M 42", Qt::UserRole).
     ui::Label* NameLbl;
     ui::Edit* NameEdit;
     ui::Label* NameInfoLbl;
     QCompleter* NameCompleter;
-    QStringListModel* NameCompletions;
+    QStandardItemModel* NameCompletions;
     ui::Label* RAlbl;
     ui::Edit* TargetRAedit;
     ui::Label* DecLbl;

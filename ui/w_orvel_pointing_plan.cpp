@@ -8,9 +8,9 @@
 
 #include <utility>
 
-#include "planning/format.h"
-#include "planning/night_chart.h"
-#include "planning/tonight.h"
+#include "text/format.h"
+#include "mount/night_chart.h"
+#include "evening/tonight.h"
 #include "ui/list_plan.h"
 #include "ui/night_chart_widget.h"
 #include "ui/target_panel.h"

@@ -6,8 +6,9 @@
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "planning/batch.h"
+#include "targets/batch.h"
 #include "ui/limits_row.h"
+#include "ui/session_dialog.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
 

@@ -15,7 +15,7 @@
 #include "astro/horizon.h"
 #include "drawing/readout.h"
 #include "ui/w_orvel_pointing.h"
-#include "ui/qt_canvas.h"
+#include "platform/qt_canvas.h"
 
 namespace {
 

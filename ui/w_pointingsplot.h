@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "ui/controls.h"
-#include "planning/messages.h"
+#include "text/messages.h"
 #include "drawing/canvas.h"
 #include "drawing/layout.h"
 #include "drawing/paint.h"
-#include "planning/restriction_folders.h"
-#include "planning/restrictions.h"
+#include "mount/restriction_folders.h"
+#include "mount/restrictions.h"
 
 class Tw_orvel_pointing;
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "drawing/layout.h"
-#include "planning/season.h"
-#include "planning/value_ranges.h"
+#include "season/season.h"
+#include "mount/value_ranges.h"
 
 namespace night {
 

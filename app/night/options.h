@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "planning/limits.h"
-#include "planning/startup.h"
-#include "planning/tonight.h"
+#include "mount/limits.h"
+#include "evening/startup.h"
+#include "evening/tonight.h"
 #include "scheduling/plan.h"
 
 namespace night {

@@ -6,7 +6,7 @@
 #include "app/night/run.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_source.h"
-#include "planning/restrictions.h"
+#include "mount/restrictions.h"
 
 namespace night {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/night/options.h"
-#include "planning/restriction_folders.h"
-#include "ui/atomic_file.h"
+#include "mount/restriction_folders.h"
+#include "platform/atomic_file.h"
 
 namespace night {
 

@@ -10,10 +10,10 @@
 
 #include "app/night/options.h"
 #include "catalogue/catalogue_source.h"
-#include "planning/batch.h"
-#include "planning/night.h"
-#include "planning/restrictions.h"
-#include "planning/limits.h"
+#include "targets/batch.h"
+#include "evening/night.h"
+#include "mount/restrictions.h"
+#include "mount/limits.h"
 #include "scheduling/plan.h"
 #include "scheduling/plan_input.h"
 

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 
-#include "ui/atomic_file.h"
-#include "ui/qt_canvas.h"
+#include "platform/atomic_file.h"
+#include "platform/qt_canvas.h"
 
 namespace night {
 

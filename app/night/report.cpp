@@ -3,9 +3,9 @@
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "drawing/layout.h"
-#include "planning/json_text.h"
-#include "planning/reach.h"
-#include "planning/night_chart.h"
+#include "text/json_text.h"
+#include "targets/reach.h"
+#include "mount/night_chart.h"
 
 namespace night {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/night/session.h"
-#include "planning/crossings.h"
-#include "planning/limits.h"
-#include "planning/observability.h"
+#include "mount/crossings.h"
+#include "mount/limits.h"
+#include "mount/observability.h"
 
 namespace night {
 
@@ -57,10 +57,10 @@ struct SingleReport {
     std::optional<Place> PlaceOfDate;
     std::optional<planning::Usability> Usable;     // under Limits; none without Reach
     planning::ObservingLimits Limits;
-    // The name the target was given by (--name) and what the catalogue made of it; none for
-    // a target typed as coordinates.
+    // The name the target was given by (--name) and what the catalogue made of it (Name: what
+    // the object is called, for titles); none for a target typed as coordinates.
     struct ResolvedName {
-        std::string Query, Designation, Catalogue, Aliases, Ra, Dec;
+        std::string Query, Designation, Catalogue, Aliases, Ra, Dec, Name;
     };
     std::optional<ResolvedName> Resolved;
 };

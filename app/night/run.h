@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "planning/restriction_folders.h"
-#include "planning/startup.h"
+#include "mount/restriction_folders.h"
+#include "evening/startup.h"
 
 namespace night {
 

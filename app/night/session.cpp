@@ -2,7 +2,7 @@
 
 #include "astro/horizon.h"
 #include "drawing/canvas.h"
-#include "planning/night_target.h"
+#include "targets/night_target.h"
 
 namespace night {
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "app/night/options.h"
-#include "planning/messages.h"
-#include "planning/night.h"
-#include "planning/startup.h"
-#include "planning/target_entry.h"
-#include "planning/tonight.h"
+#include "text/messages.h"
+#include "evening/night.h"
+#include "evening/startup.h"
+#include "targets/target_entry.h"
+#include "evening/tonight.h"
 #include "drawing/layout.h"
 #include "drawing/paint.h"
-#include "planning/restrictions.h"
-#include "planning/crossings.h"
+#include "mount/restrictions.h"
+#include "mount/crossings.h"
 
 namespace night {
 

@@ -13,11 +13,11 @@
 
 #include <cstdio>
 
-#include "planning/startup.h"
+#include "evening/startup.h"
 #include "catalogue/catalogue_source.h"
 #include "ui/file_dialogs.h"
 #include "ui/controls.h"
-#include "ui/data_folders.h"
+#include "platform/data_folders.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/w_orvel_pointing.h"

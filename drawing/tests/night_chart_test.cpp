@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "drawing/recording_canvas.h"
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace drawing {
 namespace {

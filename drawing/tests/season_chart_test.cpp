@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "drawing/recording_canvas.h"
-#include "planning/restrictions.h"
+#include "mount/restrictions.h"
 
 namespace drawing {
 namespace {

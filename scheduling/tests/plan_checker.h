@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "planning/observability.h"
+#include "mount/observability.h"
 #include "scheduling/plan.h"
 
 namespace scheduling::testing {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "astro/horizon.h"
-#include "planning/crossings.h"
-#include "planning/observability.h"
-#include "planning/restrictions.h"
+#include "mount/crossings.h"
+#include "mount/observability.h"
+#include "mount/restrictions.h"
 #include "scheduling/tests/plan_checker.h"
 
 namespace scheduling {

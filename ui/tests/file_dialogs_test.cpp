@@ -27,9 +27,9 @@
 #include <thread>
 
 #include "ui/controls.h"
-#include "ui/data_folders.h"
+#include "platform/data_folders.h"
 #include "ui/file_dialogs.h"
-#include "ui/session.h"
+#include "ui/session_dialog.h"
 #include "ui/tests/window_driver.h"
 
 namespace {

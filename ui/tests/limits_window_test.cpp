@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "planning/observability.h"
-#include "planning/target_table.h"
+#include "mount/observability.h"
+#include "targets/target_table.h"
 #include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/target_panel.h"

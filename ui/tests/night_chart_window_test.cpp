@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "planning/night_chart.h"
+#include "mount/night_chart.h"
 #include "ui/night_chart_widget.h"
-#include "ui/site_zone.h"
+#include "platform/site_zone.h"
 #include "ui/tests/window_driver.h"
 #include "ui/w_pointingsplot.h"
 

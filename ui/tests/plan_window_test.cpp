@@ -19,7 +19,7 @@
 #include <string>
 
 #include "drawing/night_chart.h"
-#include "planning/night_chart.h"
+#include "mount/night_chart.h"
 #include "ui/limits_row.h"
 #include "ui/list_plan.h"
 #include "ui/night_chart_widget.h"

@@ -22,7 +22,7 @@
 
 #include "ui/limits_row.h"
 #include "ui/tests/window_driver.h"
-#include "planning/tonight.h"
+#include "evening/tonight.h"
 #include "drawing/recording_canvas.h"
 
 namespace {

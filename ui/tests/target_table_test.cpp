@@ -22,14 +22,14 @@
 #include <vector>
 
 #include "astro/moon.h"
-#include "planning/night_target.h"
-#include "planning/batch.h"
-#include "planning/format.h"
+#include "targets/night_target.h"
+#include "targets/batch.h"
+#include "text/format.h"
 #include "drawing/night_chart.h"
 #include "ui/night_chart_widget.h"
 #include "ui/planner_options.h"
 #include "ui/target_panel.h"
-#include "ui/tests/file_size_limit.h"
+#include "platform/tests/file_size_limit.h"
 #include "ui/tests/window_driver.h"
 
 namespace {

@@ -12,41 +12,12 @@
 #include <memory>
 #include <string>
 
-#include "planning/startup.h"
+#include "evening/tests/fixed_clock.h"
 #include "catalogue/catalogue_source.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/w_pointingsplot.h"
 
 namespace window_test {
-
-using planning::LocalTimeReading;
-using planning::TimeZoneReading;
-using planning::TimeZoneState;
-
-class FixedClock : public planning::Clock {
-public:
-    explicit FixedClock(LocalTimeReading now) : now_(now) {}
-    LocalTimeReading LocalNow() const override { return now_; }
-
-private:
-    LocalTimeReading now_;
-};
-
-class FixedZone : public planning::TimeZoneSource {
-public:
-    explicit FixedZone(TimeZoneReading zone) : zone_(zone) {}
-    TimeZoneReading Read(const LocalTimeReading&) const override { return zone_; }
-
-private:
-    TimeZoneReading zone_;
-};
-
-inline LocalTimeReading At(int year, int month, int day, int hour, int minute = 0)
-{
-    return {year, month, day, hour, minute, 0, 0};
-}
-
-inline constexpr TimeZoneReading Utc{0, 0, TimeZoneState::Standard};
 
 // Records the boxes; WhileShown runs inside each box, as the events that arrive while a modal
 // box is open (a held spin button's steps) run inside its event loop.

@@ -7,12 +7,12 @@
 #include "app/night/tests/test_support.h"
 #include "astro/moon.h"
 #include "astro/horizon.h"
-#include "planning/batch.h"
-#include "planning/format.h"
-#include "planning/json_text.h"
-#include "planning/night_target.h"
-#include "planning/reach.h"
-#include "planning/tonight.h"
+#include "targets/batch.h"
+#include "text/format.h"
+#include "text/json_text.h"
+#include "targets/night_target.h"
+#include "targets/reach.h"
+#include "evening/tonight.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <sys/stat.h>
 
-#include "planning/target_list.h"
+#include "targets/target_list.h"
 #include "app/night/tests/test_support.h"
-#include "planning/format.h"
+#include "text/format.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "app/night/tests/test_support.h"
-#include "ui/tests/file_size_limit.h"
+#include "platform/tests/file_size_limit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "app/night/outputs.h"
 #include "app/night/tests/test_support.h"
 #include "catalogue/catalogue.h"
-#include "planning/restrictions.h"
+#include "mount/restrictions.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "app/night/plan_run.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
-#include "planning/night.h"
-#include "planning/target_list.h"
-#include "planning/tonight.h"
+#include "evening/night.h"
+#include "targets/target_list.h"
+#include "evening/tonight.h"
 #include "app/night/tests/test_support.h"
 
 namespace {

@@ -8,12 +8,14 @@
 #include <fstream>
 
 #include "app/night/tests/test_support.h"
+#include "ui/tests/window_driver.h"
 #include "ui/limits_row.h"
 #include "ui/target_panel.h"
 
 namespace {
 
 using namespace night_test;
+using window_test::Planner;
 
 // Bright southern targets with their own durations and priorities, and one typo.
 const char* const List =

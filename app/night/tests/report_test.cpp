@@ -8,13 +8,15 @@
 #include <fstream>
 
 #include "app/night/tests/test_support.h"
+#include "ui/tests/window_driver.h"
 #include "astro/horizon.h"
-#include "planning/format.h"
-#include "planning/night.h"
+#include "text/format.h"
+#include "evening/night.h"
 
 namespace {
 
 using namespace night_test;
+using window_test::Planner;
 
 // What the tool's text report would be if it were read off the windows.
 std::vector<std::string> WindowLines(const Tw_orvel_pointing& w)

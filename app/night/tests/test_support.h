@@ -1,5 +1,4 @@
-// Helpers shared by the tool's tests: a fixed clock and zone, the two windows driven offscreen
-// (as the window tests drive them), and the tool run in-process.
+// Helpers shared by the tool's tests: a fixed clock and zone, and the tool run in-process.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,7 +11,7 @@
 #include <unistd.h>
 
 #include "app/night/run.h"
-#include "ui/tests/window_driver.h"
+#include "evening/tests/fixed_clock.h"
 
 namespace night_test {
 
@@ -20,7 +19,6 @@ using window_test::At;
 using window_test::FixedClock;
 using window_test::FixedZone;
 using window_test::LocalTimeReading;
-using window_test::Planner;
 using window_test::TimeZoneReading;
 using window_test::TimeZoneState;
 using window_test::Utc;
