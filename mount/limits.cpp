@@ -350,27 +350,6 @@ std::optional<double> ReadDecimal(std::string_view text)
     return value;
 }
 
-std::optional<double> ReadMinAltitude(std::string_view text)
-{
-    const std::optional<double> value = ReadDecimal(text);
-    if (value && *value >= -90 && *value <= 90) return value;
-    return std::nullopt;
-}
-
-std::optional<double> ReadMaxAirmass(std::string_view text)
-{
-    const std::optional<double> value = ReadDecimal(text);
-    if (value && *value >= 1) return value;
-    return std::nullopt;
-}
-
-std::optional<double> ReadMoonDistance(std::string_view text)
-{
-    const std::optional<double> value = ReadDecimal(text);
-    if (value && *value >= 0 && *value <= 180) return value;
-    return std::nullopt;
-}
-
 ObservingLimits LimitsFor(const ObservingLimits& global, const TargetColumns& columns)
 {
     ObservingLimits limits = global;

@@ -32,22 +32,14 @@ double NightChoiceSunAltitude(NightChoice choice);  // degrees: -12, -18, -6
 // The limits a target must meet to be usable; each one is optional. Altitudes are geometric.
 struct ObservingLimits {
     std::optional<double> MinAltitude;      // degrees, -90 to 90
-    std::optional<double> MaxAirmass;       // at least 1 (Kasten & Young)
-    std::optional<double> MinMoonDistance;  // degrees, at least 0; only while the Moon is up
+    std::optional<double> MaxAirmass;       // 1 to 40 (Kasten & Young)
+    std::optional<double> MinMoonDistance;  // degrees, 0 to 180; only while the Moon is up
     NightChoice Night = NightChoice::Nautical;
 };
 
 // A plain decimal number ("30", "-5.5", "+1.2e1", no blanks), finite; none for anything else.
 std::optional<double> ReadDecimal(std::string_view text);
 
-// The limits' values as typed on a command line or in a targets file, each within its range;
-// none for anything else. The rules say what is read, for messages.
-inline constexpr const char* MinAltitudeRule = "a number of degrees from -90 to 90";
-inline constexpr const char* MaxAirmassRule = "a number of at least 1";
-inline constexpr const char* MoonDistanceRule = "a number of degrees from 0 to 180";
-std::optional<double> ReadMinAltitude(std::string_view text);
-std::optional<double> ReadMaxAirmass(std::string_view text);
-std::optional<double> ReadMoonDistance(std::string_view text);
 
 // The optional columns a header line may name after name,ra,dec; empty where the file has
 // no such column or leaves the field empty (the global setting then holds).

@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -131,6 +132,65 @@ QString FinalTarget(const std::string& file)
     return info.symLinkTarget();  // dangling: the file is made where the link points
 }
 
+// The batch writing on this thread, if any.
+thread_local WriteBatch* CurrentBatch = nullptr;
+
+}  // namespace
+
+struct WriteBatch::Pending {
+    std::string File;
+    std::unique_ptr<QSaveFile> Saved;  // a regular file: written, not yet committed
+    QByteArray Held;                    // a device or pipe: the content, written at commit
+};
+
+WriteBatch::WriteBatch() : outer_(CurrentBatch)
+{
+    CurrentBatch = this;
+}
+
+WriteBatch::~WriteBatch()
+{
+    CurrentBatch = outer_;
+    // QSaveFile removes the temporary file of a content never committed.
+}
+
+std::optional<WriteFailure> WriteBatch::Commit()
+{
+    if (CurrentBatch == this) CurrentBatch = outer_;
+    std::vector<std::unique_ptr<Pending>> pending = std::move(pending_);
+    if (failed_) return WriteFailure{pending.empty() ? std::string() : pending.front()->File,
+                                     "another output could not be written"};
+    for (const auto& p : pending)
+        if (!p->Saved)
+            if (auto reason = WriteInPlace(p->File, [&](QIODevice& device) {
+                    return device.write(p->Held) == p->Held.size();
+                }))
+                return WriteFailure{p->File, *reason};
+    for (const auto& p : pending)
+        if (p->Saved && !p->Saved->commit()) return WriteFailure{p->File, ReasonOf(*p->Saved)};
+    return std::nullopt;
+}
+
+namespace {
+
+// Writes into the batch: a regular file's content into its temporary file, kept uncommitted;
+// a device's content held.
+std::optional<std::string> WriteIntoBatch(WriteBatch::Pending& pending, const QString& target,
+                                          const ContentWriter& write, bool regular)
+{
+    if (!regular) {
+        QBuffer buffer(&pending.Held);
+        buffer.open(QIODevice::WriteOnly);
+        if (!write(buffer)) return std::string(AbandonedReason);
+        return std::nullopt;
+    }
+    pending.Saved = std::make_unique<QSaveFile>(target);
+    QSaveFile& device = *pending.Saved;
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return ReasonOf(device);
+    if (auto failure = WriteContent(device, write, true)) return failure;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string WriteFailure::Message() const { return "cannot write \"" + File + "\": " + Reason; }
@@ -143,9 +203,22 @@ std::optional<WriteFailure> WriteFileAtomically(const std::string& file,
     };
     if (file.empty()) return failure("no file name given");
     struct stat status {};
-    if (::stat(file.c_str(), &status) == 0) {
-        if (S_ISDIR(status.st_mode)) return failure("it is a folder");
+    const bool exists = ::stat(file.c_str(), &status) == 0;
+    if (exists && S_ISDIR(status.st_mode)) return failure("it is a folder");
+    if (WriteBatch* batch = CurrentBatch; batch != nullptr && (!exists || S_ISREG(status.st_mode))) {
+        auto pending = std::make_unique<WriteBatch::Pending>();
+        pending->File = file;
+        if (auto reason = WriteIntoBatch(*pending, FinalTarget(file), write, true)) {
+            batch->failed_ = true;
+            return failure(std::move(*reason));
+        }
+        batch->pending_.push_back(std::move(pending));
+        return std::nullopt;
+    }
+    if (exists) {
         if (!S_ISREG(status.st_mode)) {
+            // A device or a pipe is written where it is, also in a batch: nothing there could
+            // be kept or taken back.
             if (auto reason = WriteInPlace(file, write)) return failure(std::move(*reason));
             return std::nullopt;
         }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QIODevice;
 
@@ -33,5 +35,32 @@ using ContentWriter = std::function<bool(QIODevice& device)>;
 std::optional<WriteFailure> WriteFileAtomically(const std::string& file,
                                                 const ContentWriter& write);
 std::optional<WriteFailure> WriteFileAtomically(const std::string& file, std::string_view bytes);
+
+// Several files replaced together or not at all. While a batch is alive on this thread,
+// WriteFileAtomically writes each new content into its temporary file and leaves it there (a
+// device or a pipe is written at once, as nothing there can be kept); Commit then renames every
+// temporary file into place, in the order written. A batch ended without Commit, or one in
+// which a write failed, replaces nothing and removes its temporary files.
+class WriteBatch {
+public:
+    WriteBatch();
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+
+    bool Failed() const { return failed_; }
+    // Empty when every file was replaced; else the first that was not and why (the others
+    // are then kept as they were where they were not yet replaced).
+    std::optional<WriteFailure> Commit();
+
+    struct Pending;  // one file written, waiting to replace its file
+
+private:
+    friend std::optional<WriteFailure> WriteFileAtomically(const std::string&,
+                                                           const ContentWriter&);
+    std::vector<std::unique_ptr<Pending>> pending_;
+    WriteBatch* outer_ = nullptr;
+    bool failed_ = false;
+};
 
 }  // namespace ui

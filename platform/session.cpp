@@ -4,12 +4,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QDate>
 #include <QFileInfo>
 
 #include <cmath>
 #include <stdexcept>
 #include <utility>
 
+#include "evening/night.h"
+#include "evening/tonight.h"
+#include "mount/value_ranges.h"
 #include "text/text_file.h"
 #include "platform/atomic_file.h"
 
@@ -20,19 +24,14 @@ namespace {
 // The file's own mark, so that another program's JSON is not taken for a session.
 const QString FormatName = QStringLiteral("orvel-session");
 
-// The ranges a session's numbers must lie in.
-struct Range {
-    double Low, High;
-    bool LowOpen = false;  // Low itself excluded
-};
-constexpr Range FlipRange{0, 120};
-constexpr Range SlewRange{0, 100, true};
-constexpr Range OverheadRange{0, 120};
-constexpr Range DurationRange{0, 1440, true};
-constexpr Range AltitudeRange{-90, 90};
-constexpr Range AirmassRange{1, 1e6};
-constexpr Range MoonDistanceRange{0, 180};
-constexpr Range JdRange{2378496.5, 2488069.5};  // 1800-01-01 to 2100-01-01
+using planning::Value;
+
+// The instants a plan may name, JD: 1800-01-01 to 2100-01-01. Every other number's range is
+// the one the targets file, the command line and the window take (planning/value_ranges.h).
+constexpr double FirstJd = 2378496.5, LastJd = 2488069.5;
+
+// A plan's block may reach this far past the night's ends (its ends are found to a second).
+constexpr double NightSlackDays = 2.0 / 86400.0;
 
 // The names the file gives the mount positions and the nights' choices.
 const char* PositionText(planning::MountPosition position)
@@ -57,20 +56,6 @@ std::optional<planning::NightChoice> NightFromText(const std::string& text)
           planning::NightChoice::Civil})
         if (text == NightText(night)) return night;
     return std::nullopt;
-}
-
-bool InRange(double value, Range range)
-{
-    return std::isfinite(value) && (range.LowOpen ? value > range.Low : value >= range.Low) &&
-           value <= range.High;
-}
-
-std::string RangeText(Range range)
-{
-    const auto number = [](double x) { return QString::number(x).toStdString(); };
-    if (range.LowOpen)
-        return "a number above " + number(range.Low) + " up to " + number(range.High);
-    return "a number from " + number(range.Low) + " to " + number(range.High);
 }
 
 // A field that is missing, of the wrong type or out of range: reading stops with its path.
@@ -105,17 +90,26 @@ QJsonArray ArrayField(const QJsonObject& object, const std::string& path, const 
 }
 
 double NumberField(const QJsonObject& object, const std::string& path, const char* key,
-                   Range range)
+                   Value range)
 {
     const QJsonValue value = Field(object, path, key);
-    if (!value.isDouble() || !InRange(value.toDouble(), range))
-        Fail(path + key, "must be " + RangeText(range));
+    if (!value.isDouble() || !planning::InRange(range, value.toDouble()))
+        Fail(path + key, "must be " + planning::RangeRule(range));
     return value.toDouble();
+}
+
+double JdField(const QJsonObject& object, const std::string& path, const char* key)
+{
+    const QJsonValue value = Field(object, path, key);
+    const double jd = value.isDouble() ? value.toDouble() : std::nan("");
+    if (!(jd >= FirstJd && jd <= LastJd))
+        Fail(path + key, "must be a Julian date of the years 1800 to 2099");
+    return jd;
 }
 
 // A number that may be null (or absent): an optional limit or column.
 std::optional<double> OptionalNumber(const QJsonObject& object, const std::string& path,
-                                     const char* key, Range range)
+                                     const char* key, Value range)
 {
     const QJsonValue value = object.value(QLatin1String(key));
     if (value.isUndefined() || value.isNull()) return std::nullopt;
@@ -138,9 +132,10 @@ std::string TextField(const QJsonObject& object, const std::string& path, const 
     const QJsonValue value = Field(object, path, key);
     if (!value.isString()) Fail(path + key, "must be a text");
     std::string text = value.toString().toStdString();
-    if (text.size() > planning::MaxFieldLength)
+    if (planning::CharacterCount(text) > planning::MaxFieldLength)
         Fail(path + key,
              "is longer than " + std::to_string(planning::MaxFieldLength) + " characters");
+    if (text.find('\0') != std::string::npos) Fail(path + key, "holds a NUL character");
     return text;
 }
 
@@ -174,13 +169,17 @@ Session ReadContent(const QJsonObject& root)
     session.Evening.Year = IntegerField(evening, "evening.", "year", 1801, 2099);
     session.Evening.Month = IntegerField(evening, "evening.", "month", 1, 12);
     session.Evening.Day = IntegerField(evening, "evening.", "day", 1, 31);
+    if (!QDate(session.Evening.Year, session.Evening.Month, session.Evening.Day).isValid())
+        Fail("evening", "is no date: " + std::to_string(session.Evening.Year) + "-" +
+                            std::to_string(session.Evening.Month) + "-" +
+                            std::to_string(session.Evening.Day));
 
     const QJsonObject limits = ObjectField(root, "", "limits");
     session.Limits.MinAltitude =
-        OptionalNumber(limits, "limits.", "min_altitude", AltitudeRange);
-    session.Limits.MaxAirmass = OptionalNumber(limits, "limits.", "max_airmass", AirmassRange);
+        OptionalNumber(limits, "limits.", "min_altitude", Value::MinAltitude);
+    session.Limits.MaxAirmass = OptionalNumber(limits, "limits.", "max_airmass", Value::MaxAirmass);
     session.Limits.MinMoonDistance =
-        OptionalNumber(limits, "limits.", "min_moon_distance", MoonDistanceRange);
+        OptionalNumber(limits, "limits.", "min_moon_distance", Value::MoonDistance);
     const std::optional<planning::NightChoice> night =
         NightFromText(TextField(limits, "limits.", "night"));
     if (!night) Fail("limits.night", "must be \"nautical\", \"astronomical\" or \"civil\"");
@@ -188,12 +187,12 @@ Session ReadContent(const QJsonObject& root)
 
     const QJsonObject telescope = ObjectField(root, "", "telescope");
     TelescopeParameters& parameters = session.Telescope;
-    parameters.FlipMinutes = NumberField(telescope, "telescope.", "flip_minutes", FlipRange);
-    parameters.SlewDegPerS = NumberField(telescope, "telescope.", "slew_deg_per_s", SlewRange);
+    parameters.FlipMinutes = NumberField(telescope, "telescope.", "flip_minutes", Value::FlipMinutes);
+    parameters.SlewDegPerS = NumberField(telescope, "telescope.", "slew_deg_per_s", Value::SlewRate);
     parameters.OverheadMinutes =
-        NumberField(telescope, "telescope.", "overhead_minutes", OverheadRange);
+        NumberField(telescope, "telescope.", "overhead_minutes", Value::OverheadMinutes);
     parameters.DurationMinutes =
-        NumberField(telescope, "telescope.", "duration_minutes", DurationRange);
+        NumberField(telescope, "telescope.", "duration_minutes", Value::Duration);
 
     const QJsonArray targets = ArrayField(root, "", "targets");
     session.Targets.reserve(static_cast<std::size_t>(targets.size()));
@@ -207,13 +206,13 @@ Session ReadContent(const QJsonObject& root)
         line.Dec = TextField(target, path, "dec");
         line.LineNumber = static_cast<std::size_t>(i) + 1;
         planning::TargetColumns& columns = line.Columns;
-        columns.MinAltitude = OptionalNumber(target, path, "min_alt", AltitudeRange);
-        columns.MaxAirmass = OptionalNumber(target, path, "max_airmass", AirmassRange);
-        columns.MoonDistance = OptionalNumber(target, path, "moon_distance", MoonDistanceRange);
-        columns.DurationMinutes = OptionalNumber(target, path, "duration", DurationRange);
+        columns.MinAltitude = OptionalNumber(target, path, "min_alt", Value::MinAltitude);
+        columns.MaxAirmass = OptionalNumber(target, path, "max_airmass", Value::MaxAirmass);
+        columns.MoonDistance = OptionalNumber(target, path, "moon_distance", Value::MoonDistance);
+        columns.DurationMinutes = OptionalNumber(target, path, "duration", Value::Duration);
         if (const QJsonValue priority = target.value(QLatin1String("priority"));
             !priority.isUndefined() && !priority.isNull())
-            columns.Priority = IntegerField(target, path, "priority", 1, 9);
+            columns.Priority = static_cast<int>(NumberField(target, path, "priority", Value::Priority));
         session.Targets.push_back(std::move(line));
     }
 
@@ -222,7 +221,7 @@ Session ReadContent(const QJsonObject& root)
     if (!planValue.isObject()) Fail("plan", "must be an object or null");
     const QJsonObject plan = planValue.toObject();
     SessionPlan& saved = session.Plan.emplace();
-    saved.PlanStartJd = NumberField(plan, "plan.", "plan_start", JdRange);
+    saved.PlanStartJd = JdField(plan, "plan.", "plan_start");
     const QJsonArray blocks = ArrayField(plan, "plan.", "blocks");
     for (qsizetype i = 0; i < blocks.size(); ++i) {
         const std::string path = "plan.blocks[" + std::to_string(i) + "].";
@@ -231,8 +230,8 @@ Session ReadContent(const QJsonObject& root)
         SessionBlock b;
         b.Target = TargetIndex(block, path, session.Targets.size());
         b.Position = PositionField(block, path);
-        b.StartJd = NumberField(block, path, "start", JdRange);
-        b.EndJd = NumberField(block, path, "end", JdRange);
+        b.StartJd = JdField(block, path, "start");
+        b.EndJd = JdField(block, path, "end");
         if (b.EndJd < b.StartJd) Fail(path + "end", "must not be before its start");
         saved.Blocks.push_back(b);
     }
@@ -252,15 +251,15 @@ Session ReadContent(const QJsonObject& root)
 
 std::string TelescopeParametersProblem(const TelescopeParameters& parameters)
 {
-    const std::pair<const char*, std::pair<double, Range>> fields[] = {
-        {"flip_minutes", {parameters.FlipMinutes, FlipRange}},
-        {"slew_deg_per_s", {parameters.SlewDegPerS, SlewRange}},
-        {"overhead_minutes", {parameters.OverheadMinutes, OverheadRange}},
-        {"duration_minutes", {parameters.DurationMinutes, DurationRange}},
+    const std::pair<const char*, std::pair<double, Value>> fields[] = {
+        {"flip_minutes", {parameters.FlipMinutes, Value::FlipMinutes}},
+        {"slew_deg_per_s", {parameters.SlewDegPerS, Value::SlewRate}},
+        {"overhead_minutes", {parameters.OverheadMinutes, Value::OverheadMinutes}},
+        {"duration_minutes", {parameters.DurationMinutes, Value::Duration}},
     };
     for (const auto& [name, field] : fields)
-        if (!InRange(field.first, field.second))
-            return std::string(name) + " must be " + RangeText(field.second);
+        if (!planning::InRange(field.second, field.first))
+            return std::string(name) + " must be " + planning::RangeRule(field.second);
     return {};
 }
 
@@ -326,7 +325,7 @@ QByteArray SessionJson(const Session& session)
     } else {
         root.insert(QStringLiteral("plan"), QJsonValue::Null);
     }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
 SessionReading ReadSession(const QByteArray& bytes, const std::string& fileName)
@@ -353,8 +352,9 @@ SessionReading ReadSession(const QByteArray& bytes, const std::string& fileName)
         return reading;
     }
     if (number > SessionVersion) {
+        // A version past any this planner could meet is named in short ("1e+300").
         reading.Error = fileName + ": written by a newer planner (session version " +
-                        QString::number(number, 'f', 0).toStdString() + "); this one reads " +
+                        QString::number(number, 'g', 9).toStdString() + "); this one reads " +
                         "version " + std::to_string(SessionVersion);
         return reading;
     }
@@ -379,6 +379,43 @@ std::string WriteSessionFile(const std::string& fileName, const Session& session
     const std::optional<WriteFailure> failure =
         WriteFileAtomically(fileName, std::string_view(json.constData(), json.size()));
     return failure ? failure->Message() : std::string();
+}
+
+std::string SessionPlanProblem(const SessionPlan& plan,
+                               const std::vector<planning::PreparedTarget>& targets,
+                               double nightStartJd, double nightEndJd)
+{
+    const auto named = [&](std::size_t target) {
+        return "target " + std::to_string(target + 1) + " (" +
+               planning::QuotedAsTyped(targets[target].Name) + ")";
+    };
+    std::vector<char> seen(targets.size(), 0);  // 1: in a block, 2: unscheduled
+    const bool nightFound = nightStartJd > planning::NotSetLimit && nightEndJd > nightStartJd;
+    double previousEnd = -1e300;
+    for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
+        const SessionBlock& block = plan.Blocks[k];
+        const std::string which = "block " + std::to_string(k + 1);
+        if (block.Target >= targets.size()) return which + " names no listed target";
+        if (!targets[block.Target].Reason.empty())
+            return which + " names " + named(block.Target) + ", which is refused";
+        if (seen[block.Target] != 0) return named(block.Target) + " is planned twice";
+        seen[block.Target] = 1;
+        if (!nightFound) return which + " lies in no night: the evening has none";
+        if (block.StartJd < nightStartJd - NightSlackDays ||
+            block.EndJd > nightEndJd + NightSlackDays || block.EndJd < block.StartJd)
+            return which + " lies outside the evening's night";
+        if (block.StartJd < previousEnd - NightSlackDays)
+            return which + " starts before the block before it ends";
+        previousEnd = block.EndJd;
+    }
+    for (const SessionUnscheduled& entry : plan.Unscheduled) {
+        if (entry.Target >= targets.size()) return "an unscheduled entry names no listed target";
+        if (seen[entry.Target] == 1)
+            return named(entry.Target) + " is both planned and unscheduled";
+        if (seen[entry.Target] == 2) return named(entry.Target) + " is unscheduled twice";
+        seen[entry.Target] = 2;
+    }
+    return {};
 }
 
 }  // namespace ui

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "targets/batch.h"
 #include "mount/limits.h"
 #include "targets/target_list.h"
 #include "evening/tonight.h"
@@ -21,16 +22,18 @@ namespace ui {
 // refused rather than half understood.
 inline constexpr int SessionVersion = 1;
 
-// A session file larger than this is refused unread (bytes).
-inline constexpr std::size_t MaxSessionFileSize = std::size_t{64} << 20;
+// A session file larger than this is refused unread (bytes). It covers the largest session the
+// window saves: 250,000 targets (a targets file of at most 64 MiB of text) with a plan, which
+// repeats the names, and about 300 bytes of keys and numbers per target.
+inline constexpr std::size_t MaxSessionFileSize = std::size_t{512} << 20;
 
 // The telescope's parameters for planning, with the planner's defaults.
 struct TelescopeParameters {
-    double FlipMinutes = 5;       // minutes to change mount position, 0 to 120
-    double SlewDegPerS = 1.0;     // slew rate, degrees per second, above 0 up to 100
-    double OverheadMinutes = 3;   // acquisition before each target, minutes, 0 to 120
-    double DurationMinutes = 30;  // a target's observation when its row gives none, above 0
-                                  // up to 1440
+    // Each within its range of planning/value_ranges.h.
+    double FlipMinutes = 5;       // minutes to change mount position
+    double SlewDegPerS = 1.0;     // slew rate, degrees per second
+    double OverheadMinutes = 3;   // acquisition before each target, minutes
+    double DurationMinutes = 30;  // a target's observation when its row gives none
     bool operator==(const TelescopeParameters&) const = default;
 };
 
@@ -69,7 +72,7 @@ struct Session {
     std::optional<SessionPlan> Plan;            // none when no plan was made
 };
 
-// The session as a JSON document (UTF-8, indented), numbers written so that they read back
+// The session as a JSON document (UTF-8, compact: one line), numbers written so that they read back
 // bit for bit.
 QByteArray SessionJson(const Session& session);
 
@@ -88,5 +91,25 @@ SessionReading ReadSessionFile(const std::string& fileName);
 // Writes the session to the file whole or not at all: a failed write leaves a previous file as
 // it was. Empty on success, else why: cannot write "night.json": Permission denied
 std::string WriteSessionFile(const std::string& fileName, const Session& session);
+
+// Why a session's plan cannot be shown as it stands, empty when it can: every block names an
+// accepted target (one whose Reason is empty) once, lies within the evening's chosen night
+// [nightStartJd, nightEndJd] (NotSet when the evening has none) after the block before it,
+// and no target is both planned and unscheduled, nor unscheduled twice. A plan that fails is
+// opened out of date and made again.
+std::string SessionPlanProblem(const SessionPlan& plan,
+                               const std::vector<planning::PreparedTarget>& targets,
+                               double nightStartJd, double nightEndJd);
+
+// A session saved or read on another thread: the file, why it failed (empty on success) and,
+// for one read, its content with the targets prepared as the list shows them.
+struct SessionJob {
+    bool Open = false;
+    std::string FileName;
+    std::string Error;
+    std::optional<Session> Content;
+    std::vector<planning::PreparedTarget> Targets;
+};
+
 
 }  // namespace ui

@@ -4,7 +4,8 @@
 # computations or running only orvel_night would build it: the Qt-free layers (the configure
 # fails if one of them links Qt), platform and orvel_night with its tests. Then the whole suite runs a second time built
 # with AddressSanitizer and UBSan (build-asan/), where any report fails the run, and each fuzz
-# target gets a short smoke run (scripts/fuzz.sh; FUZZ_SECONDS, default 30).
+# target gets a short smoke run (scripts/fuzz.sh; FUZZ_SECONDS, default 30). The whole tree is
+# also built with clang (build-clang/), so that both compilers keep building it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -17,6 +18,13 @@ cmake -S . -B build-core -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVEL_BUIL
       -DORVEL_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build-core --parallel "$jobs"
 ctest --test-dir build-core --output-on-failure --parallel "$jobs"
+
+echo "== Whole tree built with clang (build-clang)"
+# Both compilers keep building everything, the windows included: what one takes and the other
+# refuses (clang 14 is stricter about nested structs with member initializers) is found here.
+cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-clang --parallel "$jobs"
 
 echo "== Whole suite under AddressSanitizer and UBSan (build-asan)"
 # Every report is fatal; leaks are reported except those inside the third-party libraries

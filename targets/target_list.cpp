@@ -7,6 +7,7 @@
 
 #include "mount/limits.h"
 #include "text/text_file.h"
+#include "mount/value_ranges.h"
 
 namespace planning {
 
@@ -39,101 +40,90 @@ bool IsHeader(const std::vector<std::string>& fields)
            EqualsIgnoringCase(fields[1], "ra") && EqualsIgnoringCase(fields[2], "dec");
 }
 
-// What a column after name,ra,dec holds.
-enum class Column { Ignored, MinAltitude, MaxAirmass, MoonDistance, Duration, Priority };
+// The columns a header may name after name,ra,dec: each one's range and where its value goes.
+// A new column is one row here and one member of TargetColumns.
+struct ColumnRow {
+    const char* Name;
+    Value Range;
+    void (*Store)(TargetColumns&, double);
+};
 
-constexpr Column KnownColumns[] = {Column::MinAltitude, Column::MaxAirmass, Column::MoonDistance,
-                                   Column::Duration, Column::Priority};
-static_assert(std::size(KnownColumns) == std::size(TargetColumnNames));
+constexpr ColumnRow ColumnTable[] = {
+    {"min_alt", Value::MinAltitude, [](TargetColumns& c, double x) { c.MinAltitude = x; }},
+    {"max_airmass", Value::MaxAirmass, [](TargetColumns& c, double x) { c.MaxAirmass = x; }},
+    {"moon_distance", Value::MoonDistance,
+     [](TargetColumns& c, double x) { c.MoonDistance = x; }},
+    {"duration", Value::Duration, [](TargetColumns& c, double x) { c.DurationMinutes = x; }},
+    {"priority", Value::Priority,
+     [](TargetColumns& c, double x) { c.Priority = static_cast<int>(x); }},
+};
 
-// The longest piece of a bad value a message quotes, in bytes.
-constexpr std::size_t QuotedValueLength = 40;
+// A column of the header: its row in ColumnTable, none when it is ignored.
+constexpr std::size_t IgnoredColumn = std::size(ColumnTable);
+
+std::string KnownColumnList()
+{
+    std::string list;
+    for (const ColumnRow& row : ColumnTable) list += (list.empty() ? "" : ", ") + std::string(row.Name);
+    return list;
+}
 
 std::string Quoted(std::string_view value)
 {
-    if (value.size() <= QuotedValueLength) return "\"" + std::string(value) + "\"";
-    // Cut on a character boundary of UTF-8: never before a continuation byte.
-    std::size_t cut = QuotedValueLength;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80) --cut;
-    return "\"" + std::string(value.substr(0, cut)) + "\u2026\"";
+    return QuotedAsTyped(value);
 }
 
-// Stores a column's value in `columns`, or returns why it is refused (naming the column).
-std::optional<std::string> SetColumn(Column column, const char* name, std::string_view value,
-                                     TargetColumns& columns)
+// Stores a column's value in `columns`, or returns why it is refused (naming the column and
+// its range).
+std::optional<std::string> SetColumn(std::size_t column, const std::string& name,
+                                     std::string_view value, TargetColumns& columns)
 {
-    const char* rule = "";
-    switch (column) {
-    case Column::Ignored:
+    if (column == IgnoredColumn) return std::nullopt;
+    const ColumnRow& row = ColumnTable[column];
+    if (const std::optional<double> number = ReadValue(row.Range, value)) {
+        row.Store(columns, *number);
         return std::nullopt;
-    case Column::MinAltitude:
-        if ((columns.MinAltitude = ReadMinAltitude(value))) return std::nullopt;
-        rule = MinAltitudeRule;
-        break;
-    case Column::MaxAirmass:
-        if ((columns.MaxAirmass = ReadMaxAirmass(value))) return std::nullopt;
-        rule = MaxAirmassRule;
-        break;
-    case Column::MoonDistance:
-        if ((columns.MoonDistance = ReadMoonDistance(value))) return std::nullopt;
-        rule = MoonDistanceRule;
-        break;
-    case Column::Duration:
-        if (const std::optional<double> minutes = ReadDecimal(value); minutes && *minutes > 0) {
-            columns.DurationMinutes = minutes;
-            return std::nullopt;
-        }
-        rule = "a number of minutes above 0";
-        break;
-    case Column::Priority:
-        if (const std::optional<double> number = ReadDecimal(value);
-            number && *number >= 1 && *number <= 9 && *number == std::floor(*number) &&
-            value.find_first_of(".eE") == std::string_view::npos) {
-            columns.Priority = static_cast<int>(*number);
-            return std::nullopt;
-        }
-        rule = "a whole number from 1 to 9";
-        break;
     }
-    return std::string(name) + " must be " + rule + ", found " + Quoted(value);
+    return RangeRefusal(name, row.Range, value);
 }
 
 // The columns a header names after name,ra,dec, with a warning for each one ignored.
 struct HeaderColumns {
-    std::vector<Column> Kinds;       // for fields 3, 4, ...
+    std::vector<std::size_t> Kinds;  // for fields 3, 4, ...: rows of ColumnTable or IgnoredColumn
     std::vector<std::string> Names;  // as the header spells them
 };
 
 // A warning for each of the first few columns ignored; beyond them one says how many more.
 constexpr std::size_t MostColumnWarnings = 10;
 
+// A column named twice is refused with the whole file (which of its values counts is not
+// known): `repeated` is set to its name.
 HeaderColumns ReadHeader(const std::vector<std::string>& fields, const std::string& where,
-                         std::vector<std::string>& warnings)
+                         std::vector<std::string>& warnings, std::string& repeated)
 {
     HeaderColumns header;
-    std::vector<bool> named(std::size(KnownColumns), false);
+    std::vector<bool> named(std::size(ColumnTable), false);
     std::size_t ignored = 0;
     for (std::size_t f = 3; f < fields.size(); ++f) {
         const std::string& name = fields[f];
         std::size_t known = 0;
-        while (known < std::size(TargetColumnNames) &&
-               !EqualsIgnoringCase(name, TargetColumnNames[known]))
+        while (known < std::size(ColumnTable) && !EqualsIgnoringCase(name, ColumnTable[known].Name))
             ++known;
         std::string why;
         if (name.empty())
             why = "column " + std::to_string(f + 1) + " of the header has no name; it is ignored";
-        else if (known == std::size(TargetColumnNames))
-            why = "unknown column " + Quoted(name) +
-                  " is ignored (known: min_alt, max_airmass, moon_distance, duration, priority)";
-        else if (named[known])
-            why = "column " + Quoted(name) + " is named twice; the second is ignored";
+        else if (known == std::size(ColumnTable))
+            why = "unknown column " + Quoted(name) + " is ignored (known: " + KnownColumnList() +
+                  ")";
+        else if (named[known] && repeated.empty())
+            repeated = name;
 
         if (why.empty()) {
             named[known] = true;
-            header.Kinds.push_back(KnownColumns[known]);
+            header.Kinds.push_back(known);
         } else {
             if (++ignored <= MostColumnWarnings) warnings.push_back(where + why);
-            header.Kinds.push_back(Column::Ignored);
+            header.Kinds.push_back(IgnoredColumn);
         }
         header.Names.push_back(name.empty() ? "column " + std::to_string(f + 1) : name);
     }
@@ -214,7 +204,14 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
         const bool isHeader = firstDataLine && fields && IsHeader(*fields);
         firstDataLine = false;
         if (isHeader) {
-            header = ReadHeader(*fields, where, list.Warnings);
+            std::string repeated;
+            header = ReadHeader(*fields, where, list.Warnings, repeated);
+            if (!repeated.empty()) {
+                list.Warnings.clear();
+                list.Errors = {where + "column " + Quoted(repeated) +
+                               " is named twice; the targets file is refused"};
+                return list;
+            }
             continue;
         }
         const std::size_t most = 3 + header.Kinds.size();
@@ -234,18 +231,19 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
         static constexpr const char* FieldNames[] = {"name", "ra", "dec"};
         std::string refused;
         for (std::size_t f = 0; f < fields->size() && refused.empty(); ++f) {
-            if ((*fields)[f].size() > MaxFieldLength)
-                refused = std::string("the ") +
-                          (f < 3 ? std::string(FieldNames[f]) : Quoted(header.Names[f - 3])) +
-                          " field has " + std::to_string((*fields)[f].size()) +
+            const std::string field =
+                f < 3 ? std::string(FieldNames[f]) : Quoted(header.Names[f - 3]);
+            if (const std::size_t length = CharacterCount((*fields)[f]); length > MaxFieldLength)
+                refused = "the " + field + " field has " + std::to_string(length) +
                           " characters, more than " + std::to_string(MaxFieldLength);
+            else if ((*fields)[f].find('\0') != std::string::npos)
+                refused = "the " + field + " field holds a NUL character";
         }
         TargetColumns columns;
         for (std::size_t f = 3; f < fields->size() && refused.empty(); ++f) {
             const std::string& value = (*fields)[f];
             if (value.empty()) continue;  // the global setting holds
-            if (const auto why = SetColumn(header.Kinds[f - 3], header.Names[f - 3].c_str(),
-                                           value, columns))
+            if (const auto why = SetColumn(header.Kinds[f - 3], header.Names[f - 3], value, columns))
                 refused = *why;
         }
         if (!refused.empty()) {

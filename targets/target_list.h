@@ -45,20 +45,19 @@ struct TargetsFileText {
 };
 TargetsFileText ReadTargetsFile(const std::string& fileName);
 
-// The longest field a target line may have, in bytes: no name or coordinate comes near it.
+// The longest field a target line may have, in characters (UTF-8): no name or coordinate comes
+// near it.
 inline constexpr std::size_t MaxFieldLength = 1000;
-
-// The columns a header may name after name,ra,dec, in any order and any case.
-inline constexpr const char* TargetColumnNames[] = {"min_alt", "max_airmass", "moon_distance",
-                                                    "duration", "priority"};
 
 // Reads the list from the file's text (a leading UTF-8 byte order mark is dropped; lines may end
 // in CRLF). Blank lines and lines starting with '#' are skipped, and so is a first line that
 // starts name,ra,dec (any case): the header. The header may name further columns
-// (TargetColumnNames); each line's values there fill its Columns, an empty one staying empty.
-// A column the planner does not know gives one warning and is ignored. A line without exactly
+// (min_alt, max_airmass, moon_distance, duration, priority, in any order and any case); each line's values there fill its Columns, an empty one staying empty.
+// A column the planner does not know gives one warning and is ignored; a column named twice
+// refuses the whole file (one error naming it, no target). A line without exactly
 // three fields (with such a header: three up to the header's number), with a field longer than
-// MaxFieldLength, or with a value out of its column's range, is skipped with an error naming
+// MaxFieldLength or holding a NUL, or with a value out of its column's range (value_ranges.h),
+// is skipped with an error naming
 // `fileName`, the line and, for a value, the column.
 TargetList ReadTargets(std::string_view text, const std::string& fileName);
 

@@ -11,8 +11,9 @@ of date, the Earth's rotation, the parallax, the horizontal frame, the Sun, the 
 the horizon crossings - is astropy's own code, none of it shared with the library's route.
 
 Conventions, the same as the library's:
-- Each instant is one Julian date used unchanged as TT and as UT1: the astropy Time is made on
-  the TT scale and given the UT1-UTC offset that makes its UT1 equal its TT.
+- Each instant is one Julian date of UT1, and TT = UT1 + delta T with delta T from the
+  polynomials of Espenak & Meeus (2006), as the library takes it: the astropy Time is made on
+  the TT scale and given the UT1-UTC offset that makes its UT1 the Julian date.
 - The site: longitude 70.73755 deg west, geodetic latitude -29.25768 deg, height 2400 m above
   the WGS84 ellipsoid.
 - No refraction (AltAz with pressure 0); altitudes are of the Moon's centre above the
@@ -87,14 +88,58 @@ RISE_SET_DAYS = 30
 GRID_MINUTES = 1
 
 
+def delta_t(jd):
+    """TT - UT in seconds: the polynomials of Espenak & Meeus (2006), as the library takes them
+    (the decimal year 2000 + (jd - J2000) / 365.25)."""
+    y = 2000.0 + (np.asarray(jd, dtype=float) - 2451545.0) / 365.25
+
+    def piece(y):
+        if y < 1800:
+            return -20 + 32 * ((y - 1820) / 100) ** 2
+        if y < 1860:
+            t = y - 1800
+            return (13.72 - 0.332447 * t + 0.0068612 * t**2 + 0.0041116 * t**3
+                    - 0.00037436 * t**4 + 0.0000121272 * t**5 - 0.0000001699 * t**6
+                    + 0.000000000875 * t**7)
+        if y < 1900:
+            t = y - 1860
+            return (7.62 + 0.5737 * t - 0.251754 * t**2 + 0.01680668 * t**3
+                    - 0.0004473624 * t**4 + t**5 / 233174)
+        if y < 1920:
+            t = y - 1900
+            return -2.79 + 1.494119 * t - 0.0598939 * t**2 + 0.0061966 * t**3 - 0.000197 * t**4
+        if y < 1941:
+            t = y - 1920
+            return 21.20 + 0.84493 * t - 0.076100 * t**2 + 0.0020936 * t**3
+        if y < 1961:
+            t = y - 1950
+            return 29.07 + 0.407 * t - t**2 / 233 + t**3 / 2547
+        if y < 1986:
+            t = y - 1975
+            return 45.45 + 1.067 * t - t**2 / 260 - t**3 / 718
+        if y < 2005:
+            t = y - 2000
+            return (63.86 + 0.3345 * t - 0.060374 * t**2 + 0.0017275 * t**3
+                    + 0.000651814 * t**4 + 0.00002373599 * t**5)
+        if y < 2050:
+            t = y - 2000
+            return 62.92 + 0.32217 * t + 0.005589 * t**2
+        if y < 2150:
+            return -20 + 32 * ((y - 1820) / 100) ** 2 - 0.5628 * (2150 - y)
+        return -20 + 32 * ((y - 1820) / 100) ** 2
+
+    return np.vectorize(piece)(y)
+
+
 def site_time(jd):
-    """A Time on the TT scale whose UT1 equals its TT (scalar or array of JDs)."""
-    t = Time(jd, format='jd', scale='tt')
+    """A Time whose UT1 is the Julian date jd and whose TT is jd + delta_t(jd) (scalar or array
+    of JDs)."""
+    t = Time(np.asarray(jd) + delta_t(jd) / 86400.0, format='jd', scale='tt')
     with warnings.catch_warnings():
         warnings.simplefilter('ignore')  # "dubious year" for UTC before 1960 and after today
         utc = t.utc
-        t.delta_ut1_utc = ((t.jd1 - utc.jd1) + (t.jd2 - utc.jd2)) * 86400.0
-        assert np.all(np.abs((t.ut1.jd1 - t.jd1) + (t.ut1.jd2 - t.jd2)) * 86400.0 < 1e-6)
+        t.delta_ut1_utc = ((jd - utc.jd1) - utc.jd2) * 86400.0
+        assert np.all(np.abs((t.ut1.jd1 - jd) + t.ut1.jd2) * 86400.0 < 1e-4)
     return t
 
 
@@ -180,7 +225,8 @@ def main():
     print("// topocentric altitude and azimuth (no refraction), right ascension and declination")
     print("// of date (TETE) and on J2000 axes (GCRS), distance, geocentric illuminated fraction,")
     print("// the separation from a J2000 target, and the first rise and set in day-long spans.")
-    print("// Each JD is used unchanged as TT and as UT1; the site: 70.73755 W, -29.25768, 2400 m.")
+    print("// Each JD is UT1, with TT = UT1 + delta T (Espenak & Meeus 2006, as the library takes")
+    print("// it); the site: 70.73755 W, -29.25768, 2400 m.")
     print('#include "moon_reference_table.h"')
     print()
     print("namespace astro_test {")

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMimeDatabase>
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace ui {
 
@@ -35,6 +36,15 @@ const NameOnlyIconProvider& FileDialogIconProvider()
 {
     static const NameOnlyIconProvider provider;
     return provider;
+}
+
+void PrepareFileDialogs()
+{
+    // QMimeDatabase may be used from any thread; its data is loaded once per process.
+    (void)QtConcurrent::run([] {
+        QMimeDatabase().mimeTypeForFile(QStringLiteral("targets.csv"),
+                                        QMimeDatabase::MatchExtension);
+    });
 }
 
 QWidget* DialogParent()

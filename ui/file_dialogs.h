@@ -27,6 +27,11 @@ public:
 // The one provider every dialog uses.
 const NameOnlyIconProvider& FileDialogIconProvider();
 
+// Loads what the first dialog would otherwise load on the window's thread (the MIME database
+// that names the files' types) on another thread, so that the first dialog opens as fast as
+// the next ones. Called once at start.
+void PrepareFileDialogs();
+
 // The window a dialog belongs to: a visible window that stays on top (the plot window), else
 // the active window.
 QWidget* DialogParent();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "mount/value_ranges.h"
 #include "platform/qt_canvas.h"
 
 namespace ui {
@@ -14,8 +15,12 @@ namespace {
 
 // The controls' ranges; each one's lowest value stands for off.
 constexpr int AltitudeOff = -1, MaxAltitude = 89;      // degrees
-constexpr double AirmassOff = 0.9, MaxAirmass = 9.9;  // the lowest limit shown is 1.0
+constexpr double AirmassOff = 0.9;  // the lowest limit shown is 1.0
+constexpr double MaxAirmass = planning::RangeOf(planning::Value::MaxAirmass).High;
 constexpr int MoonOff = -1, MaxMoonDistance = 180;     // degrees
+// Each control offers part of the range every reader takes (planning/value_ranges.h).
+static_assert(MaxAltitude <= planning::RangeOf(planning::Value::MinAltitude).High);
+static_assert(MaxMoonDistance <= planning::RangeOf(planning::Value::MoonDistance).High);
 
 const char* const MinAltitudeKey = "limits/minAltitude";
 const char* const MaxAirmassKey = "limits/maxAirmass";

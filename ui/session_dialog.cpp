@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include "ui/controls.h"
+#include "ui/file_dialogs.h"
 
 namespace ui {
 
@@ -16,18 +17,18 @@ std::string ChooseSessionFile(QSettings& settings, SessionDialog kind)
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const bool save = kind == SessionDialog::Save;
-    // Parented like the message boxes, so that it opens above the plot window.
-    QFileDialog dialog(QtMessageBoxes::BoxParent(),
+    // Like every dialog of the planner: Qt's own, above the plot window, listing by name alone.
+    QFileDialog dialog(DialogParent(),
                        save ? QStringLiteral("Save session") : QStringLiteral("Open session"),
                        folder, QStringLiteral("Sessions (*.json);;All files (*)"));
-    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save) {
         dialog.setDefaultSuffix(QStringLiteral("json"));
         dialog.selectFile(QStringLiteral("session.json"));
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    PrepareFileDialog(dialog);
+    if (ExecAbove(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString file = dialog.selectedFiles().constFirst();
     settings.setValue(folderKey, QFileInfo(file).absolutePath());
     return file.toStdString();

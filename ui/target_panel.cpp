@@ -518,6 +518,7 @@ bool TargetPanel::TakeList(const std::string& fileName, ListReading list)
     takingList_ = true;
     Model->SetTargets(std::move(list.Targets), std::move(list.Names));
     takingList_ = false;
+    LoadedTargetsFile = fileName;
     RememberFolderOf(TargetsFolderKey, fileName);
     loadedFolder_ = RememberedFolder(TargetsFolderKey);
     if (const std::string skipped = planning::SkippedLinesMessage(*reading.List); !skipped.empty())
@@ -530,6 +531,16 @@ bool TargetPanel::ExportFile(const std::string& fileName)
     if (!Model->Table().HasNight()) {
         messages_.ShowError(ErrorCaption(), fileName + ": not written, no night is shown yet.");
         return false;
+    }
+    for (const auto& [read, what] : {std::pair{&LoadedTargetsFile, "the targets file the list "
+                                                                   "was loaded from"},
+                                     std::pair{&SessionFile, "the open session"}}) {
+        std::error_code error;
+        if (!read->empty() && std::filesystem::equivalent(fileName, *read, error)) {
+            messages_.ShowError(ErrorCaption(), fileName + ": not written, it is " + what +
+                                               ", which the export would replace.");
+            return false;
+        }
     }
     Model->WaitForRows();  // the rows of the evening shown, in the order shown
     Proxy->WaitForArrangement();

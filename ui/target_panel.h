@@ -110,8 +110,13 @@ public:
     // Selects the row of the list's target `index` and scrolls it into view (clearing a filter
     // that hides it); the row then becomes the target as a click makes it.
     void SelectTarget(std::size_t index);
-    // Writes the rows shown, in their order, as the batch's CSV for the night shown.
+    // Writes the rows shown, in their order, as the batch's CSV for the night shown. The file
+    // the list was loaded from and the open session are refused, saying why: the export is no
+    // targets file or session, and would lose them.
     bool ExportFile(const std::string& fileName);
+    // The targets file the list was loaded from (empty when it came from elsewhere), and the
+    // session file last opened or saved (set by the window).
+    std::string LoadedTargetsFile, SessionFile;
     void SetNight(const planning::RestrictionTableSet& tables, planning::TableNight night);
     // Whether work for the list is under way on another thread: a list read, a night's rows,
     // a sort or a filter.

@@ -6,6 +6,9 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include <cmath>
+
+#include "mount/value_ranges.h"
 #include "platform/qt_canvas.h"
 
 namespace ui {
@@ -18,10 +21,11 @@ const char* const SlewKey = "telescope/slew_deg_per_s";
 const char* const OverheadKey = "telescope/overhead_minutes";
 const char* const DurationKey = "telescope/duration_minutes";
 
-QDoubleSpinBox* MakeSpin(double low, double high, int decimals, double step, const char* suffix)
+QDoubleSpinBox* MakeSpin(planning::Value value, int decimals, double step, const char* suffix)
 {
+    const planning::ValueRange& range = planning::RangeOf(value);
     auto* spin = new QDoubleSpinBox;
-    spin->setRange(low, high);
+    spin->setRange(range.Low + (range.LowOpen ? std::pow(10.0, -decimals) : 0), range.High);
     spin->setDecimals(decimals);
     spin->setSingleStep(step);
     spin->setSuffix(QString::fromUtf8(suffix));
@@ -70,14 +74,15 @@ TelescopeDialog::TelescopeDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Telescope parameters"));
     setFont(DesignFont(11));
-    // The ranges a session file accepts (TelescopeParametersProblem).
-    FlipSpin = MakeSpin(0, 120, 1, 1, " min");
+    // The ranges every reader takes (planning/value_ranges.h); an open low end starts one
+    // step of the last decimal above it.
+    FlipSpin = MakeSpin(planning::Value::FlipMinutes, 1, 1, " min");
     FlipSpin->setToolTip(QStringLiteral("Time to change the mount position (flip)"));
-    SlewSpin = MakeSpin(0.01, 100, 2, 0.1, "\u00b0/s");
+    SlewSpin = MakeSpin(planning::Value::SlewRate, 2, 0.1, "\u00b0/s");
     SlewSpin->setToolTip(QStringLiteral("Slew rate"));
-    OverheadSpin = MakeSpin(0, 120, 1, 1, " min");
+    OverheadSpin = MakeSpin(planning::Value::OverheadMinutes, 1, 1, " min");
     OverheadSpin->setToolTip(QStringLiteral("Acquisition before each target"));
-    DurationSpin = MakeSpin(1, 1440, 0, 5, " min");
+    DurationSpin = MakeSpin(planning::Value::Duration, 0, 5, " min");
     DurationSpin->setToolTip(
         QStringLiteral("Time to observe a target whose row gives no duration"));
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

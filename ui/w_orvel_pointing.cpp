@@ -413,10 +413,8 @@ void Tw_orvel_pointing::Timer1Timer()
     startedUp_ = true;
     if (startUpEvening_)
         ChooseEveningDate(startUpEvening_->Year, startUpEvening_->Month, startUpEvening_->Day);
-    if (startUpPlan_) {
-        planAsked_ = true;
-        ShowPlan(std::exchange(startUpPlan_, std::nullopt));
-    }
+    if (startUpPlan_)
+        ShowSessionPlan(*std::exchange(startUpPlan_, std::nullopt), startUpPlanFile_);
 }
 
 void Tw_orvel_pointing::ObsYearSpnEditChange()

@@ -191,9 +191,16 @@ public:
     // Sessions: what the window holds now, written to a file; a file read and shown whole, or
     // refused with a message naming it while everything shown stays. A session opened before
     // the start-up timer has run gives the evening when it runs, in place of the clock's.
+    // Both are written and read on another thread, the status line saying so meanwhile; the
+    // functions return false when refused at once (no night shown yet, or another session
+    // still being saved or opened) with a message. WaitForSession waits for the one under
+    // way, shows its outcome, and says whether it was written or shown (true when none runs
+    // and the last one was).
     ui::Session CurrentSession() const;
     bool SaveSession(const std::string& fileName);
     bool OpenSession(const std::string& fileName);
+    bool WaitForSession();
+    bool SessionBusy() const { return sessionJobPending_; }
     // New telescope parameters: shown, remembered, planned with.
     void SetTelescopeParameters(const ui::TelescopeParameters& parameters);
     void TelescopeBtnClick();
@@ -307,6 +314,19 @@ private:
     int planRun_ = 0;         // the number of the last run started
     int planRunPending_ = 0;  // the run on another thread still awaited; 0 for none
     std::string planProblem_;  // why no plan is shown (no night), else empty
+    // The session being saved or opened on another thread, and what the status line says of
+    // it; the outcome of the last one.
+    QFutureWatcher<ui::SessionJob>* sessionWatcher_ = nullptr;
+    bool sessionJobPending_ = false;
+    bool sessionJobSucceeded_ = true;
+    QString sessionProgress_;
+    void StartSessionJob(std::function<ui::SessionJob()> job, const QString& progress);
+    bool FinishSessionJob();
+    void ShowOpenedSession(ui::SessionJob& job);
+    // A saved plan shown when it fits the list and the evening's night, else made again with
+    // a message naming the file and what does not fit.
+    void ShowSessionPlan(const ui::SessionPlan& plan, const std::string& fileName);
+    std::string startUpPlanFile_;
     // The season chart's part shared by every target: the evenings of its range, and their
     // usable nights for the limits' night and Moon they were computed with. seasonStale_: the
     // evening, the target or the limits changed while the tab was hidden.

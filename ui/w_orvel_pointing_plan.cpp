@@ -187,7 +187,9 @@ void Tw_orvel_pointing::ShowPlanStatus()
     const QString telescope = ui::TelescopeSummary(Telescope);
     status->setToolTip(telescope);
     QString text = telescope;
-    if (Planning()) {
+    if (!sessionProgress_.isEmpty()) {
+        text = sessionProgress_;
+    } else if (Planning()) {
         text = QString::fromStdString(
             "planning " +
             Grouped(ui::AcceptedCount(*TargetTablePanel->Model->Table().Targets())) +

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPushButton>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "targets/batch.h"
 #include "ui/limits_row.h"
@@ -76,34 +77,104 @@ ui::Session Tw_orvel_pointing::CurrentSession() const
 
 bool Tw_orvel_pointing::SaveSession(const std::string& fileName)
 {
+    if (sessionJobPending_) {
+        messages_.ShowError(Caption(), fileName + ": not written, another session is still "
+                                                  "being saved or opened.");
+        return false;
+    }
     if (!acceptedEvening_) {
         messages_.ShowError(Caption(), fileName + ": not written, no night is shown yet.");
         return false;
     }
-    if (const std::string error = ui::WriteSessionFile(fileName, CurrentSession());
-        !error.empty()) {
-        messages_.ShowError(Caption(), error + ".");
-        return false;
-    }
+    // The content is taken now; the window may change while it is written.
+    StartSessionJob(
+        [fileName, session = CurrentSession()] {
+            ui::SessionJob job;
+            job.FileName = fileName;
+            job.Error = ui::WriteSessionFile(fileName, session);
+            return job;
+        },
+        QStringLiteral("saving session\u2026"));
     return true;
 }
 
 bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
 {
-    // Read and checked whole before anything shown changes.
-    const ui::SessionReading reading = ui::ReadSessionFile(fileName);
-    if (!reading.Content) {
-        messages_.ShowError(Caption(), reading.Error + ". The session shown stays.");
+    if (sessionJobPending_) {
+        messages_.ShowError(Caption(), fileName + ": not opened, another session is still "
+                                                  "being saved or opened.");
         return false;
     }
-    const ui::Session& session = *reading.Content;
-    if (session.Targets.size() > ui::TargetPanel::MaxTargets) {
-        messages_.ShowError(Caption(), fileName + ": " + std::to_string(session.Targets.size()) +
-                                           " targets; the window lists at most " +
-                                           std::to_string(ui::TargetPanel::MaxTargets) +
-                                           ". The session shown stays.");
-        return false;
+    // Read, checked and its targets prepared whole before anything shown changes.
+    StartSessionJob(
+        [fileName, resolve = TargetTablePanel->ResolveName] {
+            ui::SessionJob job;
+            job.Open = true;
+            job.FileName = fileName;
+            ui::SessionReading reading = ui::ReadSessionFile(fileName);
+            if (!reading.Content) {
+                job.Error = reading.Error;
+            } else if (const std::size_t n = reading.Content->Targets.size();
+                       n > ui::TargetPanel::MaxTargets) {
+                job.Error = fileName + ": " + std::to_string(n) +
+                            " targets; the window lists at most " +
+                            std::to_string(ui::TargetPanel::MaxTargets);
+            } else {
+                job.Targets = planning::PrepareTargets(reading.Content->Targets, resolve);
+                job.Content = std::move(reading.Content);
+            }
+            return job;
+        },
+        QStringLiteral("opening session\u2026"));
+    return true;
+}
+
+void Tw_orvel_pointing::StartSessionJob(std::function<ui::SessionJob()> job,
+                                        const QString& progress)
+{
+    if (sessionWatcher_ == nullptr) {
+        sessionWatcher_ = new QFutureWatcher<ui::SessionJob>(this);
+        QObject::connect(sessionWatcher_, &QFutureWatcherBase::finished, this,
+                         [this] { FinishSessionJob(); });
     }
+    sessionJobPending_ = true;
+    sessionProgress_ = progress;
+    TargetTablePanel->OpenBtn->setEnabled(false);
+    TargetTablePanel->SaveBtn->setEnabled(false);
+    ShowPlanStatus();
+    sessionWatcher_->setFuture(QtConcurrent::run(std::move(job)));
+}
+
+bool Tw_orvel_pointing::WaitForSession()
+{
+    if (!sessionJobPending_) return sessionJobSucceeded_;
+    sessionWatcher_->waitForFinished();
+    return FinishSessionJob();
+}
+
+bool Tw_orvel_pointing::FinishSessionJob()
+{
+    // Once per job: a wait and the watcher's signal may both come here.
+    if (!sessionJobPending_) return sessionJobSucceeded_;
+    sessionJobPending_ = false;
+    sessionProgress_.clear();
+    TargetTablePanel->OpenBtn->setEnabled(true);
+    TargetTablePanel->SaveBtn->setEnabled(true);
+    ui::SessionJob job = sessionWatcher_->future().result();
+    sessionJobSucceeded_ = job.Error.empty();
+    if (!sessionJobSucceeded_)
+        messages_.ShowError(Caption(),
+                            job.Error + (job.Open ? ". The session shown stays." : "."));
+    else if (job.Open)
+        ShowOpenedSession(job);
+    if (sessionJobSucceeded_) TargetTablePanel->SessionFile = job.FileName;
+    ShowPlanStatus();
+    return sessionJobSucceeded_;
+}
+
+void Tw_orvel_pointing::ShowOpenedSession(ui::SessionJob& job)
+{
+    const ui::Session& session = *job.Content;
     // The session's plan replaces the one shown: nothing is planned on the way to it.
     planAsked_ = false;
     ++planRun_;
@@ -111,20 +182,36 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
     ShowPlan(std::nullopt);
     LimitsRow->SetLimits(session.Limits);
     SetTelescopeParameters(session.Telescope);
-    TargetTablePanel->Model->SetTargets(
-        planning::PrepareTargets(session.Targets, TargetTablePanel->ResolveName));
+    TargetTablePanel->Model->SetTargets(std::move(job.Targets));
+    TargetTablePanel->LoadedTargetsFile.clear();
     if (startedUp_) {
         // The list's night, the group and the chart under the session's limits, then its evening.
         LimitsRowChange();
         ChooseEveningDate(session.Evening.Year, session.Evening.Month, session.Evening.Day);
-        if (session.Plan) {
-            planAsked_ = true;
-            ShowPlan(session.Plan);
-        }
+        if (session.Plan) ShowSessionPlan(*session.Plan, job.FileName);
     } else {
         ui::WriteLimitsSettings(settings_, session.Limits);
         startUpEvening_ = session.Evening;
         startUpPlan_ = session.Plan;
+        startUpPlanFile_ = job.FileName;
     }
-    return true;
+}
+
+void Tw_orvel_pointing::ShowSessionPlan(const ui::SessionPlan& plan, const std::string& fileName)
+{
+    planAsked_ = true;
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    const planning::UsableNight& night = table.Night().Usable;
+    const std::string problem =
+        table.HasNight() ? ui::SessionPlanProblem(plan, *table.Targets(), night.StartJd,
+                                                  night.EndJd)
+                         : std::string("no night is shown");
+    if (problem.empty()) {
+        ShowPlan(plan);
+        return;
+    }
+    // A plan that does not fit the session's list and night is made again; the list stays.
+    messages_.ShowError(Caption(), fileName + ": the saved plan does not fit the session (" +
+                                       problem + "); it is planned again.");
+    MakePlan(true);
 }

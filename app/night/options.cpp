@@ -12,6 +12,7 @@
 
 #include "drawing/layout.h"
 #include "season/season.h"
+#include "mount/value_ranges.h"
 
 namespace night {
 
@@ -116,22 +117,6 @@ std::optional<planning::LocalTimeReading> ReadUtc(std::string_view text)
     return ut;
 }
 
-// A plain decimal number (digits with an optional point; no sign, exponent or blanks) within
-// (low, high], or [low, high] when zero is allowed.
-std::optional<double> ReadDecimal(std::string_view text, double low, double high, bool lowAllowed)
-{
-    if (text.empty() || text.size() > 20 ||
-        text.find_first_not_of("0123456789.") != std::string_view::npos)
-        return std::nullopt;
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    if (value > high || value < low || (value == low && !lowAllowed)) return std::nullopt;
-    return value;
-}
-
 // "HH:MM[:SS]", a UT time of day, as seconds.
 std::optional<int> ReadUtTime(std::string_view text)
 {
@@ -190,23 +175,20 @@ std::function<bool(Options&, const std::string&)> SetText(std::string Options::*
     };
 }
 
-// A limit read by its planning reader into its member of Options::Limits.
+// A limit or a plan parameter read through the one range table into its member.
 std::function<bool(Options&, const std::string&)> SetLimit(
-    std::optional<double> planning::ObservingLimits::*limit,
-    std::optional<double> (*read)(std::string_view))
+    std::optional<double> planning::ObservingLimits::*limit, planning::Value range)
 {
-    return [limit, read](Options& o, const std::string& v) {
-        return (o.Limits.*limit = read(v)).has_value();
+    return [limit, range](Options& o, const std::string& v) {
+        return (o.Limits.*limit = planning::ReadValue(range, v)).has_value();
     };
 }
 
-// A plan parameter in minutes or degrees a second, within (low or [low, high].
-std::function<bool(Options&, const std::string&)> SetParameter(double scheduling::PlanParameters::*field,
-                                                               double low, double high,
-                                                               bool lowAllowed)
+std::function<bool(Options&, const std::string&)> SetParameter(
+    double scheduling::PlanParameters::*field, planning::Value range)
 {
     return [=](Options& o, const std::string& v) {
-        const std::optional<double> value = ReadDecimal(v, low, high, lowAllowed);
+        const std::optional<double> value = planning::ReadValue(range, v);
         if (value) o.PlanParameters.*field = *value;
         return value.has_value();
     };
@@ -324,21 +306,21 @@ const std::vector<OptionRow>& OptionTable()
          "  --nights N       number of consecutive evenings, 1 to " +
              std::to_string(MaximumNights) + " (default 1)\n"},
         {"min-altitude", "DEG", Runs::Both,
-         SetLimit(&planning::ObservingLimits::MinAltitude, &planning::ReadMinAltitude),
+         SetLimit(&planning::ObservingLimits::MinAltitude, planning::Value::MinAltitude),
          "  --min-altitude DEG\n"
          "                   usable time only at or above this altitude, -90 to 90 degrees\n",
-         planning::MinAltitudeRule},
+         planning::RangeRule(planning::Value::MinAltitude)},
         {"max-airmass", "X", Runs::Both,
-         SetLimit(&planning::ObservingLimits::MaxAirmass, &planning::ReadMaxAirmass),
+         SetLimit(&planning::ObservingLimits::MaxAirmass, planning::Value::MaxAirmass),
          "  --max-airmass X  usable time only at or below this airmass (Kasten & Young), at\n"
-         "                   least 1; with --min-altitude the stricter holds\n",
-         planning::MaxAirmassRule},
+         "                   1 to 40; with --min-altitude the stricter holds\n",
+         planning::RangeRule(planning::Value::MaxAirmass)},
         {"moon-distance", "DEG", Runs::Both,
-         SetLimit(&planning::ObservingLimits::MinMoonDistance, &planning::ReadMoonDistance),
+         SetLimit(&planning::ObservingLimits::MinMoonDistance, planning::Value::MoonDistance),
          "  --moon-distance DEG\n"
          "                   usable time only this far from the Moon while it is up, 0 to\n"
          "                   180 degrees\n",
-         planning::MoonDistanceRule},
+         planning::RangeRule(planning::Value::MoonDistance)},
         {"night", "NAME", Runs::Both,
          [](Options& o, const std::string& v) {
              const std::optional<planning::NightChoice> night = planning::NightChoiceFromName(v);
@@ -354,23 +336,28 @@ const std::vector<OptionRow>& OptionTable()
         {"plan-csv", "FILE", Runs::Plan, SetFile(&Options::PlanCsv),
          "  --plan-csv FILE  write the plan as CSV into FILE as well\n"},
         {"flip-minutes", "MIN", Runs::Plan,
-         SetParameter(&scheduling::PlanParameters::FlipMinutes, 0, MaximumPlanMinutes, true),
+         SetParameter(&scheduling::PlanParameters::FlipMinutes, planning::Value::FlipMinutes),
          "  --flip-minutes MIN\n"
-         "                   time to change mount position, 0 to 1440 (default 5)\n"},
+         "                   time to change mount position, 0 to 120 (default 5)\n",
+         planning::RangeRule(planning::Value::FlipMinutes)},
         {"slew-rate", "DEG/S", Runs::Plan,
-         SetParameter(&scheduling::PlanParameters::SlewDegPerS, 0, MaximumSlewRate, false),
+         SetParameter(&scheduling::PlanParameters::SlewDegPerS, planning::Value::SlewRate),
          "  --slew-rate DEG/S\n"
-         "                   slew rate in degrees a second, above 0 up to 1000 (default 1.0)\n"},
+         "                   slew rate in degrees a second, above 0 up to 100 (default 1.0)\n",
+         planning::RangeRule(planning::Value::SlewRate)},
         {"overhead-minutes", "MIN", Runs::Plan,
-         SetParameter(&scheduling::PlanParameters::OverheadMinutes, 0, MaximumPlanMinutes, true),
+         SetParameter(&scheduling::PlanParameters::OverheadMinutes,
+                      planning::Value::OverheadMinutes),
          "  --overhead-minutes MIN\n"
-         "                   acquisition before every block, 0 to 1440 (default 3)\n"},
+         "                   acquisition before every block, 0 to 120 (default 3)\n",
+         planning::RangeRule(planning::Value::OverheadMinutes)},
         {"duration-minutes", "MIN", Runs::Plan,
-         SetParameter(&scheduling::PlanParameters::DefaultDurationMinutes, 0,
-                      MaximumPlanMinutes, false),
+         SetParameter(&scheduling::PlanParameters::DefaultDurationMinutes,
+                      planning::Value::Duration),
          "  --duration-minutes MIN\n"
          "                   minutes of a target without its own duration column, above 0 up\n"
-         "                   to 1440 (default 30)\n"},
+         "                   to 1440 (default 30)\n",
+         planning::RangeRule(planning::Value::Duration)},
         {"plan-place", "WHERE", Runs::Plan,
          [](Options& o, const std::string& v) {
              if (v == "best") o.PlanParameters.Placement = scheduling::PlanPlacement::Best;
@@ -529,7 +516,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         const std::string value =
             table[r].ValueName.empty() ? std::string() : ToBytes(parser.value(qtOptions[r]));
         if (!table[r].Read(options, value))
-            return fail("unreadable value for " + Dashed(table[r]) + ": \"" + value + "\"" +
+            return fail("unreadable value for " + Dashed(table[r]) + ": " +
+                        planning::QuotedAsTyped(value) +
                         (table[r].Expected.empty() ? "" : " (" + table[r].Expected + ")"));
     }
 

@@ -57,11 +57,6 @@ struct Options {
     std::optional<int> PlanStartSeconds;  // --plan-start: seconds of the UT day, 0 to 86399
 };
 
-// The parameters' ranges: flip and overhead 0 to a day, a duration above 0 up to a day, a slew
-// rate above 0 up to MaximumSlewRate degrees a second.
-inline constexpr double MaximumPlanMinutes = 1440;
-inline constexpr double MaximumSlewRate = 1000;
-
 // Options, or the reason the command line cannot be read.
 struct ParsedOptions {
     std::optional<Options> Parsed;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/night/outputs.h"
 #include "app/night/run.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
@@ -45,17 +46,12 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     WritePlanMessages(err, messages.Messages);
     messages.Messages.clear();
 
-    const planning::TargetsFileText file = planning::ReadTargetsFile(*options.TargetsFile);
-    if (!file.Text) {
-        err << file.Error << '\n';
-        return ExitFailure;
-    }
-    const planning::TargetList list = planning::ReadTargets(*file.Text, *options.TargetsFile);
-    WritePlanMessages(err, list.Errors);
-    if (!list.Errors.empty()) status = ExitFailure;
-    const std::vector<planning::PreparedTarget> targets =
-        planning::PrepareTargets(list.Targets, resolve);
-    if (names) ReportMissingCatalogue(targets, *names, err);
+    bool failed = false;
+    const std::optional<std::vector<planning::PreparedTarget>> list =
+        ReadTargetList(*options.TargetsFile, resolve, names, err, failed);
+    if (!list) return ExitFailure;
+    if (failed) status = ExitFailure;
+    const std::vector<planning::PreparedTarget>& targets = *list;
 
     const SpinDate evening = FirstEvening(options, clock, zone);
     const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
@@ -109,7 +105,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
 
     if (!options.PlanCsv.empty()) {
         if (const auto failure =
-                ui::WriteFileAtomically(options.PlanCsv, scheduling::PlanCsv(input, plan, local))) {
+                OutputBatch::WriteText(options.PlanCsv, scheduling::PlanCsv(input, plan, local))) {
             err << "orvel_night: " << failure->Message() << '\n';
             status = ExitFailure;
         }

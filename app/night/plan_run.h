@@ -30,9 +30,13 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
             const planning::Clock& clock, const planning::TimeZoneSource& zone,
             const planning::NameResolver& resolve, catalogue::CatalogueSource* names);
 
-// When a line given by name was refused because there is no catalogue at all, says why on
-// `err`, once.
-void ReportMissingCatalogue(const std::vector<planning::PreparedTarget>& targets,
-                            catalogue::CatalogueSource& names, std::ostream& err);
+// The targets file read and its lines prepared, lines given by name looked up with `resolve`
+// in `names`; every message on `err`. None when the file cannot be read or lists no target
+// ("list.csv: the targets file lists no target"). `failed` is set when a line was skipped, or
+// when the catalogue cannot be read: each line given by name alone is then refused as "name
+// catalogue unreadable: REASON".
+std::optional<std::vector<planning::PreparedTarget>> ReadTargetList(
+    const std::string& fileName, const planning::NameResolver& resolve,
+    catalogue::CatalogueSource* names, std::ostream& err, bool& failed);
 
 }  // namespace night

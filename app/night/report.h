@@ -14,6 +14,21 @@
 
 namespace night {
 
+// The Moon as the night chart shows it: at local midnight (TonightJd) its illuminated fraction
+// [0, 1], altitude and distance from a valid target (degrees); its rise and set between sunset
+// and sunrise (JD). Outside SingleReport: an optional of a nested struct with member
+// initializers cannot be made inside the class that encloses it (clang refuses it).
+struct ReportMoon {
+    double Illuminated = 0, AltitudeAtMidnight = 0;
+    std::optional<double> SeparationAtMidnight, RiseJd, SetJd;
+};
+
+// The accepted target at its place of date for the night (degrees, true equator and equinox of
+// TonightJd) that the times and the observability come from.
+struct ReportPlace {
+    double Ra = 0, Dec = 0, Jd = 0;
+};
+
 struct SingleReport {
     std::string ObsLongLbl, ObsLatLbl;  // as the plot window writes them
     int ObsYearSpnEdit = 0, ObsMonthSpnEdit = 0, ObsDaySpnEdit = 0;
@@ -32,21 +47,13 @@ struct SingleReport {
     std::vector<std::string> Messages;  // texts of the message and error boxes, in order
     std::string RestrictionFolder;      // where the restriction files were read from
 
-    // The Moon as the night chart shows it: at local midnight (TonightJd) its illuminated
-    // fraction [0, 1], altitude and distance from a valid target (degrees); its rise and set
-    // between sunset and sunrise (JD). None when the evening was refused.
-    struct MoonValues {
-        double Illuminated = 0, AltitudeAtMidnight = 0;
-        std::optional<double> SeparationAtMidnight, RiseJd, SetJd;
-    };
+    // The Moon as the night chart shows it (ReportMoon); none when the evening was refused.
+    using MoonValues = ReportMoon;
     std::optional<MoonValues> Moon;
     std::optional<planning::Observability> Reach;  // none when the target is not valid
-    // The accepted target at its place of date for the night (degrees, true equator and equinox
-    // of TonightJd) that the times and the observability come from; none when the target or
-    // the evening was refused.
-    struct Place {
-        double Ra = 0, Dec = 0, Jd = 0;
-    };
+    // The target's place of date (ReportPlace); none when the target or the evening was
+    // refused.
+    using Place = ReportPlace;
     std::optional<Place> PlaceOfDate;
     std::optional<planning::Usability> Usable;     // under Limits; none without Reach
     planning::ObservingLimits Limits;

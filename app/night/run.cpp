@@ -1,5 +1,6 @@
 #include "app/night/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,6 +20,7 @@
 #include "app/night/plot_title.h"
 #include "app/night/report.h"
 #include "app/night/session.h"
+#include "app/night/outputs.h"
 #include "catalogue/catalogue_source.h"
 #include "targets/batch.h"
 #include "text/messages.h"
@@ -41,64 +43,6 @@ using planning::TargetList;
 using planning::WriteBatchHeader;
 
 namespace {
-
-// The file a path names once folders, "." and ".." and symbolic links are resolved; a link to
-// a file not yet made resolves to where that file will be.
-std::filesystem::path ResolvedPath(const std::string& file, std::error_code& error)
-{
-    namespace fs = std::filesystem;
-    fs::path path = fs::absolute(file, error);
-    constexpr int MaximumLinks = 40;  // as the system follows them, then gives up
-    std::error_code missing;  // a path that does not exist yet is no link
-    for (int link = 0; link < MaximumLinks && !error && fs::is_symlink(path, missing); ++link) {
-        const fs::path target = fs::read_symlink(path, error);
-        path = target.is_absolute() ? target : path.parent_path() / target;
-    }
-    return error ? path : fs::weakly_canonical(path, error);
-}
-
-// Whether two paths name one file: the same resolved path, or one existing file under two
-// names (a hard link).
-bool SameFile(const std::string& a, const std::string& b)
-{
-    std::error_code error;
-    if (std::filesystem::equivalent(a, b, error)) return true;
-    error.clear();
-    const std::filesystem::path first = ResolvedPath(a, error);
-    if (error) return a == b;
-    const std::filesystem::path second = ResolvedPath(b, error);
-    if (error) return a == b;
-    return first == second;
-}
-
-// Two outputs naming one file would leave only the last one written: the command line is
-// refused instead, naming both options and the file.
-std::optional<std::string> SharedOutputFile(const Options& options)
-{
-    const std::pair<const char*, const std::string*> outputs[] = {
-        {"--png", &options.Png},
-        {"--svg", &options.Svg},
-        {"--chart-png", &options.ChartPng},
-        {"--chart-svg", &options.ChartSvg},
-        {"--season-csv", &options.SeasonCsv},
-        {"--season-png", &options.SeasonPng},
-        {"--season-svg", &options.SeasonSvg},
-        {"--plan-csv", &options.PlanCsv}};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
-            const std::string& first = *outputs[i].second;
-            const std::string& second = *outputs[j].second;
-            if (first.empty() || second.empty() || !SameFile(first, second)) continue;
-            return std::string(outputs[i].first) + " and " + outputs[j].first +
-                   " name the same file \"" + second + "\"";
-        }
-    }
-    // Writing the plan over the list it was made from would lose the list.
-    if (options.TargetsFile && !options.PlanCsv.empty() &&
-        SameFile(*options.TargetsFile, options.PlanCsv))
-        return "--targets and --plan-csv name the same file \"" + options.PlanCsv + "\"";
-    return std::nullopt;
-}
 
 void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
 {
@@ -139,15 +83,37 @@ int RunResolve(const Options& options, catalogue::CatalogueSource& names, std::o
 
 }  // namespace
 
-// Says once why lines given by name were refused when there is no catalogue at all.
-void ReportMissingCatalogue(const std::vector<planning::PreparedTarget>& targets,
-                            catalogue::CatalogueSource& names, std::ostream& err)
+std::optional<std::vector<planning::PreparedTarget>> ReadTargetList(
+    const std::string& fileName, const planning::NameResolver& resolve,
+    catalogue::CatalogueSource* names, std::ostream& err, bool& failed)
 {
-    for (const planning::PreparedTarget& target : targets) {
-        if (target.Reason != planning::UnknownNameReason) continue;
-        if (!names.Get()) err << "orvel_night: " << names.Error() << '\n';
-        return;
+    const TargetsFileText file = ReadTargetsFile(fileName);
+    if (!file.Text) {
+        err << file.Error << '\n';
+        return std::nullopt;
     }
+    const TargetList list = ReadTargets(*file.Text, fileName);
+    WriteMessages(err, list.Errors);
+    if (!list.Errors.empty()) failed = true;
+    WriteMessages(err, list.Warnings);  // columns left out: said, but not a failure
+    if (list.Targets.empty()) {
+        if (list.Errors.empty()) err << fileName << ": the targets file lists no target\n";
+        return std::nullopt;
+    }
+    std::vector<PreparedTarget> targets = PrepareTargets(list.Targets, resolve);
+    // A name the catalogue could not be asked about is no unknown name.
+    const auto byName = [](const PreparedTarget& t) { return t.Reason == planning::UnknownNameReason; };
+    if (names && std::any_of(targets.begin(), targets.end(), byName) && !names->Get()) {
+        // The full message on standard error; its first line, for each line's reason.
+        const std::string error = names->Error();
+        std::string reason = "name catalogue unreadable: " + error.substr(0, error.find('\n'));
+        if (reason.back() == ':') reason.pop_back();
+        err << "orvel_night: name catalogue unreadable: " << error << '\n';
+        for (PreparedTarget& target : targets)
+            if (byName(target)) target.Reason = reason;
+        failed = true;
+    }
+    return targets;
 }
 
 namespace {
@@ -301,18 +267,12 @@ int RunBatch(const Options& options, const FoundFolder& folder, std::ostream& ou
     WriteMessages(err, messages.Messages);
     messages.Messages.clear();
 
-    const TargetsFileText file = ReadTargetsFile(*options.TargetsFile);
-    if (!file.Text) {
-        err << file.Error << '\n';
-        return ExitFailure;
-    }
-    const TargetList list = ReadTargets(*file.Text, *options.TargetsFile);
-    WriteMessages(err, list.Errors);
-    if (!list.Errors.empty()) status = ExitFailure;
-    WriteMessages(err, list.Warnings);  // columns left out: said, but not a failure
-    const std::vector<PreparedTarget> targets =
-        PrepareTargets(list.Targets, catalogue::TargetNameResolver(names));
-    ReportMissingCatalogue(targets, *names, err);
+    bool failed = false;
+    const std::optional<std::vector<PreparedTarget>> list = ReadTargetList(
+        *options.TargetsFile, catalogue::TargetNameResolver(names), names.get(), err, failed);
+    if (!list) return ExitFailure;
+    if (failed) status = ExitFailure;
+    const std::vector<PreparedTarget>& targets = *list;
 
     // The CSV header comes once the first evening is accepted (JSON lines have none).
     bool headerWritten = options.Json;
@@ -335,6 +295,15 @@ int RunBatch(const Options& options, const FoundFolder& folder, std::ostream& ou
 
 }  // namespace
 
+namespace {
+
+// The run once its outputs are known to be writable in place of nothing it reads.
+int RunChecked(const Options& options, std::ostream& out, std::ostream& err,
+               const planning::Clock& clock, const planning::TimeZoneSource& zone,
+               const planning::RestrictionPlaces& places);
+
+}  // namespace
+
 int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
              const planning::Clock& clock, const planning::TimeZoneSource& zone,
              const planning::RestrictionPlaces& places)
@@ -344,15 +313,31 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "orvel_night: " << parsed.Error << "\n\n" << UsageText();
         return ExitUsage;
     }
-    const Options& options = *parsed.Parsed;
-    if (options.Help) {
+    Options given = *parsed.Parsed;
+    if (given.Help) {
         out << UsageText();
         return ExitOk;
     }
-    if (const std::optional<std::string> shared = SharedOutputFile(options)) {
-        err << "orvel_night: " << *shared << "\n\n" << UsageText();
+    // The outputs are checked before anything is read or computed: none may name another, nor
+    // a file the run reads.
+    NameStandardOutput(given);
+    const Options& options = given;
+    std::optional<std::string> refused = OutputProblem(options);
+    if (!refused) refused = OutputNamingInput(options, InputFiles(options, places));
+    if (refused) {
+        err << "orvel_night: " << *refused << "\n\n" << UsageText();
         return ExitUsage;
     }
+    OutputBatch outputs(out);
+    return outputs.Commit(RunChecked(options, out, err, clock, zone, places), err);
+}
+
+namespace {
+
+int RunChecked(const Options& options, std::ostream& out, std::ostream& err,
+               const planning::Clock& clock, const planning::TimeZoneSource& zone,
+               const planning::RestrictionPlaces& places)
+{
     const std::shared_ptr<catalogue::CatalogueSource> names = NameCatalogue(options, places);
     if (options.Resolve) return RunResolve(options, *names, out, err);
     std::optional<catalogue::Resolution> named;
@@ -374,6 +359,8 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return options.TargetsFile ? RunBatch(options, *folder, out, err, clock, zone, names)
                                : RunSingle(options, *folder, out, err, clock, zone, named);
 }
+
+}  // namespace
 
 int FinishOutput(std::ostream& out, std::ostream& err, int status, int failedWith)
 {

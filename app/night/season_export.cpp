@@ -1,5 +1,7 @@
 #include "app/night/season_export.h"
 
+#include "app/night/outputs.h"
+
 #include <sstream>
 
 #include <QBuffer>
@@ -75,7 +77,7 @@ bool WriteSeasonOutputs(const Options& options, const PlannerState& state,
     if (!options.SeasonCsv.empty()) {
         std::ostringstream csv;
         planning::WriteSeasonCsv(csv, *evenings, nights);
-        if (const auto failure = ui::WriteFileAtomically(options.SeasonCsv, csv.str())) {
+        if (const auto failure = OutputBatch::WriteText(options.SeasonCsv, csv.str())) {
             err << "cannot write the CSV file \"" << options.SeasonCsv << "\": "
                 << failure->Reason << '\n';
             ok = false;

@@ -15,6 +15,7 @@
 
 #include "evening/startup.h"
 #include "catalogue/catalogue_source.h"
+#include "ui/file_dialogs.h"
 #include "ui/controls.h"
 #include "platform/data_folders.h"
 #include "ui/planner_options.h"
@@ -56,9 +57,13 @@ int main(int argc, char* argv[])
     w_orvel_pointing.SetNameCatalogue(std::make_shared<catalogue::CatalogueSource>(
         catalogue::CatalogueFolders(places)));
 
+    ui::PrepareFileDialogs();
     w_orvel_pointing.show();
-    if (commandLine.Options->SessionFile)
+    if (commandLine.Options->SessionFile) {
+        // Read on another thread; a targets file given as well replaces its list, so it waits.
         w_orvel_pointing.OpenSession(*commandLine.Options->SessionFile);
+        if (commandLine.Options->TargetsFile) w_orvel_pointing.WaitForSession();
+    }
     if (commandLine.Options->TargetsFile)
         w_orvel_pointing.TargetTablePanel->OpenTargetsFile(*commandLine.Options->TargetsFile);
     return QApplication::exec();

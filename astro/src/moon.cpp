@@ -5,6 +5,7 @@
 
 #include "astro/caltime.h"
 #include "astro/sunlib.h"
+#include "astro/delta_t.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -96,10 +97,10 @@ SiteOfDate SiteAt(double jd, const FrameOfDate& frame, double longitudeWest, dou
     return site;
 }
 
-// The geocentric Moon on GCRS axes, km.
+// The geocentric Moon on GCRS axes, km, at the UT Julian date jd: its series runs on TT.
 void GeocentricMoon(double jd, double moon[3]) {
     double pv[2][3];
-    eraMoon98(jd, 0.0, pv);
+    eraMoon98(TerrestrialJd(jd), 0.0, pv);
     for (int i = 0; i < 3; ++i) moon[i] = pv[0][i] * KmPerAu;
 }
 
@@ -189,7 +190,7 @@ double MoonIlluminatedFractionFromEarth(double jd) {
     double moon[3];
     GeocentricMoon(jd, moon);
     double earthHeliocentric[2][3], earthBarycentric[2][3];
-    eraEpv00(jd, 0.0, earthHeliocentric, earthBarycentric);
+    eraEpv00(TerrestrialJd(jd), 0.0, earthHeliocentric, earthBarycentric);
     double sun[3], moonToSun[3], moonToEarth[3];
     for (int i = 0; i < 3; ++i) sun[i] = -earthHeliocentric[0][i] * KmPerAu;
     eraPmp(sun, moon, moonToSun);

@@ -5,10 +5,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "mount/value_ranges.h"
 #include "platform/session.h"
 
 namespace {
@@ -88,29 +90,42 @@ TEST(Session, RefusedFilesSayWhy)
          "s.json: damaged session file: "},
         {"another JSON", "{\"targets\": []}", "s.json: not a planner session file"},
         {"a list", "[1, 2]", "s.json: not a planner session file"},
-        {"future version", Damaged("\"version\": 1", "\"version\": 2"),
+        {"future version", Damaged("\"version\":1", "\"version\":2"),
          "s.json: written by a newer planner (session version 2); this one reads version 1"},
-        {"version as text", Damaged("\"version\": 1", "\"version\": \"1\""),
+        {"version as text", Damaged("\"version\":1", "\"version\":\"1\""),
          "s.json: damaged session file: \"version\" must be a whole number from 1"},
         {"no evening", Damaged("\"evening\"", "\"morning\""),
          "s.json: damaged session file: \"evening\" is missing"},
-        {"month 13", Damaged("\"month\": 5", "\"month\": 13"),
+        {"no such day", Damaged("\"day\":15", "\"day\":31").replace(
+                            ui::SessionJson(Sample()).toStdString().find("\"month\":5"), 9,
+                            "\"month\":2"),
+         "s.json: damaged session file: \"evening\" is no date: 2010-2-31"},
+        {"huge version", Damaged("\"version\":1", "\"version\":1e300"),
+         "s.json: written by a newer planner (session version 1e+300); this one reads version 1"},
+        {"NUL in a name", Damaged("\"name\":\"typo\",\"ra\"", "\"name\":\"ty\\u0000po\",\"ra\""),
+         "s.json: damaged session file: \"targets[2].name\" holds a NUL character"},
+        {"1001 characters", Damaged("\"name\":\"typo\",\"ra\"",
+                                     "\"name\":\"" + std::string(1001, 'x') + "\",\"ra\""),
+         "s.json: damaged session file: \"targets[2].name\" is longer than 1000 characters"},
+        {"airmass 41", Damaged("\"max_airmass\":1.5", "\"max_airmass\":41"),
+         "s.json: damaged session file: \"targets[1].max_airmass\" must be a number from 1 to 40"},
+        {"month 13", Damaged("\"month\":5", "\"month\":13"),
          "s.json: damaged session file: \"evening.month\" must be a whole number from 1 to 12"},
-        {"negative flip", Damaged("\"flip_minutes\": 7.5", "\"flip_minutes\": -1"),
-         "s.json: damaged session file: \"telescope.flip_minutes\" must be a number from 0 to "
-         "120"},
-        {"slew zero", Damaged("\"slew_deg_per_s\": 0.8", "\"slew_deg_per_s\": 0"),
-         "s.json: damaged session file: \"telescope.slew_deg_per_s\" must be a number above 0 "
-         "up to 100"},
+        {"negative flip", Damaged("\"flip_minutes\":7.5", "\"flip_minutes\":-1"),
+         "s.json: damaged session file: \"telescope.flip_minutes\" must be a number of minutes "
+         "from 0 to 120"},
+        {"slew zero", Damaged("\"slew_deg_per_s\":0.8", "\"slew_deg_per_s\":0"),
+         "s.json: damaged session file: \"telescope.slew_deg_per_s\" must be a number of degrees "
+         "a second above 0 up to 100"},
         {"night", Damaged("\"astronomical\"", "\"polar\""),
          "s.json: damaged session file: \"limits.night\" must be \"nautical\", \"astronomical\" "
          "or \"civil\""},
-        {"priority 10", Damaged("\"priority\": 1", "\"priority\": 10"),
+        {"priority 10", Damaged("\"priority\":1", "\"priority\":10"),
          "s.json: damaged session file: \"targets[0].priority\" must be a whole number from 1 "
          "to 9"},
-        {"RA a number", Damaged("\"ra\": \"24 0 0\"", "\"ra\": 24"),
+        {"RA a number", Damaged("\"ra\":\"24 0 0\"", "\"ra\":24"),
          "s.json: damaged session file: \"targets[2].ra\" must be a text"},
-        {"block of no target", Damaged("\"target\": 1", "\"target\": 3"),
+        {"block of no target", Damaged("\"target\":1", "\"target\":3"),
          "s.json: damaged session file: \"plan.blocks[0].target\" must be the index of a listed "
          "target"},
         {"position", Damaged("\"reverse\"", "\"east\""),
@@ -140,16 +155,118 @@ TEST(Session, FilesThatCannotBeReadAreNamed)
     std::filesystem::remove_all(dir);
 }
 
+// Every number at either end of its range, and the longest texts (counted in characters, a
+// name of "\u00e9" taking two bytes each), are written and read back as they were: whatever the
+// window or a targets file takes, a session keeps.
+TEST(Session, ExtremesAreSavedAndReopened)
+{
+    for (const bool high : {false, true}) {
+        const auto end = [high](planning::Value value) {
+            const planning::ValueRange& range = planning::RangeOf(value);
+            if (high) return range.High;
+            return range.LowOpen ? std::nextafter(range.Low, range.High) : range.Low;
+        };
+        ui::Session session = Sample();
+        session.Limits.MinAltitude = end(planning::Value::MinAltitude);
+        session.Limits.MaxAirmass = end(planning::Value::MaxAirmass);
+        session.Limits.MinMoonDistance = end(planning::Value::MoonDistance);
+        session.Telescope = {end(planning::Value::FlipMinutes), end(planning::Value::SlewRate),
+                             end(planning::Value::OverheadMinutes),
+                             end(planning::Value::Duration)};
+        session.Evening = high ? planning::SpinDate{2099, 12, 31} : planning::SpinDate{1801, 1, 1};
+        std::string longest;
+        for (std::size_t i = 0; i < planning::MaxFieldLength; ++i) longest += "\u00e9";
+        planning::TargetLine& line = session.Targets[0];
+        line.Name = line.Ra = line.Dec = longest;
+        line.Columns = {end(planning::Value::MinAltitude), end(planning::Value::MaxAirmass),
+                        end(planning::Value::MoonDistance), end(planning::Value::Duration),
+                        static_cast<int>(end(planning::Value::Priority))};
+        const QByteArray json = ui::SessionJson(session);
+        const ui::SessionReading reading = ui::ReadSession(json, "x.json");
+        ASSERT_TRUE(reading.Content) << reading.Error;
+        EXPECT_EQ(ui::SessionJson(*reading.Content), json);
+        EXPECT_EQ(reading.Content->Targets[0].Columns.DurationMinutes,
+                  line.Columns.DurationMinutes);
+        EXPECT_EQ(reading.Content->Telescope, session.Telescope);
+    }
+}
+
+// A saved plan that does not fit its list or its night is named, so that the window plans
+// again rather than show it.
+TEST(Session, PlansThatDoNotFitAreFound)
+{
+    const ui::Session session = Sample();
+    const std::vector<planning::PreparedTarget> targets = planning::PrepareTargets(session.Targets);
+    ASSERT_TRUE(targets[0].Reason.empty());
+    ASSERT_FALSE(targets[2].Reason.empty());  // RA 24 0 0
+    const double start = 2455332.45, end = 2455332.75;
+    const ui::SessionPlan good = *session.Plan;
+    EXPECT_EQ(ui::SessionPlanProblem(good, targets, start, end), "");
+    const auto changed = [&](auto change) {
+        ui::SessionPlan plan = good;
+        change(plan);
+        return ui::SessionPlanProblem(plan, targets, start, end);
+    };
+    using P = ui::SessionPlan;
+    const std::pair<std::string, std::string> cases[] = {
+        {changed([](P& p) { p.Blocks[1].Target = 2; }),
+         "block 2 names target 3 (\"typo\"), which is refused"},
+        {changed([](P& p) { p.Blocks[1].Target = 1; }),
+         "target 2 (\"Eta \"Car\", \u00e9t\u00e9\") is planned twice"},
+        {changed([](P& p) { p.Blocks[1].EndJd = p.Blocks[1].StartJd + 3000; }),
+         "block 2 lies outside the evening's night"},
+        {changed([](P& p) { p.Blocks[0].StartJd -= 1; }),
+         "block 1 lies outside the evening's night"},
+        {changed([](P& p) { p.Blocks[1].StartJd = p.Blocks[0].StartJd; }),
+         "block 2 starts before the block before it ends"},
+        {changed([](P& p) { p.Unscheduled.push_back({0, "too late"}); }),
+         "target 1 (\"Orion nebula\") is both planned and unscheduled"},
+        {changed([](P& p) { p.Unscheduled.push_back({2, "again"}); }),
+         "target 3 (\"typo\") is unscheduled twice"},
+        {ui::SessionPlanProblem(good, targets, planning::NotSet, planning::NotSet),
+         "block 1 lies in no night: the evening has none"},
+    };
+    for (const auto& [problem, expected] : cases) EXPECT_EQ(problem, expected);
+}
+
+// The largest session the window saves (250,000 targets, planned) is within the read cap.
+TEST(Session, TheLargestListSavesWithinTheReadCap)
+{
+    ui::Session session = Sample();
+    session.Targets.clear();
+    ui::SessionPlan& plan = *session.Plan;
+    plan.Blocks.clear();
+    plan.Unscheduled.clear();
+    constexpr std::size_t Count = 250000;
+    for (std::size_t i = 0; i < Count; ++i) {
+        planning::TargetLine line{"NGC " + std::to_string(i) + " field star of the survey",
+                                  "12 34 56.78", "-12 34 56.7", i + 1, {}};
+        line.Columns = {30.5, 2.25, 45, 12.5, 5};
+        session.Targets.push_back(line);
+        if (i < 40)
+            plan.Blocks.push_back({i, planning::MountPosition::Reverse, 2455332.46 + i * 0.001,
+                                   2455332.4605 + i * 0.001});
+        else
+            plan.Unscheduled.push_back({i, "no usable time left in the night"});
+    }
+    const QByteArray json = ui::SessionJson(session);
+    EXPECT_LT(static_cast<std::size_t>(json.size()), ui::MaxSessionFileSize / 2);
+    const ui::SessionReading reading = ui::ReadSession(json, "large.json");
+    ASSERT_TRUE(reading.Content) << reading.Error;
+    EXPECT_EQ(reading.Content->Targets.size(), Count);
+}
+
 TEST(Session, TelescopeParametersInRange)
 {
     EXPECT_EQ(ui::TelescopeParametersProblem({}), "");
     EXPECT_EQ(ui::TelescopeParametersProblem({0, 100, 0, 1440}), "");
+    EXPECT_EQ(ui::TelescopeParametersProblem({120, 0.01, 120, 1e-9}), "");
     EXPECT_EQ(ui::TelescopeParametersProblem({5, 1, 3, 0}),
-              "duration_minutes must be a number above 0 up to 1440");
+              "duration_minutes must be a number of minutes above 0 up to 1440");
     EXPECT_EQ(ui::TelescopeParametersProblem({5, std::nan(""), 3, 30}),
-              "slew_deg_per_s must be a number above 0 up to 100");
+              "slew_deg_per_s must be a number of degrees a second above 0 up to 100");
     EXPECT_EQ(ui::TelescopeParametersProblem({121, 1, 3, 30}),
-              "flip_minutes must be a number from 0 to 120");
+              "flip_minutes must be a number of minutes from 0 to 120");
 }
 
 }  // namespace

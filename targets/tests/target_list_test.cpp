@@ -32,12 +32,13 @@ TEST(TargetListHeader, ColumnValues)
          "f.csv:2: min_alt must be a number of degrees from -90 to 90, found \"91\"; line "
          "skipped"},
         {"airmass below 1", all, "M42,5 35 17,-5 23 28,,0.9", {},
-         "f.csv:2: max_airmass must be a number of at least 1, found \"0.9\"; line skipped"},
+         "f.csv:2: max_airmass must be a number from 1 to 40, found \"0.9\"; line skipped"},
         {"negative distance", all, "M42,5 35 17,-5 23 28,,,-1", {},
          "f.csv:2: moon_distance must be a number of degrees from 0 to 180, found \"-1\"; line "
          "skipped"},
         {"zero duration", all, "M42,5 35 17,-5 23 28,,,,0", {},
-         "f.csv:2: duration must be a number of minutes above 0, found \"0\"; line skipped"},
+         "f.csv:2: duration must be a number of minutes above 0 up to 1440, found \"0\"; line "
+         "skipped"},
         {"priority not whole", all, "M42,5 35 17,-5 23 28,,,,,2.5", {},
          "f.csv:2: priority must be a whole number from 1 to 9, found \"2.5\"; line skipped"},
         {"priority 10", all, "M42,5 35 17,-5 23 28,,,,,10", {},
@@ -80,17 +81,16 @@ TEST(TargetListHeader, ColumnValues)
 
 TEST(TargetListHeader, UnknownColumnsWarnOnce)
 {
-    const TargetList list = ReadTargets("name,ra,dec,magnitude,min_alt,,MIN_ALT\n"
-                                        "a,1 0 0,-10,5,10,x,20\n"
-                                        "b,2 0 0,-20,6,,y,30\n",
+    const TargetList list = ReadTargets("name,ra,dec,magnitude,min_alt,\n"
+                                        "a,1 0 0,-10,5,10,x\n"
+                                        "b,2 0 0,-20,6,,y\n",
                                         "w.csv");
     EXPECT_TRUE(list.Errors.empty());
     EXPECT_EQ(list.Warnings,
               (std::vector<std::string>{
                   "w.csv:1: unknown column \"magnitude\" is ignored (known: min_alt, "
                   "max_airmass, moon_distance, duration, priority)",
-                  "w.csv:1: column 6 of the header has no name; it is ignored",
-                  "w.csv:1: column \"MIN_ALT\" is named twice; the second is ignored"}));
+                  "w.csv:1: column 6 of the header has no name; it is ignored"}));
     ASSERT_EQ(list.Targets.size(), 2u);
     EXPECT_EQ(list.Targets[0].Columns.MinAltitude, 10.0);
     EXPECT_EQ(list.Targets[1].Columns.MinAltitude, std::nullopt);

@@ -340,11 +340,14 @@ TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
     const std::string file = (Scratch() / "night.json").string();
     first.panel->ChooseSaveSessionFile = [&] { return file; };
     QTest::mouseClick(first.panel->SaveBtn, Qt::LeftButton);
+    EXPECT_TRUE(first.main->SessionBusy());
+    ASSERT_TRUE(first.main->WaitForSession());
     ASSERT_TRUE(first.messages.Messages.empty()) << first.messages.Messages[0];
 
     PlanPlanner second(At(2011, 1, 2, 3));
     second.panel->ChooseOpenSessionFile = [&] { return file; };
     QTest::mouseClick(second.panel->OpenBtn, Qt::LeftButton);
+    ASSERT_TRUE(second.main->WaitForSession());
     ASSERT_TRUE(second.messages.Messages.empty()) << second.messages.Messages[0];
     EXPECT_EQ(second.Spins(), "2010-5-20");
     EXPECT_EQ(second.main->TargetTablePanel->Model->rowCount(), 16);
@@ -367,11 +370,11 @@ TEST(Session, SavedPlanReopensAsTheSamePlan)
     ASSERT_FALSE(plan.Blocks.empty());
     ASSERT_FALSE(plan.Unscheduled.empty());
     const std::string file = (Scratch() / "planned.json").string();
-    ASSERT_TRUE(first.main->SaveSession(file));
+    ASSERT_TRUE(first.SaveSession(file));
 
     PlanPlanner second(At(2011, 1, 2, 3));
     QTest::mouseClick(second.panel->PlanBtn, Qt::LeftButton);  // a plan of its own, replaced
-    ASSERT_TRUE(second.main->OpenSession(file));
+    ASSERT_TRUE(second.OpenSession(file));
     ASSERT_TRUE(second.main->ShownPlan());
     EXPECT_EQ(*second.main->ShownPlan(), plan);
     EXPECT_EQ(second.Json(), first.Json());
@@ -389,7 +392,7 @@ TEST(Session, SavedPlanReopensAsTheSamePlan)
 
     // Opened before the start-up timer ran, as orvel_obsplanner --session FILE does.
     Planner atStart(At(2012, 3, 4, 22));
-    ASSERT_TRUE(atStart.main->OpenSession(file));
+    ASSERT_TRUE(atStart.OpenSession(file));
     atStart.Start();
     ASSERT_TRUE(atStart.main->ShownPlan());
     EXPECT_EQ(*atStart.main->ShownPlan(), plan);
@@ -398,8 +401,8 @@ TEST(Session, SavedPlanReopensAsTheSamePlan)
     PlanPlanner unplanned;
     ASSERT_TRUE(unplanned.panel->LoadFile(Write("bright.csv", BrightSouth)));
     const std::string bare = (Scratch() / "bare.json").string();
-    ASSERT_TRUE(unplanned.main->SaveSession(bare));
-    ASSERT_TRUE(second.main->OpenSession(bare));
+    ASSERT_TRUE(unplanned.SaveSession(bare));
+    ASSERT_TRUE(second.OpenSession(bare));
     EXPECT_FALSE(second.main->ShownPlan());
     EXPECT_TRUE(second.main->NightChart->Picture().Lane.empty());
     EXPECT_EQ(Cell(second, 0, "plan_order"), "");
@@ -412,12 +415,12 @@ TEST(Session, OpenedAtStartGivesTheEveningInPlaceOfTheClock)
     ASSERT_TRUE(saved.panel->LoadFile(Write("bright.csv", BrightSouth)));
     saved.main->DatePickerChosen(2010, 6, 1);
     const std::string file = (Scratch() / "start.json").string();
-    ASSERT_TRUE(saved.main->SaveSession(file));
+    ASSERT_TRUE(saved.SaveSession(file));
 
     // As orvel_obsplanner --session FILE: opened after the window is made, before its start-up
     // timer has run.
     Planner planner(At(2012, 3, 4, 22));
-    ASSERT_TRUE(planner.main->OpenSession(file));
+    ASSERT_TRUE(planner.OpenSession(file));
     planner.Start();
     EXPECT_EQ(planner.Spins(), "2010-6-1");
     EXPECT_EQ(ui::SessionJson(planner.main->CurrentSession()), ui::SessionJson(saved.main->CurrentSession()));
@@ -453,7 +456,7 @@ TEST(Session, RefusedSessionKeepsWhatIsOpen)
     const std::string before = planner.Json();
 
     std::string future = ui::SessionJson(planner.main->CurrentSession()).toStdString();
-    future.replace(future.find("\"version\": 1"), 12, "\"version\": 7");
+    future.replace(future.find("\"version\":1"), 11, "\"version\":7");
     const struct {
         const char* name;
         std::string file;
@@ -471,7 +474,7 @@ TEST(Session, RefusedSessionKeepsWhatIsOpen)
     };
     for (const auto& c : cases) {
         planner.messages.Messages.clear();
-        EXPECT_FALSE(planner.main->OpenSession(c.file)) << c.name;
+        EXPECT_FALSE(planner.OpenSession(c.file)) << c.name;
         ASSERT_EQ(planner.messages.Messages.size(), 1u) << c.name;
         const std::string& shown = planner.messages.Messages[0];
         EXPECT_NE(shown.find(c.message), std::string::npos) << c.name << ": " << shown;
@@ -481,12 +484,88 @@ TEST(Session, RefusedSessionKeepsWhatIsOpen)
     }
 }
 
+// A saved plan that does not fit its list or its night opens out of date and is planned
+// again, with a message; the list and the evening are the session's.
+TEST(Session, APlanThatDoesNotFitIsPlannedAgain)
+{
+    PlanPlanner first;
+    ASSERT_TRUE(first.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    first.main->DatePickerChosen(2010, 6, 2);
+    QTest::mouseClick(first.panel->PlanBtn, Qt::LeftButton);
+    ASSERT_TRUE(first.main->ShownPlan());
+    const ui::SessionPlan good = *first.main->ShownPlan();
+    ASSERT_GE(good.Blocks.size(), 2u);
+    int made = 0;
+    const auto damaged = [&](auto change) {
+        ui::Session session = first.main->CurrentSession();
+        change(*session.Plan);
+        return Write("damaged_plan_" + std::to_string(++made) + ".json",
+                     ui::SessionJson(session).toStdString());
+    };
+    using P = ui::SessionPlan;
+    const std::pair<std::string, std::string> cases[] = {
+        {damaged([](P& p) { p.Blocks[1].Target = 15; }), "which is refused"},
+        {damaged([](P& p) { p.Blocks[1].Target = p.Blocks[0].Target; }), "is planned twice"},
+        {damaged([](P& p) {
+             p.Blocks[0].StartJd += 3000;
+             p.Blocks[0].EndJd += 3000;
+         }),
+         "lies outside the evening's night"},
+        {damaged([](P& p) { p.Unscheduled.push_back({p.Blocks[0].Target, "x"}); }),
+         "both planned and unscheduled"},
+    };
+    for (const auto& [file, why] : cases) {
+        SCOPED_TRACE(why);
+        PlanPlanner second(At(2011, 1, 2, 3));
+        ASSERT_TRUE(second.OpenSession(file));
+        ASSERT_EQ(second.messages.Messages.size(), 1u);
+        EXPECT_NE(second.messages.Messages[0].find(
+                      ".json: the saved plan does not fit the session ("),
+                  std::string::npos);
+        EXPECT_NE(second.messages.Messages[0].find(why), std::string::npos)
+            << second.messages.Messages[0];
+        EXPECT_EQ(second.Spins(), "2010-6-2");
+        EXPECT_EQ(second.main->TargetTablePanel->Model->rowCount(), 16);
+        ASSERT_TRUE(second.main->ShownPlan());
+        EXPECT_EQ(*second.main->ShownPlan(), good);  // planned again from the same input
+    }
+}
+
+// Export… never replaces the list's own file or the open session.
+TEST(Session, ExportRefusesTheFilesTheWindowReadsFrom)
+{
+    PlanPlanner planner;
+    const std::string list = Write("own.csv", BrightSouth);
+    ASSERT_TRUE(planner.panel->LoadFile(list));
+    const std::string session = (Scratch() / "own.json").string();
+    ASSERT_TRUE(planner.SaveSession(session));
+    const std::string savedSession = ReadAll(session);
+    std::filesystem::create_symlink(list, Scratch() / "own_link.csv");
+    const std::pair<std::string, std::string> cases[] = {
+        {list, "it is the targets file the list was loaded from"},
+        {(Scratch() / "own_link.csv").string(), "it is the targets file the list was loaded from"},
+        {session, "it is the open session"},
+    };
+    for (const auto& [file, why] : cases) {
+        planner.messages.Messages.clear();
+        EXPECT_FALSE(planner.panel->ExportFile(file));
+        ASSERT_EQ(planner.messages.Messages.size(), 1u);
+        EXPECT_NE(planner.messages.Messages[0].find(file + ": not written, " + why),
+                  std::string::npos)
+            << planner.messages.Messages[0];
+    }
+    EXPECT_EQ(ReadAll(list), BrightSouth);
+    EXPECT_EQ(ReadAll(session), savedSession);
+    EXPECT_TRUE(planner.panel->ExportFile((Scratch() / "export.csv").string()));
+    std::filesystem::remove(Scratch() / "own_link.csv");
+}
+
 TEST(Session, FailedSaveSaysWhyAndLeavesThePreviousFile)
 {
     PlanPlanner planner;
     ASSERT_TRUE(planner.panel->LoadFile(Write("bright.csv", BrightSouth)));
     const std::string nowhere = (Scratch() / "no folder" / "night.json").string();
-    EXPECT_FALSE(planner.main->SaveSession(nowhere));
+    EXPECT_FALSE(planner.SaveSession(nowhere));
     ASSERT_EQ(planner.messages.Messages.size(), 1u);
     EXPECT_EQ(planner.messages.Messages[0],
               "cannot write \"" + nowhere + "\": No such file or directory.");
@@ -499,7 +578,7 @@ TEST(Session, FailedSaveSaysWhyAndLeavesThePreviousFile)
                                           std::filesystem::perms::owner_exec);
     const bool canWriteAnyway = ::access(dir.c_str(), W_OK) == 0;  // root
     if (!canWriteAnyway) {
-        EXPECT_FALSE(planner.main->SaveSession(file));
+        EXPECT_FALSE(planner.SaveSession(file));
         EXPECT_EQ(ReadAll(file), "previous");
     }
     std::filesystem::permissions(dir, std::filesystem::perms::owner_all);

@@ -55,6 +55,17 @@ struct Planner {
         FireTimer2();
     }
 
+    // A session saved or opened as the window does it (on another thread), waited for: true
+    // when it was written or shown.
+    bool SaveSession(const std::string& file)
+    {
+        return main->SaveSession(file) && main->WaitForSession();
+    }
+    bool OpenSession(const std::string& file)
+    {
+        return main->OpenSession(file) && main->WaitForSession();
+    }
+
     // Delivers the target timer's expiry when it is running.
     void FireTimer2()
     {

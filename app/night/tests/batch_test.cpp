@@ -249,7 +249,8 @@ TEST(Batch, MissingFilesAndOddLines)
         "22.88-0.48,never,0.00,,1.60,"))
         << Lines(noTables.Out).back();
 
-    // Binary bytes, a NUL, unbalanced quotes, empty fields: reported or planned, never fatal.
+    // Binary bytes, a NUL (its line refused), unbalanced quotes, empty fields: reported or
+    // planned, never fatal.
     std::string odd = "bin\x01\xff,\x80";
     odd += '\0';
     odd += " 1,\x1b\n\"open,1,2\n\"x\"y,1,2\n,,\na,\"1\",\"2\" \n";
@@ -258,19 +259,21 @@ TEST(Batch, MissingFilesAndOddLines)
                                            "2010-5-15", "--dir",          ORVEL_DATA_DIR};
     const ToolRun csv = RunTool(args);
     EXPECT_EQ(csv.Status, 1);
-    EXPECT_EQ(Lines(csv.Err).size(), 2u) << csv.Err;  // lines 2 and 3
-    EXPECT_EQ(Lines(csv.Out).size(), 1u + 3) << csv.Out;
+    EXPECT_EQ(Lines(csv.Err).size(), 3u) << csv.Err;  // line 1 (the NUL), lines 2 and 3
+    EXPECT_EQ(Lines(csv.Out).size(), 1u + 2) << csv.Out;
     std::vector<std::string> jsonArgs = args;
     jsonArgs.push_back("--json");
     const ToolRun json = RunTool(jsonArgs);
-    ASSERT_EQ(Lines(json.Out).size(), 3u);
+    ASSERT_EQ(Lines(json.Out).size(), 2u);
     for (const std::string& line : Lines(json.Out))
         EXPECT_FALSE(QJsonDocument::fromJson(QByteArray::fromStdString(line)).isNull()) << line;
 
-    const ToolRun empty =
-        RunTool({"--targets", WriteList("empty.csv", "").string(), "--dir", ORVEL_DATA_DIR});
-    EXPECT_EQ(empty.Status, 0);
-    EXPECT_EQ(Lines(empty.Out).size(), 1u);
+    // A list with nothing to plan fails, naming the file.
+    const std::string emptyFile = WriteList("empty.csv", "").string();
+    const ToolRun empty = RunTool({"--targets", emptyFile, "--dir", ORVEL_DATA_DIR});
+    EXPECT_EQ(empty.Status, 1);
+    EXPECT_EQ(empty.Err, emptyFile + ": the targets file lists no target\n");
+    EXPECT_EQ(empty.Out, "");
 }
 
 TEST(Batch, OverlongFieldsAreRefusedAndTheRestIsPlanned)

@@ -147,7 +147,11 @@ TEST(NameCli, TargetsGivenByNameAreResolved)
     std::filesystem::copy(DataDir + "/orvel_pointingrestrictions_main.dat", dir);
     std::filesystem::copy(DataDir + "/orvel_pointingrestrictions_reverse.dat", dir);
     const ToolRun bare = RunTool({"--targets", list, "--dir", dir.string(), "--evening", "2026-3-20"});
-    EXPECT_NE(bare.Out.find("M 83,,,false,unknown name"), std::string::npos) << bare.Out;
+    EXPECT_EQ(bare.Status, 1);
+    EXPECT_NE(bare.Out.find("M 83,,,false,name catalogue unreadable: orvel_catalogue.txt was "
+                            "found in none of these folders,"),
+              std::string::npos)
+        << bare.Out;
     EXPECT_NE(bare.Err.find("orvel_catalogue.txt was found in none of these folders"),
               std::string::npos) << bare.Err;
     const ToolRun single = RunTool({"--name", "M 83", "--dir", dir.string()});

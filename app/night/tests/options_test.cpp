@@ -1,5 +1,8 @@
 // The command line: what is read, and every way it cannot be read (usage, exit status 2).
 #include "app/night/options.h"
+
+#include <cmath>
+
 #include "app/night/tests/test_support.h"
 
 namespace {
@@ -148,12 +151,20 @@ TEST(Options, ObservingLimits)
         {{"--min-altitude", "-90.01"}, "--min-altitude: \"-90.01\" (a number of degrees from -90"},
         {{"--min-altitude", "30deg"}, "--min-altitude: \"30deg\""},
         {{"--min-altitude", "nan"}, "--min-altitude: \"nan\""},
-        {{"--max-airmass", "0.99"}, "--max-airmass: \"0.99\" (a number of at least 1)"},
+        {{"--max-airmass", "0.99"}, "--max-airmass: \"0.99\" (a number from 1 to 40)"},
         {{"--max-airmass", "inf"}, "--max-airmass: \"inf\""},
         {{"--moon-distance", "-1"}, "--moon-distance: \"-1\" (a number of degrees from 0 to 180)"},
         {{"--targets", "t.csv", "--moon-distance", " 5"}, "--moon-distance: \" 5\""},
         {{"--night", "dark"}, "--night: \"dark\" (nautical, astronomical or civil)"},
         {{"--night", "Civil"}, "--night: \"Civil\""},
+        // The one range table: what a session or the window would refuse is refused here.
+        {{"--max-airmass", "1e308"}, "--max-airmass: \"1e308\" (a number from 1 to 40)"},
+        {{"--targets", "t.csv", "--plan", "--flip-minutes", "1440.0001"},
+         "--flip-minutes: \"1440.0001\" (a number of minutes from 0 to 120)"},
+        {{"--targets", "t.csv", "--plan", "--slew-rate", "1000"},
+         "--slew-rate: \"1000\" (a number of degrees a second above 0 up to 100)"},
+        {{"--min-altitude", std::string(50, '9')},
+         "--min-altitude: \"" + std::string(40, '9') + "\u2026\" (a number of degrees"},
     };
     for (const auto& [args, message] : rows) {
         SCOPED_TRACE(::testing::PrintToString(args));
@@ -164,6 +175,19 @@ TEST(Options, ObservingLimits)
                   0u)
             << run.Err;
     }
+}
+
+// "-0" is zero for every option that takes zero.
+TEST(Options, MinusZeroIsZeroEverywhere)
+{
+    const auto parsed = night::ParseOptions({"--targets", "t.csv", "--plan", "--flip-minutes",
+                                             "-0", "--overhead-minutes", "-0", "--min-altitude",
+                                             "-0", "--moon-distance", "-0"});
+    ASSERT_TRUE(parsed.Parsed) << parsed.Error;
+    EXPECT_EQ(parsed.Parsed->PlanParameters.FlipMinutes, 0);
+    EXPECT_FALSE(std::signbit(parsed.Parsed->PlanParameters.OverheadMinutes));
+    EXPECT_EQ(parsed.Parsed->Limits.MinAltitude, 0.0);
+    EXPECT_EQ(parsed.Parsed->Limits.MinMoonDistance, 0.0);
 }
 
 TEST(Options, ValuesKeepTheirBytesAndMayLookLikeOptions)

@@ -7,8 +7,10 @@
 // matrix (Earth rotation angle minus the equation of the origins), so the hour angle belongs to
 // the same frame as the right ascension. Matrix and equation of the origins are evaluated once
 // per quarter day (they move under 0.02" in that time). The parallax uses the site's place on
-// the WGS84 ellipsoid; polar motion, diurnal aberration and refraction are left out. A Julian
-// date is used unchanged as TT and as UT1, as everywhere in this library.
+// the WGS84 ellipsoid; polar motion, diurnal aberration and refraction are left out. Julian
+// dates are UT (taken as UT1); the Moon's series and the Earth's orbit are evaluated at
+// TT = UT + ΔT (astro/delta_t.h), as the Moon moves about 0.5" in a second of the 70 s between
+// them. The frame of date and the rest of this library take the date unchanged.
 #pragma once
 
 #include <optional>
