@@ -51,7 +51,7 @@ std::uint64_t CountKey(std::uint32_t mask, const std::vector<int>& priorities)
 }
 
 // Sequences the local search of the best chains may try, each.
-constexpr long PolishBudget = 1500;
+constexpr long ExactPolishBudget = 1500;
 
 }  // namespace
 
@@ -249,7 +249,7 @@ Plan PlanExact(const PlanInput& input)
             if (std::none_of(chain.begin(), chain.end(),
                              [&](const Step& step) { return step.Target == target; }))
                 spares.push_back(target);
-        detail::Polish(model, chain, chainStarts, PolishBudget, spares);
+        detail::Polish(model, chain, chainStarts, ExactPolishBudget, spares);
         const double polished = model.Place(chain, chainStarts);
         if (polished < bestSum) {
             bestSum = polished;

@@ -18,7 +18,7 @@ using detail::Step;
 // the work on lists where improvements keep coming.
 constexpr int MaxImprovementRounds = 8;
 // Sequences the final local search over the order may try.
-constexpr long PolishBudget = 400;
+constexpr long HeuristicPolishBudget = 400;
 // Targets left out that the local search may put in a block's place, the most important first.
 constexpr std::size_t MaxSpares = 12;
 
@@ -377,7 +377,7 @@ Plan PlanHeuristic(const PlanInput& input)
         for (const std::size_t target : order)
             if (!inPlan[target] && model.Schedulable(target) && spares.size() < MaxSpares)
                 spares.push_back(target);
-        detail::Polish(model, steps, starts, PolishBudget, spares);
+        detail::Polish(model, steps, starts, HeuristicPolishBudget, spares);
         Sequence polished(model, steps);
         if (!InsertAll(model, polished, order)) break;
         steps = polished.Steps();
