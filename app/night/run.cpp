@@ -338,16 +338,16 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
 {
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.Parsed) {
-        err << "orvel_night: " << parsed.Error << "\n\n" << UsageText();
+        err << "orvel_night: " << parsed.Error << "\n\n" << UsageText(parsed.Command);
         return ExitUsage;
     }
     const Options& options = *parsed.Parsed;
     if (options.Help) {
-        out << UsageText();
+        out << UsageText(options.Command);
         return ExitOk;
     }
     if (const std::optional<std::string> shared = SharedOutputFile(options)) {
-        err << "orvel_night: " << *shared << "\n\n" << UsageText();
+        err << "orvel_night: " << *shared << "\n\n" << UsageText(options.Command);
         return ExitUsage;
     }
     const std::shared_ptr<catalogue::CatalogueSource> names = NameCatalogue(options, places);
