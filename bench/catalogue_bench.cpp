@@ -58,7 +58,7 @@ void BM_CatalogueComplete20(benchmark::State& state)
 {
     const catalogue::Catalogue& names = Loaded();
     for (auto _ : state) {
-        const std::vector<std::string> texts = names.Complete("NGC 1");
+        const std::vector<catalogue::Completion> texts = names.Complete("NGC 1");
         if (texts.size() != catalogue::MaxCompletions) state.SkipWithError("not 20 completions");
         benchmark::DoNotOptimize(texts.data());
     }

@@ -41,6 +41,18 @@ std::uint64_t KeyPrefix(std::string_view key)
     return prefix;
 }
 
+// A designation that is a catalogue's number ("M 42", "NGC 1976", "HR 2326", "HIP 70890"), not
+// a Bayer or Flamsteed designation ("alf Car", "9 CMa", "V645 Cen").
+bool IsCatalogueNumber(std::string_view designation)
+{
+    std::size_t letters = 0;
+    while (letters < designation.size() && designation[letters] >= 'A' &&
+           designation[letters] <= 'Z')
+        ++letters;
+    return letters > 0 && letters + 1 < designation.size() && designation[letters] == ' ' &&
+           designation[letters + 1] >= '0' && designation[letters + 1] <= '9';
+}
+
 // Splits `text` at `separator`; the parts are views into it.
 std::vector<std::string_view> Split(std::string_view text, char separator)
 {
@@ -159,9 +171,10 @@ std::optional<Catalogue> Catalogue::Parse(std::string text, const std::string& f
         if (fieldCount != 5)
             return fail("expected 5 fields catalogue|designations|ra_hours|dec_degrees|names, "
                         "found " + std::to_string(fieldCount));
-        if (fields[0] != "M" && fields[0] != "NGC" && fields[0] != "IC" && fields[0] != "HR")
+        if (fields[0] != "M" && fields[0] != "NGC" && fields[0] != "IC" && fields[0] != "HR" &&
+            fields[0] != "HIP")
             return fail("unknown catalogue \"" + std::string(fields[0].substr(0, 20)) +
-                        "\" (M, NGC, IC or HR)");
+                        "\" (M, NGC, IC, HR or HIP)");
         if (fields[1].empty() || fields[1][0] == ';' || fields[1][0] == ' ')
             return fail("no designation");
         Object object;
@@ -216,13 +229,9 @@ std::optional<Resolution> Catalogue::Resolve(std::string_view query) const
     resolution.Query = std::string(query);
     resolution.Matched = std::string(View(found->Text(), Text_));
     resolution.Catalogue = std::string(View(object.Catalogue, Text_));
-    const std::vector<std::string_view> designations =
-        Split(View(object.Designations, Text_), ';');
-    resolution.Designation = std::string(designations.front());
-    for (std::string_view designation : designations) {
-        if (!resolution.Aliases.empty()) resolution.Aliases += " = ";
-        resolution.Aliases += designation;
-    }
+    resolution.Designation =
+        std::string(Split(View(object.Designations, Text_), ';').front());
+    Describe(object, resolution);
     resolution.RaHours = object.RaHours;
     resolution.DecDegrees = object.DecDegrees;
     resolution.Ra = RaText(object.RaHours);
@@ -230,9 +239,79 @@ std::optional<Resolution> Catalogue::Resolve(std::string_view query) const
     return resolution;
 }
 
-std::vector<std::string> Catalogue::Complete(std::string_view prefix, std::size_t limit) const
+namespace {
+
+// An object's designations as a resolution lists them: Bayer and Flamsteed designations first,
+// then the catalogue numbers, each group in the file's order.
+std::vector<std::string_view> DisplayOrder(std::vector<std::string_view> designations)
 {
-    std::vector<std::string> texts;
+    std::stable_partition(designations.begin(), designations.end(),
+                          [](std::string_view d) { return !IsCatalogueNumber(d); });
+    return designations;
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void Catalogue::Describe(const Object& object, Resolution& resolution) const
+{
+    const std::vector<std::string_view> designations =
+        DisplayOrder(Split(View(object.Designations, Text_), ';'));
+    const std::string_view proper =
+        object.Names.Length ? Split(View(object.Names, Text_), ';').front() : std::string_view();
+    resolution.Name = std::string(proper.empty() ? designations.front() : proper);
+    resolution.Aliases = std::string(proper);
+    for (std::string_view designation : designations) {
+        if (!resolution.Aliases.empty()) resolution.Aliases += " = ";
+        resolution.Aliases += designation;
+    }
+}
+
+std::string Catalogue::Label(const Object& object, std::string_view matched) const
+{
+    // Most designations to name in parentheses: the list stays one line.
+    constexpr std::size_t MaxOthers = 3;
+    const std::vector<std::string_view> designations =
+        DisplayOrder(Split(View(object.Designations, Text_), ';'));
+    const std::string_view proper =
+        object.Names.Length ? Split(View(object.Names, Text_), ';').front() : std::string_view();
+    const bool matchedName =
+        std::find_if(designations.begin(), designations.end(), [&](std::string_view d) {
+            return SameText(d, matched);
+        }) == designations.end();
+
+    std::string label(matched);
+    std::vector<std::string_view> others;
+    for (std::string_view designation : designations)
+        // HD numbers are left to the resolution: HR and Bayer say enough in a list.
+        if (!SameText(designation, matched) && designation.rfind("HD ", 0) != 0)
+            others.push_back(designation);
+    std::string_view head;
+    if (!proper.empty() && !SameText(proper, matched))
+        head = proper;  // "M 42 — Orion Nebula", "Agena — Hadar"
+    else if (matchedName && !others.empty()) {
+        head = others.front();  // "Canopus — alf Car"
+        others.erase(others.begin());
+    }
+    if (!head.empty()) label += " \u2014 " + std::string(head);
+    if (others.size() > MaxOthers) others.resize(MaxOthers);
+    for (std::size_t i = 0; i < others.size(); ++i)
+        label += (i == 0 ? " (" : ", ") + std::string(others[i]) + (i + 1 == others.size() ? ")" : "");
+    return label;
+}
+
+std::vector<Completion> Catalogue::Complete(std::string_view prefix, std::size_t limit) const
+{
+    std::vector<Completion> texts;
     const std::string key = NameKey(prefix);
     if (key.empty() || limit == 0) return texts;
     auto lowered = [](std::string_view text) {
@@ -254,7 +333,7 @@ std::vector<std::string> Catalogue::Complete(std::string_view prefix, std::size_
         std::string low = lowered(text);
         if (std::find(seen.begin(), seen.end(), low) != seen.end()) continue;
         seen.push_back(std::move(low));
-        texts.emplace_back(text);
+        texts.push_back({std::string(text), Label(Objects_[it->Object], text)});
     }
     return texts;
 }

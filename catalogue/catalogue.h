@@ -1,5 +1,6 @@
 // The planner's offline catalogue of object names: the Messier, NGC and IC objects and the
-// stars of the Bright Star Catalogue with their J2000 positions, read from one text file
+// stars of the Bright Star Catalogue (and Proxima Centauri) with their J2000 positions and the
+// IAU's star names, read from one text file
 // (data/orvel_catalogue.txt, written by tools/make_catalogue.py), and the look-up of a typed
 // name in it.
 //
@@ -7,9 +8,10 @@
 //   catalogue|designations|ra_hours|dec_degrees|names
 //   M|M 42;NGC 1976|5.587878|-5.39022|Orion nebula
 //   HR|HR 2491;HD 48915;alf CMa;9 CMa|6.752500|-16.71610|Sirius
-// catalogue is M, NGC, IC or HR; designations and names are lists separated by ';', the first
-// designation the object's own. The lines' order settles an ambiguous name: the first object
-// that holds it wins (Messier, then NGC, then IC, then the stars from the brightest).
+// catalogue is M, NGC, IC, HR or HIP (a star outside the Bright Star Catalogue); designations
+// and names are lists separated by ';', the first designation the object's own, the first name
+// its proper name (for a star the IAU's). The lines' order settles an ambiguous name: the first
+// object that holds it wins (Messier, then NGC, then IC, then the stars from the brightest).
 #pragma once
 
 #include <cstddef>
@@ -35,11 +37,26 @@ struct Resolution {
     std::string Query;        // as typed
     std::string Matched;      // the designation or name it matched, as the catalogue writes it
     std::string Designation;  // the object's own: "M 42", "NGC 3372", "HR 2491"
-    std::string Catalogue;    // "M", "NGC", "IC" or "HR"
-    std::string Aliases;      // every designation: "M 42 = NGC 1976"
+    std::string Catalogue;    // "M", "NGC", "IC", "HR" or "HIP"
+    // What the object is called: its proper name, else the first of its designations in
+    // Aliases: "Canopus", "eta Car", "M 2".
+    std::string Name;
+    // The proper name, then every designation, Bayer and Flamsteed before catalogue numbers:
+    // "Canopus = alf Car = HR 2326 = HD 45348", "Orion Nebula = M 42 = NGC 1976".
+    std::string Aliases;
     double RaHours = 0;       // J2000, [0, 24)
     double DecDegrees = 0;    // J2000, [-90, 90]
     std::string Ra, Dec;      // whole seconds with single blanks: "10 45 8", "-59 52 4"
+};
+
+// One completion of a typed prefix.
+struct Completion {
+    // What the name edit takes: the designation or name that matched, as the catalogue writes
+    // it; Resolve accepts it.
+    std::string Text;
+    // As the list shows it: the text, the proper name and the other designations,
+    // "M 42 — Orion Nebula (NGC 1976)", "Canopus — alf Car (HR 2326)".
+    std::string Label;
 };
 
 // The coordinates as the entry takes them: right ascension in whole seconds of time, the
@@ -61,8 +78,8 @@ public:
 
     // Up to `limit` designations and names that start with `prefix` (compared as keys), in
     // the order of their keys, each text once.
-    std::vector<std::string> Complete(std::string_view prefix,
-                                      std::size_t limit = MaxCompletions) const;
+    std::vector<Completion> Complete(std::string_view prefix,
+                                     std::size_t limit = MaxCompletions) const;
 
     std::size_t ObjectCount() const { return Objects_.size(); }
     // Bytes held: the file's text, the keys and the tables.
@@ -94,6 +111,9 @@ private:
         return std::string_view(pool).substr(span.Begin, span.Length);
     }
     void AddEntries(std::uint32_t object, Span list);
+    // Name and Aliases of an object; the label of a completion that matched `matched`.
+    void Describe(const Object& object, Resolution& resolution) const;
+    std::string Label(const Object& object, std::string_view matched) const;
 
     std::string Text_;  // the file
     std::string Keys_;  // every key, one after another

@@ -246,6 +246,25 @@ std::string CatalogueNumberKey(std::string_view name)
     return key;
 }
 
+// The key of a Bayer or Flamsteed designation that ends in a constellation ("alpha Cen",
+// "61 Cygni"), empty for any other folded text.
+std::string DesignationKey(std::string_view folded)
+{
+    std::string key;
+    std::size_t word = 0;
+    while (word < folded.size() && IsLower(folded[word])) ++word;
+    const int letter = word > 0 ? GreekIndex(folded.substr(0, word)) : -1;
+    const char next = word < folded.size() ? folded[word] : ' ';
+    if (letter >= 0 && (next == ' ' || next == '.' || IsDigit(next)))
+        key = GreekKey(letter, folded.substr(word));
+    else
+        key = FlamsteedKey(Compact(folded));
+    if (key.size() < 3 || ConstellationAbbreviation(std::string_view(key).substr(key.size() - 3))
+                              .empty())
+        return {};
+    return key;
+}
+
 }  // namespace
 
 std::string NameKey(std::string_view name)
@@ -254,6 +273,14 @@ std::string NameKey(std::string_view name)
     if (std::string key = CatalogueNumberKey(name); !key.empty()) return key;
     const std::string folded = Fold(name);
     if (folded.empty()) return {};
+
+    // A component's letter after a designation ("61 Cyg B", "alpha Centauri A"): the
+    // designation's key and the letter, so that the genitive and the abbreviation still meet.
+    if (const std::size_t n = folded.size();
+        n > 2 && folded[n - 2] == ' ' && folded[n - 1] >= 'a' && folded[n - 1] <= 'c')
+        if (const std::string base = DesignationKey(std::string_view(folded).substr(0, n - 2));
+            !base.empty())
+            return base + folded[n - 1];
 
     // A leading word of letters that names a Greek letter, followed by a blank, a digit, a
     // point or the end: a Bayer designation.

@@ -22,6 +22,8 @@ inline constexpr std::size_t MaxNameLength = 200;
 //   is written out; the digits after it lose their leading zeros (kap01 -> kappa1);
 // - after a Greek letter or a number, a constellation's genitive or abbreviation becomes the
 //   abbreviation (61 Cygni -> 61cyg, eta Carinae -> etacar);
+// - a component's letter A, B or C after such a designation is kept ("61 Cygni B" -> 61cygb,
+//   "alf Cen A" -> alphacena);
 // - "Messier 31" is "m31"; the number after m, ngc, ic, hr and hd loses its leading zeros.
 std::string NameKey(std::string_view name);
 

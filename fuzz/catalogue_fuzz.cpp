@@ -32,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(found->DecDegrees >= -90 && found->DecDegrees <= 90);
             FUZZ_CHECK(!found->Designation.empty());
         }
-        FUZZ_CHECK(catalogue->Complete(query.substr(0, 3)).size() <= catalogue::MaxCompletions);
+        const auto offered = catalogue->Complete(query.substr(0, 3));
+        FUZZ_CHECK(offered.size() <= catalogue::MaxCompletions);
+        for (const catalogue::Completion& offer : offered)
+            FUZZ_CHECK(offer.Label.rfind(offer.Text, 0) == 0);
         start = end + 1;
     }
     return 0;

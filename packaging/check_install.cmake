@@ -64,7 +64,7 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_HOME=${elsewhere}/da
                         "${PREFIX}/bin/orvel_night" --resolve "eta Car"
                 WORKING_DIRECTORY "${elsewhere}" RESULT_VARIABLE status
                 OUTPUT_VARIABLE resolved ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR NOT resolved MATCHES "^HR 4210 = ")
+if(NOT status EQUAL 0 OR NOT resolved MATCHES " = HR 4210 = HD 93308\t")
   message(FATAL_ERROR "the installed orvel_night did not resolve a name from the installed "
                       "catalogue (status ${status}):\n${resolved}${errors}")
 endif()

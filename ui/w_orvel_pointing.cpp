@@ -3,8 +3,9 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QPushButton>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QResizeEvent>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -111,9 +112,10 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
         "A catalogue name: Messier, NGC, IC, HR, HD, Bayer (eta Car, alpha1 Cen), Flamsteed "
         "(61 Cyg) or a proper name; Return fills RA and Dec"));
     NameInfoLbl = MakeLabel(this, "", NameLeft, 44, ReasonRight - NameLeft, 13);
-    NameCompletions = new QStringListModel(this);
+    NameCompletions = new QStandardItemModel(this);
     NameCompleter = new QCompleter(NameCompletions, this);
     NameCompleter->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    NameCompleter->setCompletionRole(Qt::UserRole);  // what a chosen row puts in the edit
     NameCompleter->setMaxVisibleItems(static_cast<int>(catalogue::MaxCompletions));
     NameCompleter->setWidget(NameEdit);
 
@@ -618,15 +620,24 @@ void Tw_orvel_pointing::NameEditEdited()
     // The verdict on the name comes with Return; while typing, only the completions.
     NameLbl->SetFontColor(Qt::black);
     const catalogue::Catalogue* names = names_ ? names_->Get() : nullptr;
-    QStringList texts;
+    NameCompletions->clear();
     if (names)
-        for (const std::string& text : names->Complete(NameEdit->Text()))
-            texts << QString::fromStdString(text);
-    NameCompletions->setStringList(texts);
-    if (texts.isEmpty())
+        for (const catalogue::Completion& offer : names->Complete(NameEdit->Text())) {
+            auto* row = new QStandardItem(QString::fromStdString(offer.Label));
+            row->setData(QString::fromStdString(offer.Text), Qt::UserRole);
+            row->setEditable(false);
+            NameCompletions->appendRow(row);
+        }
+    if (NameCompletions->rowCount() == 0)
         NameCompleter->popup()->hide();
     else {
-        NameCompleter->complete();
+        // As wide as the longest label ("M 42 — Orion Nebula (NGC 1976)"), at least the edit's
+        // width: the list is a popup of its own and may reach past the window.
+        QAbstractItemView* popup = NameCompleter->popup();
+        const int width = std::max(NameEdit->width(),
+                                   popup->sizeHintForColumn(0) + 2 * popup->frameWidth() +
+                                       popup->verticalScrollBar()->sizeHint().width());
+        NameCompleter->complete(QRect(0, 0, width, NameEdit->height()));
         // Nothing highlighted until the user moves into the list: Return applies the name as
         // typed, Down then Return a completion.
         NameCompleter->popup()->setCurrentIndex(QModelIndex());

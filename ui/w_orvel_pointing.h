@@ -25,7 +25,7 @@ class QCompleter;
 class QPushButton;
 class QTabWidget;
 class QSettings;
-class QStringListModel;
+class QStandardItemModel;
 class QToolButton;
 class Tw_pointingsplot;
 namespace catalogue {
@@ -71,12 +71,13 @@ public:
     ui::Label* Label5;
     // Beyond the design: the target by name, right of "Object/Target" above RA. Return or a
     // chosen completion fills RA and Dec from the name catalogue; NameInfoLbl, right of the RA
-    // edit, says what the name resolved to.
+    // edit, says what the name resolved to. The completions' rows show the catalogue's label
+    // ("M 42 — Orion Nebula (NGC 1976)") and give the edit their text ("M 42", Qt::UserRole).
     ui::Label* NameLbl;
     ui::Edit* NameEdit;
     ui::Label* NameInfoLbl;
     QCompleter* NameCompleter;
-    QStringListModel* NameCompletions;
+    QStandardItemModel* NameCompletions;
     ui::Label* RAlbl;
     ui::Edit* TargetRAedit;
     ui::Label* DecLbl;

@@ -52,15 +52,28 @@ planning::NightChartData ChartDataFor(const PlannerState& state,
     return data;
 }
 
-std::string ChartTitle(const PlannerState& state)
+std::string ChartTitle(const PlannerState& state, const std::string& targetName)
 {
-    const std::string target = state.Entry.TargetValid
-                                   ? "target " + state.RaText + ", " + state.DecText
-                                   : "no valid target";
+    const std::string target =
+        !state.Entry.TargetValid ? "no valid target"
+        : targetName.empty()     ? "target " + state.RaText + ", " + state.DecText
+                                 : "target " + targetName;
     return planning::Format("Observatory La Silla, ORVEL - evening %04d-%02d-%02d - ",
                             state.Tonight.EveningYear, state.Tonight.EveningMonth,
                             state.Tonight.EveningDay) +
            target;
+}
+
+void SetChartTitle(drawing::NightChartPicture& picture, const PlannerState& state,
+                   const std::string& targetName)
+{
+    picture.Title = ChartTitle(state, targetName);
+    if (targetName.empty() || !picture.Data) return;
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ui::QtCanvas canvas(painter, ChartFont());
+    if (drawing::NightChartTopRowsWidth(canvas, picture) > picture.Width)
+        picture.Title = ChartTitle(state);
 }
 
 drawing::ChartSize SmallestChartSize()

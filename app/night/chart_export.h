@@ -17,8 +17,14 @@ namespace night {
 planning::NightChartData ChartDataFor(const PlannerState& state,
                                       const planning::RestrictionTableSet& tables);
 
-// "Observatory La Silla, ORVEL - evening 2010-05-15 - target 5 35 17, -5 23 28".
-std::string ChartTitle(const PlannerState& state);
+// "Observatory La Silla, ORVEL - evening 2010-05-15 - target 5 35 17, -5 23 28"; with the name
+// the target was given by in place of its coordinates: "... - target Canopus".
+std::string ChartTitle(const PlannerState& state, const std::string& targetName = {});
+
+// Sets the chart's title: with the target's name where the title then fits the chart's width,
+// else with its coordinates (the smallest chart is measured for those).
+void SetChartTitle(drawing::NightChartPicture& picture, const PlannerState& state,
+                   const std::string& targetName);
 
 // The smallest chart file on which the title, the Moon's caption and the legend fit whole, in
 // the files' font, for the longest title the tool writes (a target at 23 59 59, -88 59 59).

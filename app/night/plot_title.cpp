@@ -23,14 +23,16 @@ std::string ClosedUp(const std::string& text)
 
 }  // namespace
 
-std::string PlotTitle(const PlannerState& state, bool targetPlotted)
+std::string PlotTitle(const PlannerState& state, bool targetPlotted,
+                      const std::string& targetName)
 {
     const std::string evening =
         planning::Format("evening %04d-%02d-%02d", state.Tonight.EveningYear,
                          state.Tonight.EveningMonth, state.Tonight.EveningDay);
-    const std::string target = targetPlotted ? "RA " + ClosedUp(state.RaText) + ", Dec " +
-                                                   ClosedUp(state.DecText)
-                                             : "no target plotted";
+    const std::string target = !targetPlotted     ? "no target plotted"
+                               : targetName.empty() ? "RA " + ClosedUp(state.RaText) + ", Dec " +
+                                                          ClosedUp(state.DecText)
+                                                    : targetName;
     return std::string(SiteName) + Separator + evening + Separator + target;
 }
 

@@ -8,8 +8,10 @@
 namespace night {
 
 // "La Silla, ORVEL — evening 2010-05-15 — RA 5 35 17, Dec -5 23 28", the coordinates as the
-// edits show them with runs of blanks closed up; "no target plotted" in place of the target
-// when the picture shows no track.
-std::string PlotTitle(const PlannerState& state, bool targetPlotted);
+// edits show them with runs of blanks closed up, or the name the target was given by in their
+// place ("... — Canopus"); "no target plotted" in place of the target when the picture shows
+// no track.
+std::string PlotTitle(const PlannerState& state, bool targetPlotted,
+                      const std::string& targetName = {});
 
 }  // namespace night

@@ -50,10 +50,10 @@ struct SingleReport {
     std::optional<Place> PlaceOfDate;
     std::optional<planning::Usability> Usable;     // under Limits; none without Reach
     planning::ObservingLimits Limits;
-    // The name the target was given by (--name) and what the catalogue made of it; none for
-    // a target typed as coordinates.
+    // The name the target was given by (--name) and what the catalogue made of it (Name: what
+    // the object is called, for titles); none for a target typed as coordinates.
     struct ResolvedName {
-        std::string Query, Designation, Catalogue, Aliases, Ra, Dec;
+        std::string Query, Designation, Catalogue, Aliases, Ra, Dec, Name;
     };
     std::optional<ResolvedName> Resolved;
 };

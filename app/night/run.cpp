@@ -128,7 +128,7 @@ int RunResolve(const Options& options, catalogue::CatalogueSource& names, std::o
         if (found)
             resolved = SingleReport::ResolvedName{found->Query, found->Designation,
                                                   found->Catalogue, found->Aliases, found->Ra,
-                                                  found->Dec};
+                                                  found->Dec, found->Name};
         out << ResolvedJson(resolved) << '\n';
     } else if (found) {
         out << found->Aliases << '\t' << found->Ra << '\t' << found->Dec << '\n';
@@ -202,13 +202,16 @@ int RunTyped(const Options& options, const FoundFolder& folder, std::ostream& ou
         return ExitFailure;
     }
 
+    // A target given by name is named so in the pictures' titles.
+    const std::string targetName = resolved ? resolved->Name : std::string();
     const PlotView view = MakePlotView(options.Width);
     drawing::PlotPicture picture = Picture(*state, view, tables);
     picture.TrackTimes = !options.Bare;
     const planning::AccessibilityCaptions captions = PaintCaptions(picture);
     const std::optional<std::string> title =
         options.Bare ? std::nullopt
-                     : std::optional<std::string>(PlotTitle(*state, picture.TargetPlotted));
+                     : std::optional<std::string>(
+                           PlotTitle(*state, picture.TargetPlotted, targetName));
 
     if (!options.Png.empty() || !options.Svg.empty() || !options.ChartPng.empty() ||
         !options.ChartSvg.empty()) {
@@ -228,7 +231,7 @@ int RunTyped(const Options& options, const FoundFolder& folder, std::ostream& ou
             chart.Width = options.ChartWidth;
             chart.Height = options.ChartHeight;
             chart.Data = &data;
-            chart.Title = ChartTitle(*state);
+            SetChartTitle(chart, *state, targetName);
             chart.UtcOffsetSeconds = ui::SiteUtcOffsets();
             chart.NowJd = planning::ClockJd(clock, zone);
             for (const auto& [file, save] : {std::pair{&options.ChartPng, &SaveChartPng},
@@ -244,7 +247,7 @@ int RunTyped(const Options& options, const FoundFolder& folder, std::ostream& ou
 
     if ((!options.SeasonPng.empty() || !options.SeasonSvg.empty() ||
          !options.SeasonCsv.empty()) &&
-        !WriteSeasonOutputs(options, *state, tables, err))
+        !WriteSeasonOutputs(options, *state, tables, err, targetName))
         status = ExitFailure;
 
     SingleReport report = MakeReport(*state, captions, messages.Messages);
@@ -283,7 +286,7 @@ int RunSingle(const Options& options, const FoundFolder& folder, std::ostream& o
     std::optional<SingleReport::ResolvedName> resolved;
     if (named)
         resolved = SingleReport::ResolvedName{named->Query, named->Designation, named->Catalogue,
-                                              named->Aliases, named->Ra, named->Dec};
+                                              named->Aliases, named->Ra, named->Dec, named->Name};
     return RunTyped(typed, folder, out, err, clock, zone, resolved);
 }
 

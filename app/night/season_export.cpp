@@ -51,7 +51,8 @@ std::optional<std::string> SaveSeasonSvg(const drawing::SeasonChartPicture& pict
 }
 
 bool WriteSeasonOutputs(const Options& options, const PlannerState& state,
-                        const planning::RestrictionTableSet& tables, std::ostream& err)
+                        const planning::RestrictionTableSet& tables, std::ostream& err,
+                        const std::string& targetName)
 {
     const SpinDate evening{state.Tonight.EveningYear, state.Tonight.EveningMonth,
                            state.Tonight.EveningDay};
@@ -89,7 +90,10 @@ bool WriteSeasonOutputs(const Options& options, const PlannerState& state,
         picture.Nights = &nights;
         picture.Limited = planning::AnyLimitSet(options.Limits);
         picture.Title = drawing::SeasonTitle(
-            range, state.Entry.TargetValid ? state.RaText + ", " + state.DecText : "",
+            range,
+            !state.Entry.TargetValid ? std::string()
+            : targetName.empty()     ? state.RaText + ", " + state.DecText
+                                     : targetName,
             options.Limits);
         for (const auto& [file, save] : {std::pair{&options.SeasonPng, &SaveSeasonPng},
                                          std::pair{&options.SeasonSvg, &SaveSeasonSvg}}) {

@@ -25,9 +25,11 @@ std::optional<std::string> SaveSeasonSvg(const drawing::SeasonChartPicture& pict
                                          const std::string& file);
 
 // The season's outputs the options ask for, for the state's evening and target under the
-// options' limits: every file written whole or not at all. Failures are said on `err`; false
-// when any output failed (a refused year, a file that cannot be written).
+// options' limits: every file written whole or not at all. The chart's title names the target
+// by `targetName` when it was given by name, else by its coordinates. Failures are said on
+// `err`; false when any output failed (a refused year, a file that cannot be written).
 bool WriteSeasonOutputs(const Options& options, const PlannerState& state,
-                        const planning::RestrictionTableSet& tables, std::ostream& err);
+                        const planning::RestrictionTableSet& tables, std::ostream& err,
+                        const std::string& targetName = {});
 
 }  // namespace night

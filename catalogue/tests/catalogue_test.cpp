@@ -87,24 +87,48 @@ TEST(Catalogue, ResolvesEveryFormToTheFilesObject)
     }
 }
 
+double Hours(int h, int m, double s) { return h + m / 60.0 + s / 3600; }
+double Degrees(int sign, int d, int m, double s) { return sign * (d + m / 60.0 + s / 3600); }
+
 // Positions known independently of both packages, J2000 (SIMBAD), within what the source's
-// rounding and a deep-sky object's chosen centre allow.
+// rounding and a deep-sky object's chosen centre allow. The named stars are the ones the IAU's
+// list of names showed wrong or missing: a name must reach its own star (Suhail is lambda Vel,
+// not gamma2 Vel 11 degrees away; Gienah gamma Crv, not eps Cyg); the two close pairs must
+// have each star at its own place, not one point for both.
 TEST(Catalogue, PositionsAgreeWithIndependentValues)
 {
     const struct {
         const char* Query;
+        const char* Designation;
         double RaHours, DecDegrees;  // J2000
         double ToleranceArcsec;
     } cases[] = {
-        {"Sirius", 6 + 45 / 60.0 + 8.917 / 3600, -(16 + 42 / 60.0 + 58.02 / 3600), 10},
-        {"Canopus", 6 + 23 / 60.0 + 57.110 / 3600, -(52 + 41 / 60.0 + 44.38 / 3600), 10},
-        {"M 42", 5 + 35 / 60.0 + 17.3 / 3600, -(5 + 23 / 60.0 + 28.0 / 3600), 60},
-        {"NGC 104", 0 + 24 / 60.0 + 5.67 / 3600, -(72 + 4 / 60.0 + 52.6 / 3600), 60},
-        {"ω Cen", 13 + 26 / 60.0 + 47.28 / 3600, -(47 + 28 / 60.0 + 46.1 / 3600), 60},
+        {"Sirius", "HR 2491", Hours(6, 45, 8.917), Degrees(-1, 16, 42, 58.02), 10},
+        {"Canopus", "HR 2326", Hours(6, 23, 57.110), Degrees(-1, 52, 41, 44.38), 10},
+        {"M 42", "M 42", Hours(5, 35, 17.3), Degrees(-1, 5, 23, 28.0), 60},
+        {"NGC 104", "NGC 104", Hours(0, 24, 5.67), Degrees(-1, 72, 4, 52.6), 60},
+        {"ω Cen", "NGC 5139", Hours(13, 26, 47.28), Degrees(-1, 47, 28, 46.1), 60},
+        {"Suhail", "HR 3634", Hours(9, 7, 59.76), Degrees(-1, 43, 25, 57.3), 60},
+        {"Gienah", "HR 4662", Hours(12, 15, 48.37), Degrees(-1, 17, 32, 30.9), 60},
+        {"Proxima", "HIP 70890", Hours(14, 29, 42.95), Degrees(-1, 62, 40, 46.1), 60},
+        {"Proxima Centauri", "HIP 70890", Hours(14, 29, 42.95), Degrees(-1, 62, 40, 46.1), 60},
+        {"Proksima Kentavra", "HIP 70890", Hours(14, 29, 42.95), Degrees(-1, 62, 40, 46.1), 60},
+        {"alf Cen C", "HIP 70890", Hours(14, 29, 42.95), Degrees(-1, 62, 40, 46.1), 60},
+        {"Agena", "HR 5267", Hours(14, 3, 49.40), Degrees(-1, 60, 22, 22.9), 60},
+        {"Alphecca", "HR 5793", Hours(15, 34, 41.27), Degrees(1, 26, 42, 52.9), 60},
+        {"Sirrah", "HR 15", Hours(0, 8, 23.26), Degrees(1, 29, 5, 25.6), 60},
+        {"Aljanah", "HR 7949", Hours(20, 46, 12.68), Degrees(1, 33, 58, 12.9), 60},
+        {"Regor", "HR 3207", Hours(8, 9, 31.95), Degrees(-1, 47, 20, 11.7), 60},
+        {"61 Cyg A", "HR 8085", Hours(21, 6, 53.94), Degrees(1, 38, 44, 57.9), 2},
+        {"61 Cygni B", "HR 8086", Hours(21, 6, 55.26), Degrees(1, 38, 44, 31.4), 2},
+        {"alf1 Cen", "HR 5459", Hours(14, 39, 36.49), Degrees(-1, 60, 50, 2.4), 2},
+        {"alf2 Cen", "HR 5460", Hours(14, 39, 35.06), Degrees(-1, 60, 50, 15.1), 2},
+        {"alpha Centauri B", "HR 5460", Hours(14, 39, 35.06), Degrees(-1, 60, 50, 15.1), 2},
     };
     for (const auto& c : cases) {
         const std::optional<Resolution> found = Shipped().Resolve(c.Query);
         ASSERT_TRUE(found) << c.Query;
+        EXPECT_EQ(found->Designation, c.Designation) << c.Query;
         const double d2r = M_PI / 180;
         const double cosSeparation =
             std::sin(found->DecDegrees * d2r) * std::sin(c.DecDegrees * d2r) +
@@ -124,21 +148,31 @@ TEST(Catalogue, AmbiguousNamesFollowTheCatalogueOrder)
     const struct {
         const char* Query;
         const char* Designation;
-        const char* Aliases;
+        std::string Aliases;
     } cases[] = {
-        {"NGC 1976", "M 42", "M 42 = NGC 1976"},     // M 42 and NGC 1976's own line
-        {"NGC 5236", "M 83", "M 83 = NGC 5236"},
-        {"Marfak", "HR 343", "HR 343 = HD 6961 = tet Cas = 33 Cas"},  // θ Cas, not μ Cas
-        {"Acrux", "HR 4730", "HR 4730 = HD 108248 = alf1 Cru"},
-        {"61 Cyg", "HR 8085", "HR 8085 = HD 201091 = 61 Cyg"},        // A, not B
+        {"NGC 1976", "M 42", "Orion Nebula = M 42 = NGC 1976"},  // M 42, not NGC 1976's line
+        {"NGC 5236", "M 83", "Southern Pinwheel Galaxy = M 83 = NGC 5236"},
+        {"Marfak", "HR 343", "Marfak = tet Cas = 33 Cas = HR 343 = HD 6961"},  // θ Cas, not μ Cas
+        {"Acrux", "HR 4730", "Acrux = alf1 Cru = HR 4730 = HD 108248"},
+        {"61 Cyg", "HR 8085", "61 Cyg = 61 Cyg A = HR 8085 = HD 201091"},  // A, not B
+        // The IAU name first, whatever name was typed; a siril name the IAU gives to another
+        // star is gone from the one siril gave it to.
+        {"Canopus", "HR 2326", "Canopus = alf Car = HR 2326 = HD 45348"},
+        {"Agena", "HR 5267", "Hadar = bet Cen = HR 5267 = HD 122451"},
+        {"Alpha Centauri", "HR 5459", "Rigil Kentaurus = alf1 Cen = alf Cen A = HR 5459 = HD 128620"},
+        {"gam2 Vel", "HR 3207", "Regor = gam2 Vel = HR 3207 = HD 68273"},
+        {"eps Cyg", "HR 7949", "Aljanah = eps Cyg = 53 Cyg = HR 7949 = HD 197989"},
+        {"M 2", "M 2", "M 2 = NGC 7089"},
     };
     for (const auto& c : cases) {
         const std::optional<Resolution> found = Shipped().Resolve(c.Query);
         ASSERT_TRUE(found) << c.Query;
         EXPECT_EQ(found->Designation, c.Designation) << c.Query;
         EXPECT_EQ(found->Aliases, c.Aliases) << c.Query;
+        EXPECT_EQ(found->Name, c.Aliases.substr(0, c.Aliases.find(" = "))) << c.Query;
     }
     EXPECT_EQ(Shipped().Resolve("NGC 1976")->Catalogue, "M");
+    EXPECT_EQ(Shipped().Resolve("Proxima")->Catalogue, "HIP");
     EXPECT_EQ(Shipped().Resolve("Sirius")->Matched, "Sirius");
     EXPECT_EQ(Shipped().Resolve("ngc3372")->Matched, "NGC 3372");
 }
@@ -147,35 +181,81 @@ TEST(Catalogue, UnknownNamesResolveToNothing)
 {
     for (const std::string& query : std::vector<std::string>{
              "", "   ", "Vulcan", "M 111", "M 0", "NGC 99999", "HR 0", "alpha Xyz", "eta",
-          "Car", "Sirius B", "\xff\xfe", std::string(300, 'M'), "M\0 42"s})
+          "Car", "Sirius B", "61 Cyg D", "\xff\xfe", std::string(300, 'M'), "M\0 42"s})
         EXPECT_FALSE(Shipped().Resolve(query)) << query;
+}
+
+std::vector<std::string> Texts(const std::vector<Completion>& completions)
+{
+    std::vector<std::string> texts;
+    for (const Completion& c : completions) texts.push_back(c.Text);
+    return texts;
 }
 
 TEST(Catalogue, CompletesPrefixesUpToTheLimit)
 {
     // M 4 and M 40 to M 49, in the order of their keys.
-    const std::vector<std::string> m4 = Shipped().Complete("m 4");
+    const std::vector<std::string> m4 = Texts(Shipped().Complete("m 4"));
     ASSERT_EQ(m4.size(), 11u);
     EXPECT_EQ(m4[0], "M 4");
     EXPECT_EQ(m4[1], "M 40");
-    const std::vector<std::string> ngc1 = Shipped().Complete("NGC 1");
+    const std::vector<std::string> ngc1 = Texts(Shipped().Complete("NGC 1"));
     ASSERT_EQ(ngc1.size(), MaxCompletions);
     for (const std::string& text : ngc1) EXPECT_EQ(text.rfind("NGC 1", 0), 0u) << text;
 
-    const std::vector<std::string> sir = Shipped().Complete("sir");
+    const std::vector<std::string> sir = Texts(Shipped().Complete("sir"));
     EXPECT_NE(std::find(sir.begin(), sir.end(), "Sirius"), sir.end());
-    const std::vector<std::string> ngc = Shipped().Complete("NGC33 7");  // blanks ignored
+    const std::vector<std::string> ngc = Texts(Shipped().Complete("NGC33 7"));  // blanks ignored
     EXPECT_NE(std::find(ngc.begin(), ngc.end(), "NGC 3372"), ngc.end());
-    const std::vector<std::string> eta = Shipped().Complete("η Ca");
+    const std::vector<std::string> eta = Texts(Shipped().Complete("η Ca"));
     EXPECT_NE(std::find(eta.begin(), eta.end(), "eta Car"), eta.end());
     // A name two stars hold is offered once; a key of its own (alf Cen) is never offered.
-    const std::vector<std::string> acrux = Shipped().Complete("acrux");
-    EXPECT_EQ(acrux, std::vector<std::string>{"Acrux"});
-    EXPECT_EQ(Shipped().Complete("alf Cen"), std::vector<std::string>{"Alpha Centauri"});
+    EXPECT_EQ(Texts(Shipped().Complete("acrux")), std::vector<std::string>{"Acrux"});
+    EXPECT_EQ(Texts(Shipped().Complete("alf Cen")),
+              (std::vector<std::string>{"Alpha Centauri", "alf Cen A", "alf Cen B", "alf Cen C"}));
 
     EXPECT_TRUE(Shipped().Complete("zzzz").empty());
     EXPECT_TRUE(Shipped().Complete("").empty());
     EXPECT_EQ(Shipped().Complete("n", 3).size(), 3u);
+}
+
+// The list shows what a completion stands for, the proper name first after the text; the edit
+// takes the text alone, and the text resolves to the object the label describes.
+TEST(Catalogue, CompletionLabelsNameTheObject)
+{
+    const struct {
+        const char* Prefix;
+        const char* Text;
+        const char* Label;
+    } cases[] = {
+        {"M 4", "M 42", "M 42 \u2014 Orion Nebula (NGC 1976)"},
+        {"M 4", "M 4", "M 4 (NGC 6121)"},
+        {"NGC 1976", "NGC 1976", "NGC 1976 \u2014 Orion Nebula (M 42)"},
+        {"orion", "Orion Nebula", "Orion Nebula \u2014 M 42 (NGC 1976)"},
+        {"Canop", "Canopus", "Canopus \u2014 alf Car (HR 2326)"},
+        {"alf Car", "alf Car", "alf Car \u2014 Canopus (HR 2326)"},
+        {"HR 2326", "HR 2326", "HR 2326 \u2014 Canopus (alf Car)"},
+        {"HD 48915", "HD 48915", "HD 48915 \u2014 Sirius (alf CMa, 9 CMa, HR 2491)"},
+        {"Agena", "Agena", "Agena \u2014 Hadar (bet Cen, HR 5267)"},
+        {"Proxima", "Proxima", "Proxima \u2014 Proxima Centauri (alf Cen C, V645 Cen, HIP 70890)"},
+        {"61 Cyg", "61 Cyg B", "61 Cyg B (61 Cyg, HR 8086)"},
+        {"eta Car", "eta Car", "eta Car \u2014 Foramen (HR 4210)"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Completion> offered = Shipped().Complete(c.Prefix);
+        const auto found = std::find_if(offered.begin(), offered.end(),
+                                        [&](const Completion& o) { return o.Text == c.Text; });
+        ASSERT_NE(found, offered.end()) << c.Prefix << " / " << c.Text;
+        EXPECT_EQ(found->Label, c.Label) << c.Prefix;
+    }
+    // Every offer of a few busy prefixes resolves, to the object whose name or designation the
+    // label starts with.
+    for (const char* prefix : {"M", "al", "Alpha", "gam", "61 Cyg", "Prox"})
+        for (const Completion& offer : Shipped().Complete(prefix)) {
+            const std::optional<Resolution> found = Shipped().Resolve(offer.Text);
+            ASSERT_TRUE(found) << offer.Text;
+            EXPECT_EQ(offer.Label.rfind(offer.Text, 0), 0u) << offer.Label;
+        }
 }
 
 TEST(Catalogue, CoordinateTextsRoundToWholeSecondsAndCarry)
@@ -229,7 +309,7 @@ TEST(Catalogue, DamagedFilesAreRefusedWithTheLineAndTheFault)
     const std::optional<Catalogue> small =
         Catalogue::Parse("# x\r\nM|M 1;NGC 1952|5.5|22.0|Crab Nebula\r\n", "c", error);
     ASSERT_TRUE(small);
-    EXPECT_EQ(small->Resolve("crab nebula")->Aliases, "M 1 = NGC 1952");
+    EXPECT_EQ(small->Resolve("crab nebula")->Aliases, "Crab Nebula = M 1 = NGC 1952");
 }
 
 TEST(CatalogueSource, FindsTheFileBesideAnyFolderAndNamesThemWhenMissing)

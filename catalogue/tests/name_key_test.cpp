@@ -26,6 +26,10 @@ TEST(NameKey, SpellingsOfOneNameShareAKey)
         {"9 CMa", "9 Canis Majoris"},
         {"Kaus Australis", "kaus australis", "KausAustralis", "Kaus\u00a0Australis"},
         {"HD 48915", "hd48915"},
+        // A component's letter after a designation.
+        {"61 Cyg B", "61 Cygni B", "61 cyg b", " 61  Cyg  B "},
+        {"alf Cen A", "alpha Centauri A", "α Cen A", "ALPHA CEN A"},
+        {"61 Cyg A"}, {"alf Cen B"},
     };
     std::vector<std::string> keys;
     for (const auto& group : groups) {
@@ -48,6 +52,9 @@ TEST(NameKey, LookAlikesStayApart)
     EXPECT_NE(NameKey("IC 10"), NameKey("NGC 10"));
     EXPECT_NE(NameKey("eta Car"), NameKey("beta Car"));
     EXPECT_NE(NameKey("mu Cen"), NameKey("nu Cen"));
+    // A letter after a proper name is part of the name ("Centaurus A" is no component).
+    EXPECT_EQ(NameKey("Centaurus A"), "centaurusa");
+    EXPECT_EQ(NameKey("Sirius B"), "siriusb");
 }
 
 TEST(NameKey, BlankOverlongAndBrokenTextGiveNoKeyOrNoCrash)

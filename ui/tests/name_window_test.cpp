@@ -2,7 +2,7 @@
 // completion, an unknown name, and RA or Dec typed over a name.
 #include <QAbstractItemView>
 #include <QCompleter>
-#include <QStringListModel>
+#include <QStandardItemModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,7 +27,15 @@ using window_test::Planner;
 struct NamePlanner : Planner {
     NamePlanner() : Planner(At(2010, 5, 15, 22)) { Start(); }
 
-    QStringList Completions() const { return main->NameCompletions->stringList(); }
+    // What each offered row puts into the edit, and what it shows.
+    QStringList Completions(int role = Qt::UserRole) const
+    {
+        QStringList texts;
+        for (int row = 0; row < main->NameCompletions->rowCount(); ++row)
+            texts << main->NameCompletions->index(row, 0).data(role).toString();
+        return texts;
+    }
+    QStringList Labels() const { return Completions(Qt::DisplayRole); }
     // A key as the user presses it in the name edit: to the completions' list while it is open
     // (it has the keyboard then), else to the edit.
     QWidget* KeyboardOwner() const
@@ -60,7 +68,7 @@ TEST(NameWindow, ReturnFillsRaAndDecAndProcessesAtOnce)
     EXPECT_TRUE(p.main->TargetValid);
     EXPECT_TRUE(p.main->PltObjChkbox->isEnabled());
     EXPECT_EQ(p.main->NameLbl->FontColor(), QColor(Qt::black));
-    EXPECT_EQ(p.main->NameInfoLbl->Caption(), "= HR 4210 = HD 93308 = eta Car");
+    EXPECT_EQ(p.main->NameInfoLbl->Caption(), "= Foramen = eta Car = HR 4210 = HD 93308");
     EXPECT_EQ(p.main->EntryReasonLbl->Caption(), "");
     EXPECT_NEAR(p.main->TargetDec, -59.684, 0.001);
 }
@@ -74,13 +82,19 @@ TEST(NameWindow, CompletionOffersPrefixesAndAChosenOneApplies)
     for (const QString& text : offered) EXPECT_TRUE(text.startsWith("NGC 33")) << text.toStdString();
     EXPECT_TRUE(p.main->NameCompleter->popup()->isVisible());
 
-    // Down to a completion, Return: that one applies, not the typed prefix.
+    // The rows show the proper name and the designations; a chosen one puts its text alone
+    // into the edit, a text the name resolves.
+    p.Type(p.main->NameEdit, "m 4");
+    EXPECT_TRUE(p.Labels().contains(QString::fromUtf8("M 42 \u2014 Orion Nebula (NGC 1976)")));
     p.Type(p.main->NameEdit, "Sir");
     ASSERT_TRUE(p.Completions().contains("Sirius"));
     const int row = static_cast<int>(p.Completions().indexOf("Sirius"));
+    EXPECT_EQ(p.Labels().value(row), QString::fromUtf8("Sirius \u2014 alf CMa (9 CMa, HR 2491)"));
+    // Down to a completion, Return: that one applies, not the typed prefix.
     for (int i = 0; i <= row; ++i) p.Press(Qt::Key_Down);
     p.Press(Qt::Key_Return);
     EXPECT_EQ(p.main->NameEdit->Text(), "Sirius");
+    EXPECT_EQ(p.main->NameInfoLbl->Caption().rfind("= Sirius = alf CMa", 0), 0u);
     EXPECT_FALSE(p.main->NameCompleter->popup()->isVisible());
     const auto [ra, dec] = p.Expected("Sirius");
     EXPECT_EQ(p.main->TargetRAedit->Text(), ra);

@@ -126,4 +126,29 @@ TEST(ChartExport, SmallestSizeIsWhereTheTitleCaptionAndLegendFit)
     }
 }
 
+// A target given by name is named in the title where the title then fits the chart; a name too
+// long for the width gives the coordinates' title, which the smallest size is measured for.
+TEST(ChartExport, TitleNamesTheTargetWhereTheNameFits)
+{
+    night::PlannerState state;
+    state.Tonight.EveningYear = 2026;
+    state.Tonight.EveningMonth = 3;
+    state.Tonight.EveningDay = 20;
+    state.Entry.TargetValid = true;
+    state.RaText = "6 23 57";
+    state.DecText = "-52 41 44";
+    const planning::NightChartData data;
+    drawing::NightChartPicture picture;
+    picture.Data = &data;
+    picture.Width = night::MinimumChartWidth;
+    night::SetChartTitle(picture, state, "Canopus");
+    EXPECT_EQ(picture.Title, "Observatory La Silla, ORVEL - evening 2026-03-20 - target Canopus");
+    night::SetChartTitle(picture, state, std::string(60, 'W'));
+    EXPECT_EQ(picture.Title,
+              "Observatory La Silla, ORVEL - evening 2026-03-20 - target 6 23 57, -52 41 44");
+    night::SetChartTitle(picture, state, "");
+    EXPECT_EQ(picture.Title,
+              "Observatory La Silla, ORVEL - evening 2026-03-20 - target 6 23 57, -52 41 44");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include "app/night/tests/test_support.h"
 
@@ -18,8 +19,9 @@ TEST(NameCli, ResolvePrintsTheDesignationAndCoordinatesAlone)
         const char* Out;
         const char* Err;
     } cases[] = {
-        {{"--resolve", "eta Carinae"}, 0, "HR 4210 = HD 93308 = eta Car\t10 45 4\t-59 41 3\n", ""},
-        {{"--resolve", "NGC 1976"}, 0, "M 42 = NGC 1976\t5 35 16\t-5 23 25\n", ""},
+        {{"--resolve", "eta Carinae"}, 0, "Foramen = eta Car = HR 4210 = HD 93308\t10 45 4\t-59 41 3\n", ""},
+        {{"--resolve", "NGC 1976"}, 0, "Orion Nebula = M 42 = NGC 1976\t5 35 16\t-5 23 25\n", ""},
+        {{"--resolve", "Suhail"}, 0, "Suhail = lam Vel = HR 3634 = HD 78647\t9 8 0\t-43 25 57\n", ""},
         {{"--resolve", "NGC 3372", "--json"}, 0,
          "{\"query\": \"NGC 3372\", \"designation\": \"NGC 3372\", \"catalogue\": \"NGC\", "
          "\"ra\": \"10 45 6\", \"dec\": \"-59 52 0\"}\n", ""},
@@ -60,7 +62,39 @@ TEST(NameCli, NamePlansLikeTheTypedCoordinates)
 
     const std::vector<std::string> text = {"--dir", DataDir, "--evening", "2026-3-20",
                                            "--name", "NGC 1976"};
-    EXPECT_NE(RunTool(text).Out.find("\nName: NGC 1976 resolves to M 42 = NGC 1976\n"), std::string::npos);
+    EXPECT_NE(RunTool(text).Out.find("\nName: NGC 1976 resolves to Orion Nebula = M 42 = NGC 1976\n"),
+              std::string::npos);
+}
+
+// The pictures' titles name a target given by name, by the name the catalogue gives it first.
+TEST(NameCli, TitlesNameATargetGivenByName)
+{
+    const std::filesystem::path dir = TempDir("name_titles");
+    auto title = [](const std::filesystem::path& svg) {
+        std::ifstream in(svg);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t begin = text.find("<title>"), end = text.find("</title>");
+        return begin == std::string::npos || end == std::string::npos
+                   ? std::string()
+                   : text.substr(begin + 7, end - begin - 7);
+    };
+    const ToolRun named = RunTool(
+        {"--dir", DataDir, "--evening", "2026-3-20", "--plot", "--name", "alf Car",
+         "--svg", (dir / "plot.svg").string(), "--chart-svg", (dir / "chart.svg").string(),
+         "--season-svg", (dir / "season.svg").string(), "--season-from", "2026-3-1",
+         "--season-to", "2026-3-31"});
+    ASSERT_EQ(named.Status, 0) << named.Err;
+    EXPECT_EQ(title(dir / "chart.svg"),
+              "Observatory La Silla, ORVEL - evening 2026-03-20 - target Canopus");
+    EXPECT_EQ(title(dir / "season.svg"),
+              "Observatory La Silla, ORVEL - season 2026-03-01 to 2026-03-31 - target Canopus - "
+              "no limits");
+    std::ifstream plot(dir / "plot.svg");
+    const std::string plotText((std::istreambuf_iterator<char>(plot)), {});
+    EXPECT_NE(plotText.find(">La Silla, ORVEL \u2014 evening 2026-03-20 \u2014 Canopus</text>"),
+              std::string::npos);
+
+    std::filesystem::remove_all(dir);
 }
 
 TEST(NameCli, RefusesNamesWithCoordinatesAndUnknownNames)
