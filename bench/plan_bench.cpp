@@ -1,5 +1,5 @@
 // Speed of tonight's plan (goals: a 20-target plan at most 5 ms, a 12-target exact plan at most
-// 50 ms, a 1,000-target plan at most 200 ms). The windows are the observability's intervals over
+// 50 ms and a 16-target one at most 150 ms, a 1,000-target plan at most 200 ms). The windows are the observability's intervals over
 // one night computed beforehand: the scheduler alone is timed.
 #include <benchmark/benchmark.h>
 
@@ -59,16 +59,16 @@ void BM_Plan(benchmark::State& state)
 }
 BENCHMARK(BM_Plan)->Arg(20)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void BM_PlanExact12(benchmark::State& state)
+void BM_PlanExact(benchmark::State& state)
 {
-    const scheduling::PlanInput input = PlanInputOf(12, true);
+    const scheduling::PlanInput input = PlanInputOf(static_cast<std::size_t>(state.range(0)), true);
     for (auto _ : state) {
         const scheduling::Plan plan = scheduling::PlanExact(input);
         if (!plan.Exact) std::abort();
         benchmark::DoNotOptimize(plan.Flips);
     }
 }
-BENCHMARK(BM_PlanExact12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlanExact)->Arg(12)->Arg(16)->Unit(benchmark::kMillisecond);
 
 // The window's whole plan of a list of `count` targets (the usable intervals under an altitude
 // limit, then the plan), as "Plan night" makes it: lists whose plan takes more than 100 ms are

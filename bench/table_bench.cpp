@@ -86,6 +86,22 @@ void BM_TargetTableLoad1000(benchmark::State& state)
 }
 BENCHMARK(BM_TargetTableLoad1000)->Unit(benchmark::kMillisecond);
 
+// A new list's rows alone: 1,000 targets already read and processed, every row worked out for
+// the night already shown (goal: 2 us a row, i.e. per target-evening). Counter "us_per_row".
+void BM_TargetTableRows1000(benchmark::State& state)
+{
+    const TargetsFile file(1000);
+    const planning::RestrictionTableSet tables = bench::ShippedTables();
+    const planning::TableNight night = Night({2010, 5, 15});
+    const std::vector<planning::PreparedTarget> targets = Prepared(file.Name());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(planning::ComputeTargetNightRows(tables, night, targets));
+    state.counters["us_per_row"] = benchmark::Counter(
+        double(targets.size()) * 1e-6, benchmark::Counter::kIsIterationInvariantRate |
+                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TargetTableRows1000)->Unit(benchmark::kMillisecond);
+
 // A click on the day spin edit with 1,000 targets listed: the night's computation and every
 // row worked out again.
 void BM_TargetTableDateChange1000(benchmark::State& state)

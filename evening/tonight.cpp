@@ -1,5 +1,7 @@
 #include "evening/tonight.h"
 
+#include "evening/tonight_instant.h"
+
 #include <algorithm>
 
 #include "text/format.h"
@@ -19,8 +21,9 @@ constexpr int MaxYear = 3000;
 
 }  // namespace
 
-std::optional<TonightDates> ComputeTonightDates(int year, int month, int day, double longitudeWest,
-                                                astro::MessageSink& messages)
+std::optional<TonightInstant> ComputeTonightInstant(int year, int month, int day,
+                                                    double longitudeWest,
+                                                    astro::MessageSink& messages)
 {
     // Local mean midnight at the end of the evening: day + 1 at 0h local mean time, which is
     // longitudeWest / 360 of a day after 0h UT. Day and month may be outside the calendar; the
@@ -31,14 +34,29 @@ std::optional<TonightDates> ComputeTonightDates(int year, int month, int day, do
     if (jd == JulianDateRefused)
         return std::nullopt;
 
+    TonightInstant instant;
+    instant.TonightJd = jd;
+    // One day before the date of the midnight: the evening date in normal form.
+    double unusedHours = 0;
+    astro::CalendarFromMjd(jd - (MjdOffset + 1), instant.Evening.Day, instant.Evening.Month,
+                           instant.Evening.Year, unusedHours);
+    return instant;
+}
+
+std::optional<TonightDates> ComputeTonightDates(int year, int month, int day, double longitudeWest,
+                                                astro::MessageSink& messages)
+{
+    const std::optional<TonightInstant> instant =
+        ComputeTonightInstant(year, month, day, longitudeWest, messages);
+    if (!instant) return std::nullopt;
+    const double jd = instant->TonightJd;
+
     TonightDates dates;
     dates.TonightJd = jd;
     dates.TonightJDlbl = Format("JD %12.4f", jd);
-
-    // One day before the date of the midnight: the evening date in normal form.
-    double unusedHours = 0;
-    astro::CalendarFromMjd(jd - (MjdOffset + 1), dates.EveningDay, dates.EveningMonth,
-                           dates.EveningYear, unusedHours);
+    dates.EveningYear = instant->Evening.Year;
+    dates.EveningMonth = instant->Evening.Month;
+    dates.EveningDay = instant->Evening.Day;
 
     astro::CalendarFromMjd(jd - MjdOffset, dates.UtDay, dates.UtMonth, dates.UtYear,
                            dates.UtHours);

@@ -52,7 +52,17 @@ bool CrossesAt(const NightSteps& steps, std::size_t i, double boundaryHa, Crossi
 NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double longitudeWest)
 {
     NightSteps steps;
-    if (!astro::InSearchDomain(nightStartJd) || !astro::InSearchDomain(nightEndJd)) return steps;
+    ComputeNightSteps(nightStartJd, nightEndJd, longitudeWest, steps);
+    return steps;
+}
+
+void ComputeNightSteps(double nightStartJd, double nightEndJd, double longitudeWest,
+                       NightSteps& steps)
+{
+    steps.Jd.clear();
+    steps.HaBase.clear();
+    steps.Unwrapped.clear();
+    if (!astro::InSearchDomain(nightStartJd) || !astro::InSearchDomain(nightEndJd)) return;
     double turns = 0;  // degrees added for the wraps of the sidereal time so far
     double t = nightStartJd - SearchStep;
     for (;;) {
@@ -64,7 +74,6 @@ NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double long
         steps.Unwrapped.push_back(base + turns);
         if (t > nightEndJd || static_cast<double>(steps.Size()) > MaxCrossingSearchSteps) break;
     }
-    return steps;
 }
 
 double FastCrossingSearch(double boundaryHa, CrossingMode mode, double targetRa,

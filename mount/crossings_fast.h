@@ -25,6 +25,10 @@ struct NightSteps {
 // None when either end lies outside astro::InSearchDomain; at most MaxCrossingSearchSteps + 1,
 // as the search stops there.
 NightSteps ComputeNightSteps(double nightStartJd, double nightEndJd, double longitudeWest);
+// The same into `steps`, whose buffers are kept: a run over many nights allocates only while a
+// night is longer than every one before.
+void ComputeNightSteps(double nightStartJd, double nightEndJd, double longitudeWest,
+                       NightSteps& steps);
 
 // CrossingSearch for a target of right ascension targetRa (degrees) over the night's steps:
 // the middle of the crossing step as a JD, or -999 when no crossing is found (also outside the

@@ -251,14 +251,15 @@ std::vector<JdSpan> MoonUpSpans(const MoonSamples& moon, double a, double b)
 
 // The reach of one position cut to the good stretches: ends that the cut leaves in place keep
 // their points, new ends get theirs.
-PositionReach UsableOf(const PositionReach& reach, const std::vector<JdSpan>& good,
-                       const TargetNight& night, double latitude, double chosenStart,
-                       double chosenEnd)
+void UsableOf(const PositionReach& reach, const std::vector<JdSpan>& good,
+              const TargetNight& night, double latitude, double chosenStart, double chosenEnd,
+              PositionReach& usable)
 {
-    PositionReach usable;
+    usable.Intervals.clear();
+    usable.Hours = 0;
     if (reach.Status == ReachStatus::Undetermined) {
         usable.Status = ReachStatus::Undetermined;
-        return usable;
+        return;
     }
     std::size_t j = 0;
     for (const ReachInterval& interval : reach.Intervals) {
@@ -280,7 +281,6 @@ PositionReach UsableOf(const PositionReach& reach, const std::vector<JdSpan>& go
         usable.Status = ReachStatus::AllNight;
     else
         usable.Status = ReachStatus::Intervals;
-    return usable;
 }
 
 // Hours in either list of intervals (each in time order, without overlaps).
@@ -401,6 +401,14 @@ std::optional<double> AltitudeFloor(const ObservingLimits& limits)
 std::vector<FlipWindow> FlipWindows(const PositionReach& main, const PositionReach& reverse)
 {
     std::vector<FlipWindow> windows;
+    FlipWindows(main, reverse, windows);
+    return windows;
+}
+
+void FlipWindows(const PositionReach& main, const PositionReach& reverse,
+                 std::vector<FlipWindow>& windows)
+{
+    windows.clear();
     for (const ReachInterval& m : main.Intervals) {
         for (const ReachInterval& r : reverse.Intervals) {
             const double from = std::max(m.Start.Jd, r.Start.Jd);
@@ -424,7 +432,6 @@ std::vector<FlipWindow> FlipWindows(const PositionReach& main, const PositionRea
     }
     std::sort(windows.begin(), windows.end(),
               [](const FlipWindow& x, const FlipWindow& y) { return x.StartJd < y.StartJd; });
-    return windows;
 }
 
 MoonSamples SampleMoon(double startJd, double endJd, double longitudeWest, double latitude)
@@ -510,14 +517,27 @@ Usability ComputeUsability(const RestrictionTableSet& tables, const Observabilit
                            const UsableNight& night, double latitude)
 {
     Usability usability;
+    ComputeUsability(tables, observability, targetNight, limits, night, latitude, usability);
+    return usability;
+}
+
+void ComputeUsability(const RestrictionTableSet& tables, const Observability& observability,
+                      const TargetNight& targetNight, const ObservingLimits& limits,
+                      const UsableNight& night, double latitude, Usability& usability)
+{
+    usability.EitherHours = 0;
+    usability.Flips.clear();
     const bool chosen = IsSet(night.StartJd) && night.EndJd > night.StartJd;
     if (!chosen) {
         // No such night: nothing is usable, but what cannot be determined stays so.
         for (auto [from, to] : {std::pair{&observability.Main, &usability.Main},
-                                {&observability.Reverse, &usability.Reverse}})
+                                {&observability.Reverse, &usability.Reverse}}) {
             to->Status = from->Status == ReachStatus::Undetermined ? ReachStatus::Undetermined
                                                                    : ReachStatus::Never;
-        return usability;
+            to->Intervals.clear();
+            to->Hours = 0;
+        }
+        return;
     }
 
     // The target over the chosen night, and its reach there.
@@ -530,8 +550,9 @@ Usability ComputeUsability(const RestrictionTableSet& tables, const Observabilit
     if (!inside) recomputed = ComputeObservability(tables, over, latitude);
     const Observability& reach = recomputed ? *recomputed : observability;
 
-    // The instants of the chosen night that meet every limit.
-    std::vector<JdSpan> good = {{night.StartJd, night.EndJd}};
+    // The instants of the chosen night that meet every limit, in a buffer kept on this thread.
+    thread_local std::vector<JdSpan> good;
+    good.assign(1, JdSpan{night.StartJd, night.EndJd});
     if (const std::optional<double> floor = AltitudeFloor(limits))
         good = Intersect(good, AltitudeSpans(over, *floor, latitude));
     if (limits.MinMoonDistance && *limits.MinMoonDistance > 0 && !good.empty()) {
@@ -559,12 +580,10 @@ Usability ComputeUsability(const RestrictionTableSet& tables, const Observabilit
         good = Subtract(good, near);
     }
 
-    usability.Main = UsableOf(reach.Main, good, over, latitude, night.StartJd, night.EndJd);
-    usability.Reverse =
-        UsableOf(reach.Reverse, good, over, latitude, night.StartJd, night.EndJd);
+    UsableOf(reach.Main, good, over, latitude, night.StartJd, night.EndJd, usability.Main);
+    UsableOf(reach.Reverse, good, over, latitude, night.StartJd, night.EndJd, usability.Reverse);
     usability.EitherHours = UnionHours(usability.Main, usability.Reverse);
-    usability.Flips = FlipWindows(usability.Main, usability.Reverse);
-    return usability;
+    FlipWindows(usability.Main, usability.Reverse, usability.Flips);
 }
 
 std::string FlipLine(const FlipWindow& window, const TimeStyle& times)

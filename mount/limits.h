@@ -81,6 +81,9 @@ struct FlipWindow {
 // Flip windows of two positions' intervals: wherever a main and a reverse interval overlap and
 // neither contains the other, their overlap, in time order.
 std::vector<FlipWindow> FlipWindows(const PositionReach& main, const PositionReach& reverse);
+// The same into `windows` (cleared first), keeping its buffer.
+void FlipWindows(const PositionReach& main, const PositionReach& reverse,
+                 std::vector<FlipWindow>& windows);
 
 // What the usable time of a target over a night is: each position's usable intervals (ends
 // with their altitudes and airmasses), hours and status, the hours in either, the flip windows.
@@ -141,6 +144,11 @@ UsableNight ComputeUsableNight(double tonightJd, const NightInterval& nautical, 
 Usability ComputeUsability(const RestrictionTableSet& tables, const Observability& observability,
                            const TargetNight& targetNight, const ObservingLimits& limits,
                            const UsableNight& night, double latitude);
+// The same into `usability`, whose buffers are kept: without a limit, and with the chosen night
+// inside the observability's, it allocates nothing once they have grown.
+void ComputeUsability(const RestrictionTableSet& tables, const Observability& observability,
+                      const TargetNight& targetNight, const ObservingLimits& limits,
+                      const UsableNight& night, double latitude, Usability& usability);
 
 // The group's lines for the limits, as the window and orvel_night's report show them.
 struct UsableLines {

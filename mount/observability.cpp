@@ -1,7 +1,10 @@
 #include "mount/observability.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
+#include <utility>
 
 #include "astro/horizon.h"
 #include "text/format.h"
@@ -23,27 +26,36 @@ struct Event {
     bool Enters;
 };
 
-PositionReach ReachOf(const RestrictionTable& table, const TargetNight& night,
-                      const HourAngleClock& clock, double latitude)
+// At most two meetings of each boundary: a night of at most a day spans at most 361 degrees of
+// hour angle.
+constexpr std::size_t MaxEvents = 8;
+
+// The reach of one position into `reach`, whose interval buffer is kept.
+void ReachOf(const RestrictionTable& table, const TargetNight& night,
+             const HourAngleClock& clock, double latitude, PositionReach& reach)
 {
-    PositionReach reach;
+    reach.Status = ReachStatus::Never;
+    reach.Intervals.clear();
+    reach.Hours = 0;
     const RegionSpan span = SpanAt(table, night.TargetDec);
     if (!span.Entry && !span.Exit) {
         reach.Status = ReachStatus::Never;
-        return reach;
+        return;
     }
     if (!span.Entry || !span.Exit) {
         reach.Status = ReachStatus::Undetermined;
-        return reach;
+        return;
     }
 
     // Every meeting with a boundary from the night's start to its end, in time order (the
     // hour angle only grows). At an equal hour angle the entry comes first.
-    std::vector<Event> events;
+    std::array<Event, MaxEvents> eventStore;
+    std::size_t eventCount = 0;
     for (const auto& [boundary, enters] : {std::pair{*span.Entry, true}, {*span.Exit, false}})
-        for (double ha = FirstTurnAtOrAfter(boundary, clock.StartHa()); ha <= clock.EndHa();
-             ha += 360)
-            events.push_back({ha, enters});
+        for (double ha = FirstTurnAtOrAfter(boundary, clock.StartHa());
+             ha <= clock.EndHa() && eventCount < MaxEvents; ha += 360)
+            eventStore[eventCount++] = {ha, enters};
+    const std::span<Event> events(eventStore.data(), eventCount);
     std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) {
         return x.Ha < y.Ha || (x.Ha == y.Ha && x.Enters && !y.Enters);
     });
@@ -82,7 +94,6 @@ PositionReach ReachOf(const RestrictionTable& table, const TargetNight& night,
         reach.Status = ReachStatus::AllNight;
     else
         reach.Status = ReachStatus::Intervals;
-    return reach;
 }
 
 // Hours the two positions' intervals share (each list in time order, without overlaps).
@@ -169,16 +180,29 @@ Observability ComputeObservability(const RestrictionTableSet& tables, const Targ
                                    double latitude)
 {
     Observability result;
+    ComputeObservability(tables, night, latitude, result);
+    return result;
+}
+
+void ComputeObservability(const RestrictionTableSet& tables, const TargetNight& night,
+                          double latitude, Observability& result)
+{
+    result.EitherHours = 0;
+    result.Transit.reset();
     const double length = night.NightEndJd - night.NightStartJd;
     if (!(length > 0 && length <= MaxNightLength)) {
-        result.Main.Status = result.Reverse.Status = ReachStatus::Undetermined;
+        for (PositionReach* reach : {&result.Main, &result.Reverse}) {
+            reach->Status = ReachStatus::Undetermined;
+            reach->Intervals.clear();
+            reach->Hours = 0;
+        }
         result.Highest = TargetPointAt(night, night.NightStartJd, latitude);
-        return result;
+        return;
     }
 
     const HourAngleClock clock(night);
-    result.Main = ReachOf(tables[MainTable], night, clock, latitude);
-    result.Reverse = ReachOf(tables[ReverseTable], night, clock, latitude);
+    ReachOf(tables[MainTable], night, clock, latitude, result.Main);
+    ReachOf(tables[ReverseTable], night, clock, latitude, result.Reverse);
     result.EitherHours = result.Main.Hours + result.Reverse.Hours -
                          SharedHours(result.Main.Intervals, result.Reverse.Intervals);
 
@@ -195,18 +219,40 @@ Observability ComputeObservability(const RestrictionTableSet& tables, const Targ
         result.Highest = TargetPointAt(night, night.NightEndJd, latitude);
     else
         result.Highest = TargetPointAt(night, night.NightStartJd, latitude);
-    return result;
 }
+
+namespace {
+
+// A night not found, or not computed at all (a refused first evening leaves both ends 0).
+bool ObservabilityDefined(const TargetNight& night, bool targetValid)
+{
+    return targetValid && night.NightStartJd > NotSetLimit &&
+           night.NightEndJd > night.NightStartJd;
+}
+
+}  // namespace
 
 std::optional<Observability> ObservabilityFor(const RestrictionTableSet& tables,
                                               const TargetNight& night, double latitude,
                                               bool targetValid)
 {
-    // A night not found, or not computed at all (a refused first evening leaves both ends 0).
-    if (!targetValid || !(night.NightStartJd > NotSetLimit) ||
-        !(night.NightEndJd > night.NightStartJd))
-        return std::nullopt;
+    if (!ObservabilityDefined(night, targetValid)) return std::nullopt;
     return ComputeObservability(tables, night, latitude);
+}
+
+void ObservabilityFor(const RestrictionTableSet& tables, const TargetNight& night,
+                      double latitude, bool targetValid, std::optional<Observability>& out,
+                      Observability& spare)
+{
+    if (!ObservabilityDefined(night, targetValid)) {
+        if (out) {
+            spare = std::move(*out);
+            out.reset();
+        }
+        return;
+    }
+    if (!out) out.emplace(std::move(spare));
+    ComputeObservability(tables, night, latitude, *out);
 }
 
 std::string IntervalsUtText(const PositionReach& reach, const char* dash, const char* separator)

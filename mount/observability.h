@@ -59,12 +59,20 @@ struct Observability {
 // hours and the highest point at the night's start.
 Observability ComputeObservability(const RestrictionTableSet& tables, const TargetNight& night,
                                    double latitude);
+// The same into `result`, whose interval buffers are kept for the next night.
+void ComputeObservability(const RestrictionTableSet& tables, const TargetNight& night,
+                          double latitude, Observability& result);
 
 // The observability when the target was accepted and both ends of the night were found (the end
 // after the start); none otherwise (the window hides its group, the tool writes null).
 std::optional<Observability> ObservabilityFor(const RestrictionTableSet& tables,
                                               const TargetNight& night, double latitude,
                                               bool targetValid);
+// The same into `out`, keeping the buffers of a run: an observability that is dropped waits
+// in `spare` until the next one is needed.
+void ObservabilityFor(const RestrictionTableSet& tables, const TargetNight& night,
+                      double latitude, bool targetValid, std::optional<Observability>& out,
+                      Observability& spare);
 
 // The intervals as UT hours with two decimals, each "start<dash>end", joined by separator:
 // "22.88-2.90;5.10-6.00" with "-" and ";". Empty when there are none.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "scheduling/plan_internal.h"
@@ -90,12 +92,27 @@ const char* ReasonText(UnscheduledReason reason)
     return "crowded out";
 }
 
-bool Better(const Plan& a, const Plan& b)
+double BlockAirmassOf(std::optional<double> start, std::optional<double> mid,
+                      std::optional<double> end)
 {
-    if (a.ScheduledByPriority != b.ScheduledByPriority)
-        return a.ScheduledByPriority > b.ScheduledByPriority;  // lexicographic, priority 1 first
+    return (start.value_or(NoAirmass) + 4 * mid.value_or(NoAirmass) + end.value_or(NoAirmass)) / 6;
+}
+
+PlanScore ScoreOf(const Plan& plan)
+{
+    return {plan.ScheduledByPriority, plan.Flips, plan.AirmassSum};
+}
+
+bool Better(const PlanScore& a, const PlanScore& b)
+{
+    if (a.Counts != b.Counts) return a.Counts > b.Counts;  // lexicographic, priority 1 first
     if (a.Flips != b.Flips) return a.Flips < b.Flips;
     return a.AirmassSum < b.AirmassSum;
+}
+
+bool Better(const Plan& a, const Plan& b)
+{
+    return Better(ScoreOf(a), ScoreOf(b));
 }
 
 Plan PlanNight(const PlanInput& input)
@@ -125,6 +142,7 @@ PlanModel::PlanModel(const PlanInput& input) : input_(input)
     windows_.resize(n);
     direction_.resize(n);
     schedulable_.assign(n, false);
+    gridAirmass_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const PlanTarget& target = input.Targets[i];
         duration_[i] = target.DurationMinutes / MinutesPerDay;
@@ -156,6 +174,20 @@ double PlanModel::EarliestStart(std::size_t target, int position, double earlies
         if (start + duration <= window.EndJd) return start;
     }
     return NoStart;
+}
+
+double PlanModel::LatestStart(std::size_t target, int position, double latest) const
+{
+    const double duration = duration_[target];
+    if (!(duration > 0)) return NoStart;
+    double best = NoStart;
+    for (const UsableWindow& window : windows_[target][position]) {
+        double start = std::min(latest, window.EndJd - duration);
+        // The block must end inside the window also after rounding.
+        while (start + duration > window.EndJd) start = std::nextafter(start, -1.0);
+        if (start >= window.StartJd && start > best) best = start;
+    }
+    return best;
 }
 
 double PlanModel::Deadline(std::size_t target, int position) const
@@ -196,13 +228,233 @@ bool PlanModel::Time(const std::vector<Step>& steps, std::vector<double>& starts
     return true;
 }
 
-double MidAirmass(const PlanModel& model, std::size_t target, double startJd)
+double PlanModel::BlockAirmass(std::size_t target, double startJd) const
 {
-    const PlanTarget& t = model.Input().Targets[target];
-    const double mid = startJd + model.Duration(target) / 2;
-    const std::optional<double> airmass =
-        planning::Airmass(planning::TargetAltitude(t.Night, mid, model.Input().Latitude));
-    return airmass.value_or(NoAirmass);
+    // Starts on the one-minute grid repeat across sequences: they are kept.
+    const double j = std::round((startJd - firstStart_) / PlaceStepDays);
+    const bool onGrid = j >= 0 && j < 2 * MinutesPerDay
+                        && std::abs(startJd - (firstStart_ + j * PlaceStepDays)) < 1e-12;
+    double* kept = nullptr;
+    if (onGrid) {
+        std::vector<double>& row = gridAirmass_[target];
+        const std::size_t index = static_cast<std::size_t>(j);
+        if (row.size() <= index) row.resize(index + 1, -1.0);
+        kept = &row[index];
+        if (*kept >= 0) return *kept;
+    }
+    const PlanTarget& t = input_.Targets[target];
+    auto airmassAt = [&](double jd) {
+        return planning::Airmass(planning::TargetAltitude(t.Night, jd, input_.Latitude));
+    };
+    const double duration = duration_[target];
+    const double value = BlockAirmassOf(airmassAt(startJd), airmassAt(startJd + duration / 2),
+                                        airmassAt(startJd + duration));
+    if (kept) *kept = value;
+    return value;
+}
+
+double PlanModel::Place(const std::vector<Step>& steps, std::vector<double>& starts) const
+{
+    if (input_.Parameters.Placement == PlanPlacement::Best)
+        return PlaceOnGrid(steps, PlaceStepDays, starts);
+    if (!Time(steps, starts)) return -1;
+    double sum = 0;
+    for (std::size_t k = 0; k < steps.size(); ++k) sum += BlockAirmass(steps[k].Target, starts[k]);
+    return sum;
+}
+
+// Slack of the chain programme's comparisons, in days (about 86 microseconds).
+constexpr double ChainSlackDays = 1e-9;
+
+double PlanModel::PlaceOnGrid(const std::vector<Step>& steps, double stepDays,
+                              std::vector<double>& starts) const
+{
+    std::vector<double> earliest;
+    if (!Time(steps, earliest)) return -1;
+    const std::size_t n = steps.size();
+    starts.assign(n, 0);
+    if (n == 0) return 0;
+    // The latest starts, from the last step back.
+    std::vector<double> latest(n);
+    for (std::size_t k = n; k-- > 0;) {
+        double bound = std::numeric_limits<double>::infinity();
+        if (k + 1 < n)
+            bound = latest[k + 1] - TransitionDays(steps[k], steps[k + 1]) - duration_[steps[k].Target];
+        latest[k] = std::max(LatestStart(steps[k].Target, steps[k].Position, bound), earliest[k]);
+    }
+    // Each step's candidate starts with their best sums and the previous step's start taken.
+    struct Candidate {
+        double Start, Sum;
+        std::uint32_t From;
+    };
+    std::vector<std::vector<Candidate>> candidates(n);
+    std::vector<double> points;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t target = steps[k].Target;
+        const double duration = duration_[target];
+        const double lo = earliest[k], hi = latest[k];
+        points.clear();
+        points.push_back(lo);
+        points.push_back(hi);
+        for (const UsableWindow& w : windows_[target][steps[k].Position]) {
+            if (w.StartJd > lo && w.StartJd < hi) points.push_back(w.StartJd);
+            const double last = LatestStart(target, steps[k].Position, w.EndJd - duration);
+            if (last > lo && last < hi) points.push_back(last);
+        }
+        for (double j = std::ceil((lo - firstStart_) / stepDays);; ++j) {
+            const double t = firstStart_ + j * stepDays;
+            if (t >= hi) break;
+            if (t > lo) points.push_back(t);
+        }
+        std::sort(points.begin(), points.end());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        std::vector<Candidate>& here = candidates[k];
+        const std::vector<UsableWindow>& windows = windows_[target][steps[k].Position];
+        for (const double t : points) {
+            bool inside = false;
+            for (const UsableWindow& w : windows)
+                if (t >= w.StartJd && t + duration <= w.EndJd) inside = true;
+            if (inside) here.push_back({t, 0, 0});
+        }
+        if (k == 0) {
+            for (Candidate& c : here) c.Sum = BlockAirmass(target, c.Start);
+            continue;
+        }
+        // Both lists ascend: the starts a candidate may follow are a growing prefix.
+        const std::vector<Candidate>& before = candidates[k - 1];
+        const double duration0 = duration_[steps[k - 1].Target];
+        const double transition = TransitionDays(steps[k - 1], steps[k]);
+        std::size_t next = 0;
+        double bestSum = std::numeric_limits<double>::infinity();
+        std::uint32_t bestFrom = 0;
+        std::vector<Candidate> kept;
+        for (const Candidate& c : here) {
+            // The sum as Time() forms it, and a hair of slack (under 0.1 ms): a chain built
+            // back from the latest starts must not fail on the rounding of its own sums.
+            for (; next < before.size()
+                   && before[next].Start + duration0 + transition <= c.Start + ChainSlackDays;
+                 ++next)
+                if (before[next].Sum < bestSum) {
+                    bestSum = before[next].Sum;
+                    bestFrom = static_cast<std::uint32_t>(next);
+                }
+            if (bestSum == std::numeric_limits<double>::infinity()) continue;
+            kept.push_back({c.Start, bestSum + BlockAirmass(target, c.Start), bestFrom});
+        }
+        here = std::move(kept);
+        if (here.empty()) {  // cannot happen: the earliest chain is always there
+            starts = earliest;
+            double sum = 0;
+            for (std::size_t i = 0; i < n; ++i) sum += BlockAirmass(steps[i].Target, earliest[i]);
+            return sum;
+        }
+    }
+    std::size_t best = 0;
+    const std::vector<Candidate>& lastStep = candidates[n - 1];
+    for (std::size_t i = 1; i < lastStep.size(); ++i)
+        if (lastStep[i].Sum < lastStep[best].Sum) best = i;
+    const double sum = lastStep[best].Sum;
+    for (std::size_t k = n; k-- > 0;) {
+        starts[k] = candidates[k][best].Start;
+        best = candidates[k][best].From;
+    }
+    return sum;
+}
+
+int FlipsOf(const std::vector<Step>& steps)
+{
+    int flips = 0;
+    for (std::size_t k = 1; k < steps.size(); ++k)
+        if (steps[k].Position != steps[k - 1].Position) ++flips;
+    return flips;
+}
+
+PlanScore PlanModel::ScoreOf(const std::vector<Step>& steps, double airmassSum) const
+{
+    PlanScore score;
+    for (const Step& step : steps) ++score.Counts[priority_[step.Target] - 1];
+    score.Flips = FlipsOf(steps);
+    score.AirmassSum = airmassSum;
+    return score;
+}
+
+void Polish(const PlanModel& model, std::vector<Step>& steps, std::vector<double>& starts,
+            long budget, const std::vector<std::size_t>& spares)
+{
+    std::vector<bool> inSequence(model.Size(), false);
+    for (const Step& step : steps) inSequence[step.Target] = true;
+    double sum = model.Place(steps, starts);
+    if (sum < 0) return;
+    PlanScore score = model.ScoreOf(steps, sum);
+    std::vector<Step> trial;
+    std::vector<double> trialStarts, earliest;
+    // Tries a changed sequence; keeps it when it is better.
+    auto attempt = [&]() {
+        --budget;
+        if (FlipsOf(trial) > score.Flips) return false;
+        if (!model.Time(trial, earliest)) return false;
+        const double trialSum = model.Place(trial, trialStarts);
+        if (trialSum < 0) return false;
+        const PlanScore trialScore = model.ScoreOf(trial, trialSum);
+        // A change within rounding of the sum is no gain: it would only make the search cycle.
+        if (!Better(trialScore, score) || (trialScore.Flips == score.Flips
+                                           && trialScore.AirmassSum > score.AirmassSum - 1e-9))
+            return false;
+        steps = trial;
+        starts = trialStarts;
+        score = trialScore;
+        return true;
+    };
+    const std::size_t n = steps.size();
+    for (bool improved = true; improved && budget > 0;) {
+        improved = false;
+        for (std::size_t i = 0; i < n && budget > 0; ++i) {
+            // Another position for block i.
+            trial = steps;
+            trial[i].Position = 1 - trial[i].Position;
+            if (attempt()) improved = true;
+            // The blocks i to j in the other position: the flips move, not only vanish.
+            for (std::size_t j = i + 1; j < n && budget > 0; ++j) {
+                trial = steps;
+                for (std::size_t k = i; k <= j; ++k) trial[k].Position = 1 - trial[k].Position;
+                if (attempt()) improved = true;
+            }
+            // A spare of the same or a better priority in its place.
+            for (const std::size_t spare : spares) {
+                if (budget <= 0) break;
+                if (inSequence[spare] || model.Priority(spare) > model.Priority(steps[i].Target))
+                    continue;
+                for (int p = 0; p < 2; ++p) {
+                    trial = steps;
+                    const std::size_t replaced = trial[i].Target;
+                    trial[i] = Step{spare, p};
+                    if (attempt()) {
+                        inSequence[replaced] = false;
+                        inSequence[spare] = true;
+                        improved = true;
+                        break;
+                    }
+                }
+            }
+            // Block i moved to slot j, in either position.
+            for (std::size_t j = 0; j < n && budget > 0; ++j) {
+                if (j == i) continue;
+                for (int p = 0; p < 2; ++p) {
+                    trial = steps;
+                    Step moved = trial[i];
+                    moved.Position = p;
+                    trial.erase(trial.begin() + static_cast<std::ptrdiff_t>(i));
+                    trial.insert(trial.begin() + static_cast<std::ptrdiff_t>(j), moved);
+                    if (attempt()) improved = true;
+                }
+                if (j > i) {
+                    trial = steps;
+                    std::swap(trial[i], trial[j]);
+                    if (attempt()) improved = true;
+                }
+            }
+        }
+    }
 }
 
 Plan FinishPlan(const PlanModel& model, const std::vector<Step>& steps,
@@ -225,10 +477,13 @@ Plan FinishPlan(const PlanModel& model, const std::vector<Step>& steps,
         block.StartAltitude = planning::TargetAltitude(target.Night, block.StartJd, input.Latitude);
         block.EndAltitude = planning::TargetAltitude(target.Night, block.EndJd, input.Latitude);
         const double mid = block.StartJd + model.Duration(step.Target) / 2;
-        block.MidAirmass =
-            planning::Airmass(planning::TargetAltitude(target.Night, mid, input.Latitude));
+        block.MidAltitude = planning::TargetAltitude(target.Night, mid, input.Latitude);
+        block.StartAirmass = planning::Airmass(block.StartAltitude);
+        block.MidAirmass = planning::Airmass(block.MidAltitude);
+        block.EndAirmass = planning::Airmass(block.EndAltitude);
+        block.BlockAirmass = BlockAirmassOf(block.StartAirmass, block.MidAirmass, block.EndAirmass);
         plan.Flips += block.Flip ? 1 : 0;
-        plan.AirmassSum += block.MidAirmass.value_or(NoAirmass);
+        plan.AirmassSum += block.BlockAirmass;
         ++plan.ScheduledByPriority[model.Priority(step.Target) - 1];
         scheduled[step.Target] = true;
         plan.Blocks.push_back(std::move(block));

@@ -20,11 +20,16 @@ namespace scheduling {
 using planning::MountPosition;
 
 // The telescope's parameters of a plan.
+// Where a block stands inside the room its neighbours leave: where the sum of the blocks'
+// airmass is smallest, or as early as the transition allows (banking time at the night's end).
+enum class PlanPlacement { Best, Earliest };
+
 struct PlanParameters {
     double FlipMinutes = 5;              // minutes to change mount position, >= 0
     double SlewDegPerS = 1.0;            // slew rate in degrees per second, > 0
     double OverheadMinutes = 3;          // acquisition overhead before every block, >= 0
     double DefaultDurationMinutes = 30;  // duration of a target without its own, > 0
+    PlanPlacement Placement = PlanPlacement::Best;
 };
 
 // The default priority of a target without its own: 1 (most important) to 9.
@@ -39,6 +44,8 @@ struct UsableWindow {
 // One accepted target of the list, as the scheduler reads it.
 struct PlanTarget {
     std::string Name;
+    std::size_t Line = 0;  // its line in the targets file (1-based), which tells apart two
+                           // targets of one name; 0 when it comes from none
     double RaJ2000 = 0, DecJ2000 = 0;  // degrees, for the separations between targets
     planning::TargetNight Night;       // the track over the night, for altitudes and airmass
     double DurationMinutes = 30;       // > 0
@@ -87,13 +94,20 @@ struct PlanBlock {
     double StartJd = 0, EndJd = 0;
     double TransitionMinutes = 0;  // before the block; the overhead alone before the first
     bool Flip = false;             // the position differs from the previous block's
-    double StartAltitude = 0, EndAltitude = 0;  // degrees
-    std::optional<double> MidAirmass;  // at mid-block; none at or below the horizon
+    double StartAltitude = 0, MidAltitude = 0, EndAltitude = 0;  // degrees
+    // At start, middle and end; none at or below the horizon.
+    std::optional<double> StartAirmass, MidAirmass, EndAirmass;
+    double BlockAirmass = 0;  // BlockAirmassOf its three airmasses
 };
 
-// The airmass a plan counts for a block whose middle is at or below the horizon: more than
-// any real one (Kasten & Young give about 38 at the horizon).
+// The airmass a plan counts at an instant where the target is at or below the horizon: more
+// than any real one (Kasten & Young give about 38 at the horizon).
 inline constexpr double NoAirmass = 40;
+
+// A block's airmass from its airmass at start, middle and end, Simpson's weights (1, 4, 1) / 6:
+// the mean airmass over the block for a smooth track. A missing one counts as NoAirmass.
+double BlockAirmassOf(std::optional<double> start, std::optional<double> mid,
+                      std::optional<double> end);
 
 // Why an accepted target is not in the plan.
 enum class UnscheduledReason {
@@ -115,27 +129,40 @@ struct Plan {
     std::vector<PlanBlock> Blocks;               // in time order
     std::vector<UnscheduledTarget> Unscheduled;  // in list order
     int Flips = 0;
-    double AirmassSum = 0;  // the blocks' mid-block airmasses
+    double AirmassSum = 0;  // the blocks' BlockAirmass
     std::array<int, PriorityCount> ScheduledByPriority{};  // [0] is priority 1
     std::array<int, PriorityCount> ListedByPriority{};
     bool Exact = false;  // made by the exact search
 };
 
-// Whether plan a is better than plan b: more targets of priority 1, then 2, ... 9; then fewer
-// flips; then a smaller airmass sum.
+// What plans are compared by, in this order: the counts per priority ([0] is priority 1),
+// the flips, the sum of the blocks' airmass.
+struct PlanScore {
+    std::array<int, PriorityCount> Counts{};
+    int Flips = 0;
+    double AirmassSum = 0;
+};
+PlanScore ScoreOf(const Plan& plan);
+
+// Whether a is better than b: more targets of priority 1, then 2, ... 9; then fewer flips;
+// then a smaller sum of the blocks' airmass. Every search of the planner ranks by this.
+bool Better(const PlanScore& a, const PlanScore& b);
 bool Better(const Plan& a, const Plan& b);
 
 // Lists of at most this many schedulable targets get the exact search.
-inline constexpr std::size_t MaxExactTargets = 12;
+inline constexpr std::size_t MaxExactTargets = 16;
 
 // The schedulers. Each returns a valid plan and gives every target not in it a reason; the
 // same input gives the same plan.
-// The exact search: the best count per priority of all valid plans, then the fewest flips
-// (blocks starting as early as the transition allows). Meant for up to MaxExactTargets
-// schedulable targets; its work doubles with each one more.
+// The exact search: the best count per priority of all valid plans, then the fewest flips;
+// among those the order with the smallest airmass sum found by local search from every
+// best chain of the subset search. Meant for up to MaxExactTargets schedulable targets; its
+// work doubles with each one more.
 Plan PlanExact(const PlanInput& input);
 // Dispatch by priority, earliest start and earliest deadline, then local improvement; never
 // worse on the counts per priority than the dispatch alone. Any number of targets.
+// With either scheduler the blocks' starts are placed by the parameters' PlanPlacement: for
+// Best, the smallest airmass sum of the sequence over starts on a one-minute grid.
 Plan PlanHeuristic(const PlanInput& input);
 // The exact search for up to MaxExactTargets schedulable targets, the heuristic beyond.
 Plan PlanNight(const PlanInput& input);

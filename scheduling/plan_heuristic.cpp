@@ -17,6 +17,10 @@ using detail::Step;
 // Rounds of local moves; each accepted move strictly improves the plan, so this only bounds
 // the work on lists where improvements keep coming.
 constexpr int MaxImprovementRounds = 8;
+// Sequences the final local search over the order may try.
+constexpr long PolishBudget = 400;
+// Targets left out that the local search may put in a block's place, the most important first.
+constexpr std::size_t MaxSpares = 12;
 
 // Plain dispatch: after each block, among the targets not yet observed that can still start in
 // either position after the transition, take the best priority, then the earliest start, then
@@ -58,13 +62,7 @@ std::vector<Step> Dispatch(const PlanModel& model)
     return steps;
 }
 
-int FlipsOf(const std::vector<Step>& steps)
-{
-    int flips = 0;
-    for (std::size_t k = 1; k < steps.size(); ++k)
-        if (steps[k].Position != steps[k - 1].Position) ++flips;
-    return flips;
-}
+using detail::FlipsOf;
 
 // A sequence with its start times, changed by moves that keep it valid.
 class Sequence {
@@ -222,28 +220,25 @@ bool ReduceFlips(Sequence& sequence)
     return improved;
 }
 
-double AirmassOf(const PlanModel& model, const std::vector<Step>& steps,
-                 const std::vector<double>& starts)
-{
-    double sum = 0;
-    for (std::size_t k = 0; k < steps.size(); ++k)
-        sum += detail::MidAirmass(model, steps[k].Target, starts[k]);
-    return sum;
-}
+// Candidates tried in place of one block by ReduceAirmass, each placed as a whole sequence.
+constexpr int MaxReplacementsTried = 6;
 
 // One pass that puts, in place of a block, a target of the same priority not in the plan where
-// that leaves no more flips and a smaller airmass sum.
+// that leaves no more flips and a smaller airmass sum with the sequence placed.
 void ReduceAirmass(const PlanModel& model, Sequence& sequence, const std::vector<std::size_t>& order)
 {
     std::vector<bool> inPlan(model.Size(), false);
     for (const Step& step : sequence.Steps()) inPlan[step.Target] = true;
-    double sum = AirmassOf(model, sequence.Steps(), sequence.Starts());
     std::vector<double> starts;
+    double sum = model.Place(sequence.Steps(), starts);
+    if (sum < 0) return;
+    const std::vector<double> placed = starts;
     // The first replacement of block k that improves the plan, applied; false when none does.
     auto replace = [&](std::size_t k) {
         const Step present = sequence.Steps()[k];
         const int flips = FlipsOf(sequence.Steps());
-        const double own = detail::MidAirmass(model, present.Target, sequence.Starts()[k]);
+        const double own = model.BlockAirmass(present.Target, placed[k]);
+        int tried = 0;
         for (const std::size_t target : order) {
             if (inPlan[target] || !model.Schedulable(target)
                 || model.Priority(target) != model.Priority(present.Target))
@@ -256,12 +251,13 @@ void ReduceAirmass(const PlanModel& model, Sequence& sequence, const std::vector
                            : sequence.EndBefore(k) + model.TransitionDays(sequence.Steps()[k - 1], step);
                 const double start = model.EarliestStart(target, p, earliest);
                 // The block's own airmass first: most candidates end there.
-                if (start == NoStart || !(detail::MidAirmass(model, target, start) < own)) continue;
+                if (start == NoStart || !(model.BlockAirmass(target, start) < own)) continue;
+                if (!sequence.Fits(k, k + 1, {step})) continue;
+                if (++tried > MaxReplacementsTried) return false;
                 std::vector<Step> changed = sequence.Steps();
                 changed[k] = step;
-                if (!model.Time(changed, starts)) continue;
-                const double changedSum = AirmassOf(model, changed, starts);
-                if (!(changedSum < sum)) continue;
+                const double changedSum = model.Place(changed, starts);
+                if (changedSum < 0 || !(changedSum < sum - 1e-9)) continue;
                 inPlan[present.Target] = false;
                 inPlan[target] = true;
                 sequence.Apply(k, k + 1, {step});
@@ -272,6 +268,47 @@ void ReduceAirmass(const PlanModel& model, Sequence& sequence, const std::vector
         return false;
     };
     for (std::size_t k = 0; k < sequence.Steps().size(); ++k) replace(k);
+}
+
+// Moves single blocks to other slots, in either position, where that leaves fewer flips and
+// the sequence can still be timed (a block between two flips often belongs beside its kind).
+bool RelocateForFlips(const PlanModel& model, Sequence& sequence)
+{
+    bool improved = false;
+    std::vector<double> starts;
+    for (std::size_t k = 0; k < sequence.Steps().size(); ++k) {
+        const std::vector<Step>& steps = sequence.Steps();
+        const int flips = FlipsOf(steps);
+        if (flips == 0) break;
+        std::vector<Step> without = steps;
+        const Step moved = without[k];
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(k));
+        for (std::size_t j = 0; j <= without.size(); ++j) {
+            bool done = false;
+            for (int p = 0; p < 2 && !done; ++p) {
+                std::vector<Step> trial = without;
+                trial.insert(trial.begin() + static_cast<std::ptrdiff_t>(j), Step{moved.Target, p});
+                if (FlipsOf(trial) >= flips || !model.Time(trial, starts)) continue;
+                sequence.Apply(0, sequence.Steps().size(), trial);
+                improved = done = true;
+            }
+            if (done) break;
+        }
+    }
+    return improved;
+}
+
+// Adds every target not in the plan that fits somewhere, most important first; true when one
+// was added.
+bool InsertAll(const PlanModel& model, Sequence& sequence, const std::vector<std::size_t>& order)
+{
+    std::vector<bool> inPlan(model.Size(), false);
+    for (const Step& step : sequence.Steps()) inPlan[step.Target] = true;
+    bool added = false;
+    for (const std::size_t target : order)
+        if (!inPlan[target] && model.Schedulable(target) && InsertBest(model, sequence, target))
+            added = true;
+    return added;
 }
 
 // Whether the target fits among the blocks of higher priority, in their order and positions.
@@ -320,12 +357,33 @@ Plan PlanHeuristic(const PlanInput& input)
             }
         }
         if (ReduceFlips(sequence)) improved = true;
+        if (RelocateForFlips(model, sequence)) improved = true;
         if (!improved) break;
     }
-    ReduceAirmass(model, sequence, order);
+    // Swapping targets for airmass may leave room: every change is followed by an insertion
+    // pass, so no target left out fits in a gap of the plan.
+    for (int round = 0; round < MaxImprovementRounds; ++round) {
+        ReduceAirmass(model, sequence, order);
+        if (!InsertAll(model, sequence, order)) break;
+    }
 
-    const std::vector<Step>& steps = sequence.Steps();
-    Plan plan = detail::FinishPlan(model, steps, sequence.Starts(), [&](std::size_t target) {
+    // The order and placement for airmass, then again an insertion pass where that left room.
+    std::vector<Step> steps = sequence.Steps();
+    std::vector<double> starts;
+    for (int round = 0; round < MaxImprovementRounds; ++round) {
+        std::vector<bool> inPlan(model.Size(), false);
+        for (const Step& step : steps) inPlan[step.Target] = true;
+        std::vector<std::size_t> spares;
+        for (const std::size_t target : order)
+            if (!inPlan[target] && model.Schedulable(target) && spares.size() < MaxSpares)
+                spares.push_back(target);
+        detail::Polish(model, steps, starts, PolishBudget, spares);
+        Sequence polished(model, steps);
+        if (!InsertAll(model, polished, order)) break;
+        steps = polished.Steps();
+    }
+    if (model.Place(steps, starts) < 0) model.Time(steps, starts);  // always timeable here
+    Plan plan = detail::FinishPlan(model, steps, starts, [&](std::size_t target) {
         return FitsAmongHigher(model, steps, target);
     });
     return plan;

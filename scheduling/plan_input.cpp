@@ -1,6 +1,9 @@
 #include "scheduling/plan_input.h"
 
 #include <cmath>
+#include <map>
+#include <string>
+#include <tuple>
 
 #include "astro/horizon.h"
 #include "evening/night.h"
@@ -13,13 +16,23 @@ namespace {
 
 constexpr double SecondsPerDay = 86400;
 
+// "line 7: M 42 repeats line 3 (the same name and coordinates); planned once".
+std::string RepeatText(const planning::PreparedTarget& target, std::size_t firstLine)
+{
+    std::string text;
+    if (target.LineNumber > 0) text += "line " + std::to_string(target.LineNumber) + ": ";
+    text += target.Name + " repeats ";
+    text += firstLine > 0 ? "line " + std::to_string(firstLine) : std::string("an earlier line");
+    return text + " (the same name and coordinates); planned once";
+}
+
 }  // namespace
 
 PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, double tonightJd,
                        const planning::NightInterval& night,
                        const planning::RestrictionTableSet& tables,
                        const PlanParameters& parameters, std::vector<std::size_t>* accepted,
-                       const planning::ObservingLimits& limits)
+                       const planning::ObservingLimits& limits, std::vector<std::string>* repeats)
 {
     // The part of the usable time every target shares; the Moon only when a limit asks for it.
     bool moonNeeded = limits.MinMoonDistance.has_value();
@@ -34,9 +47,18 @@ PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, dou
     input.PlanStartJd = night.NightStartJd;
     input.Latitude = astro::SiteLatitude;
     input.Parameters = parameters;
+    // The accepted targets by place and name, with their lines.
+    std::map<std::tuple<double, double, std::string>, std::size_t> seen;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const planning::PreparedTarget& target = targets[i];
         if (!target.Entry.TargetValid) continue;
+        const auto [same, fresh] = seen.try_emplace(
+            std::make_tuple(target.Entry.TargetRa, target.Entry.TargetDec, target.Name),
+            target.LineNumber);
+        if (!fresh) {
+            if (repeats) repeats->push_back(RepeatText(target, same->second));
+            continue;
+        }
         const planning::TargetNight targetNight = planning::TargetNightFor(
             target.Entry, tonightJd, night, astro::SiteLongitudeWest);
         const planning::Observability reach =
@@ -47,6 +69,7 @@ PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, dou
         input.Targets.push_back(MakePlanTarget(
             target.Name, target.Entry.TargetRa, target.Entry.TargetDec, targetNight,
             target.Columns, usable.Main, usable.Reverse, parameters));
+        input.Targets.back().Line = target.LineNumber;
         if (accepted) accepted->push_back(i);
     }
     return input;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "targets/batch.h"
@@ -18,13 +19,19 @@ namespace scheduling {
 // for the place of date): each target's windows are its usable intervals under `limits` with
 // its own columns over them (without limits: its reachable intervals), its duration and
 // priority its columns or the defaults; separations use the J2000 places. The plan starts at
-// the night's start. `accepted` gets, for each plan target, its index in `targets`.
+// the night's start. `accepted` gets, for each plan target, its index in `targets`. A target
+// given again (the same name and coordinates as an accepted one) is planned once: it is left
+// out, and `repeats` gets a warning naming both lines.
 PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, double tonightJd,
                        const planning::NightInterval& night,
                        const planning::RestrictionTableSet& tables,
                        const PlanParameters& parameters,
                        std::vector<std::size_t>* accepted = nullptr,
-                       const planning::ObservingLimits& limits = {});
+                       const planning::ObservingLimits& limits = {},
+                       std::vector<std::string>* repeats = nullptr);
+
+// What a repeated row is told in the window's plan column.
+inline constexpr const char* RepeatReason = "repeats an earlier row; planned once";
 
 // The instant of the night at a UT time of day (seconds): the one within half a day of the
 // night's middle.

@@ -52,6 +52,9 @@ public:
     {
         return windows_[target][position];
     }
+    // The latest start at or before `latest` at which the target's block fits inside one of
+    // the position's windows; NoStart when there is none.
+    double LatestStart(std::size_t target, int position, double latest) const;
     // The last end of the position's windows; NoStart when it has none.
     double Deadline(std::size_t target, int position) const;
     // Whether the position has any window at all in the plan's span.
@@ -68,6 +71,22 @@ public:
     // no start. `starts` gets one entry per step.
     bool Time(const std::vector<Step>& steps, std::vector<double>& starts) const;
 
+    // The block airmass of the target's block from `startJd` (BlockAirmassOf its track's).
+    double BlockAirmass(std::size_t target, double startJd) const;
+
+    // The starts of the steps by the input's placement, and the sum of their block airmass;
+    // a negative sum when the steps cannot be timed (Time fails).
+    double Place(const std::vector<Step>& steps, std::vector<double>& starts) const;
+    // The starts with the smallest sum of block airmass among those on a grid of `stepDays`
+    // from FirstStart, together with each block's earliest and latest start, each window's
+    // first and last start between them: a chain programme over the steps, each start's best
+    // sum over every earlier step's starts it can follow. The earliest start wins a tie.
+    double PlaceOnGrid(const std::vector<Step>& steps, double stepDays,
+                       std::vector<double>& starts) const;
+
+    // The score of a sequence with its airmass sum.
+    PlanScore ScoreOf(const std::vector<Step>& steps, double airmassSum) const;
+
 private:
     const PlanInput& input_;
     double firstStart_ = 0;
@@ -77,7 +96,20 @@ private:
     std::vector<std::array<double, 3>> direction_;
     std::vector<bool> schedulable_;
     double overheadDays_ = 0, flipDays_ = 0, slewDaysPerDeg_ = 0;
+    // Block airmass at the one-minute grid's starts, filled as asked (negative: not yet).
+    mutable std::vector<std::vector<double>> gridAirmass_;
 };
+
+// The grid of the placement: one minute.
+inline constexpr double PlaceStepDays = 1.0 / MinutesPerDay;
+
+int FlipsOf(const std::vector<Step>& steps);
+
+// Local search over the sequence's blocks (moving a block, swapping two, changing the
+// position of a block or a run of blocks, putting one of `spares` in a block's place) for a better score; each accepted
+// change improves it. `budget` bounds the sequences tried. `starts` gets the placed starts.
+void Polish(const PlanModel& model, std::vector<Step>& steps, std::vector<double>& starts,
+            long budget, const std::vector<std::size_t>& spares = {});
 
 // Whether an unscheduled target would fit together with the plan's blocks of higher priority
 // (the scheduler's own test: exact for the exact search).
@@ -88,7 +120,5 @@ using FitsWithHigher = std::function<bool(std::size_t target)>;
 Plan FinishPlan(const PlanModel& model, const std::vector<Step>& steps,
                 const std::vector<double>& starts, const FitsWithHigher& fitsWithHigher);
 
-// The mid-block airmass the plans count for a target's block from `startJd`.
-double MidAirmass(const PlanModel& model, std::size_t target, double startJd);
 
 }  // namespace scheduling::detail

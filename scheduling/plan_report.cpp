@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
-#include "text/format.h"
-#include "text/json_text.h"
 #include "evening/night.h"
 #include "targets/target_list.h"
+#include "text/format.h"
+#include "text/json_text.h"
+#include "evening/time_format.h"
 
 namespace scheduling {
 
@@ -35,11 +37,6 @@ double UtHours(double jd)
     return hours >= 24 ? hours - 24 : hours;
 }
 
-std::string UtText(double jd)
-{
-    return Format("%5.2f", UtHours(jd));
-}
-
 // Parameters as the options take them: whole numbers bare, others with up to three decimals.
 std::string Number(double value)
 {
@@ -49,6 +46,45 @@ std::string Number(double value)
     return text;
 }
 
+// "04:25" UT, to the nearest minute.
+std::string UtClock(double jd)
+{
+    return planning::ClockText(planning::UtHoursOfJd(jd));
+}
+
+// Local hh:mm; empty when the zone is not known.
+std::string LocalClock(double jd, const UtcOffsets& local)
+{
+    if (!local) return {};
+    return planning::ClockText(planning::UtHoursOfJd(jd) + local(jd) / 3600.0);
+}
+
+// Right ascension in degrees as "hh:mm:ss.s", declination as "+dd:mm:ss".
+std::string HoursText(double degrees)
+{
+    double hours = std::fmod(degrees / 15, 24.0);
+    if (hours < 0) hours += 24;
+    long tenths = std::lround(hours * 36000);
+    if (tenths >= 24L * 36000) tenths -= 24L * 36000;
+    return Format("%02ld:%02ld:%04.1f", tenths / 36000, tenths / 600 % 60, tenths % 600 / 10.0);
+}
+std::string DegreesText(double degrees)
+{
+    const long seconds = std::lround(std::abs(degrees) * 3600);
+    return Format("%c%02ld:%02ld:%02ld", degrees < 0 ? '-' : '+', seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+}
+
+std::string AirmassText(const std::optional<double>& airmass)
+{
+    return airmass ? Format("%.2f", *airmass) : std::string("-");
+}
+
+std::string LineText(std::size_t line)
+{
+    return line > 0 ? std::to_string(line) : std::string();
+}
+
 }  // namespace
 
 const char* PositionText(MountPosition position)
@@ -56,7 +92,7 @@ const char* PositionText(MountPosition position)
     return position == MountPosition::Main ? "main" : "reverse";
 }
 
-std::string PlanText(const PlanInput& input, const Plan& plan)
+std::string PlanText(const PlanInput& input, const Plan& plan, const UtcOffsets& local)
 {
     const PlanParameters& p = input.Parameters;
     std::string text = "Plan: night " + Format("%.2f-%.2f", UtHours(input.NightStartJd),
@@ -66,7 +102,8 @@ std::string PlanText(const PlanInput& input, const Plan& plan)
                        + " UT\n";
     text += "Flip " + Number(p.FlipMinutes) + " min, slew " + Number(p.SlewDegPerS)
             + " deg/s, overhead " + Number(p.OverheadMinutes) + " min, duration "
-            + Number(p.DefaultDurationMinutes) + " min\n";
+            + Number(p.DefaultDurationMinutes) + " min, placement "
+            + (p.Placement == PlanPlacement::Earliest ? "earliest" : "best airmass") + "\n";
 
     std::size_t nameWidth = 4;
     for (const PlanBlock& block : plan.Blocks)
@@ -75,17 +112,35 @@ std::string PlanText(const PlanInput& input, const Plan& plan)
         text += "No target can be scheduled.\n";
     } else {
         text += "  # " + Padded("Name", nameWidth)
-                + "  Pos      Start UT  End UT  Alt start  Alt end  Transition\n";
+                + "  Pos      UT           Local        Altitude start/mid/end  "
+                  "Airmass           Block  Transition\n";
         for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
             const PlanBlock& b = plan.Blocks[k];
-            text += Format("%3zu ", k + 1) + Padded(input.Targets[b.Target].Name, nameWidth)
-                    + "  " + Padded(PositionText(b.Position), 7) + "  " + UtText(b.StartJd)
-                    + "     " + UtText(b.EndJd) + Format("  %8.1f°  %6.1f°  %6.1f min", b.StartAltitude,
-                                                         b.EndAltitude, b.TransitionMinutes)
+            const PlanTarget& t = input.Targets[b.Target];
+            const std::string localText =
+                local ? LocalClock(b.StartJd, local) + "-" + LocalClock(b.EndJd, local)
+                      : std::string("-          ");
+            text += Format("%3zu ", k + 1) + Padded(t.Name, nameWidth) + "  "
+                    + Padded(PositionText(b.Position), 7) + "  " + UtClock(b.StartJd) + "-"
+                    + UtClock(b.EndJd) + "  " + localText + "  "
+                    + Format("%5.1f° %5.1f° %5.1f°", b.StartAltitude, b.MidAltitude,
+                             b.EndAltitude)
+                    + "     "
+                    + Format("%-5s %-5s %-5s", AirmassText(b.StartAirmass).c_str(),
+                             AirmassText(b.MidAirmass).c_str(), AirmassText(b.EndAirmass).c_str())
+                    + Format("  %5.2f  %6.1f min", b.BlockAirmass, b.TransitionMinutes)
                     + (b.Flip ? "  flip" : "") + "\n";
+            text += "    " + std::string(nameWidth, ' ') + "  "
+                    + (t.Line > 0 ? "line " + std::to_string(t.Line) + ", " : std::string())
+                    + "J2000 " + HoursText(t.RaJ2000) + " " + DegreesText(t.DecJ2000)
+                    + ", of date " + HoursText(t.Night.TargetRa) + " "
+                    + DegreesText(t.Night.TargetDec) + "\n";
         }
+        text += "Times: hh:mm UT and local";
+        text += local ? "\n" : " (the site's zone is not known)\n";
     }
     text += "Flips: " + std::to_string(plan.Flips) + "\n";
+    text += "Airmass sum: " + Format("%.2f", plan.AirmassSum) + "\n";
     text += "Scheduled by priority:";
     for (int i = 0; i < PriorityCount; ++i)
         if (plan.ListedByPriority[i] > 0)
@@ -101,37 +156,52 @@ std::string PlanText(const PlanInput& input, const Plan& plan)
     return text;
 }
 
-std::string PlanCsv(const PlanInput& input, const Plan& plan)
+std::string PlanCsv(const PlanInput& input, const Plan& plan, const UtcOffsets& local)
 {
     std::string csv =
-        "order,name,position,start_ut,end_ut,start_jd,end_jd,start_altitude,end_altitude,"
-        "transition_minutes,flip,mid_airmass,reason\n";
+        "order,name,line,position,start_ut,end_ut,start_local,end_local,start_jd,end_jd,"
+        "ra_j2000,dec_j2000,ra_of_date,dec_of_date,start_altitude,mid_altitude,end_altitude,"
+        "start_airmass,mid_airmass,end_airmass,block_airmass,transition_minutes,flip,reason\n";
+    auto airmass = [](const std::optional<double>& x) {
+        return x ? Format("%.3f", *x) : std::string();
+    };
     for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
         const PlanBlock& b = plan.Blocks[k];
+        const PlanTarget& t = input.Targets[b.Target];
         csv += std::to_string(k + 1) + ',';
-        planning::AppendCsvField(csv, input.Targets[b.Target].Name);
-        csv += ',';
-        csv += PositionText(b.Position);
-        csv += Format(",%.2f,%.2f,%.6f,%.6f,%.2f,%.2f,%.2f,%s,", UtHours(b.StartJd), UtHours(b.EndJd), b.StartJd, b.EndJd, b.StartAltitude,
-                      b.EndAltitude, b.TransitionMinutes, planning::JsonBool(b.Flip));
-        if (b.MidAirmass) csv += Format("%.3f", *b.MidAirmass);
-        csv += ",\n";
+        planning::AppendCsvField(csv, t.Name);
+        csv += ',' + LineText(t.Line) + ',' + PositionText(b.Position) + ',' + UtClock(b.StartJd)
+               + ',' + UtClock(b.EndJd) + ',' + LocalClock(b.StartJd, local) + ','
+               + LocalClock(b.EndJd, local);
+        csv += Format(",%.6f,%.6f,%.5f,%.5f,%.5f,%.5f,%.2f,%.2f,%.2f,", b.StartJd, b.EndJd,
+                      t.RaJ2000, t.DecJ2000, t.Night.TargetRa, t.Night.TargetDec,
+                      b.StartAltitude, b.MidAltitude, b.EndAltitude);
+        csv += airmass(b.StartAirmass) + ',' + airmass(b.MidAirmass) + ',' + airmass(b.EndAirmass);
+        csv += Format(",%.3f,%.2f,%s,\n", b.BlockAirmass, b.TransitionMinutes,
+                      planning::JsonBool(b.Flip));
     }
     for (const UnscheduledTarget& u : plan.Unscheduled) {
+        const PlanTarget& t = input.Targets[u.Target];
         csv += ',';
-        planning::AppendCsvField(csv, input.Targets[u.Target].Name);
-        csv += ",,,,,,,,,,,";
+        planning::AppendCsvField(csv, t.Name);
+        csv += ',' + LineText(t.Line) + std::string(21, ',');
         csv += ReasonText(u.Reason);
         csv += '\n';
     }
     return csv;
 }
 
-std::string PlanJson(const PlanInput& input, const Plan& plan, int indent)
+std::string PlanJson(const PlanInput& input, const Plan& plan, int indent, const UtcOffsets& local)
 {
     const std::string in(static_cast<std::size_t>(std::max(indent, 0)) + 2, ' ');
     const std::string close(static_cast<std::size_t>(std::max(indent, 0)), ' ');
     const PlanParameters& p = input.Parameters;
+    auto optional = [](const std::optional<double>& x) {
+        return x ? JsonNumber(*x) : std::string("null");
+    };
+    auto localJson = [&](double jd) {
+        return local ? planning::JsonString(LocalClock(jd, local)) : std::string("null");
+    };
     std::string json = "{\n";
     json += in + "\"night\": {\"start\": " + JsonNumber(input.NightStartJd)
             + ", \"end\": " + JsonNumber(input.NightEndJd) + "},\n";
@@ -140,30 +210,48 @@ std::string PlanJson(const PlanInput& input, const Plan& plan, int indent)
     json += in + "\"parameters\": {\"flip_minutes\": " + JsonNumber(p.FlipMinutes)
             + ", \"slew_deg_per_s\": " + JsonNumber(p.SlewDegPerS)
             + ", \"overhead_minutes\": " + JsonNumber(p.OverheadMinutes)
-            + ", \"duration_minutes\": " + JsonNumber(p.DefaultDurationMinutes) + "},\n";
+            + ", \"duration_minutes\": " + JsonNumber(p.DefaultDurationMinutes)
+            + ", \"placement\": \"" + (p.Placement == PlanPlacement::Earliest ? "earliest" : "best")
+            + "\"},\n";
     json += in + "\"blocks\": [";
     for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
         const PlanBlock& b = plan.Blocks[k];
+        const PlanTarget& t = input.Targets[b.Target];
         json += k == 0 ? "\n" : ",\n";
-        json += in + "  {\"name\": " + planning::JsonString(input.Targets[b.Target].Name)
+        json += in + "  {\"name\": " + planning::JsonString(t.Name)
+                + ", \"line\": " + (t.Line > 0 ? std::to_string(t.Line) : std::string("null"))
                 + ", \"position\": \"" + PositionText(b.Position) + "\", \"start\": "
                 + JsonNumber(b.StartJd) + ", \"end\": " + JsonNumber(b.EndJd)
+                + ", \"start_ut\": \"" + UtClock(b.StartJd) + "\", \"end_ut\": \""
+                + UtClock(b.EndJd) + "\", \"start_local\": " + localJson(b.StartJd)
+                + ", \"end_local\": " + localJson(b.EndJd)
+                + ", \"ra_j2000\": " + JsonNumber(t.RaJ2000)
+                + ", \"dec_j2000\": " + JsonNumber(t.DecJ2000)
+                + ", \"ra_of_date\": " + JsonNumber(t.Night.TargetRa)
+                + ", \"dec_of_date\": " + JsonNumber(t.Night.TargetDec)
                 + ", \"transition_minutes\": " + JsonNumber(b.TransitionMinutes)
                 + ", \"flip\": " + planning::JsonBool(b.Flip)
                 + ", \"start_altitude\": " + JsonNumber(b.StartAltitude)
-                + ", \"end_altitude\": " + JsonNumber(b.EndAltitude) + ", \"mid_airmass\": "
-                + (b.MidAirmass ? JsonNumber(*b.MidAirmass) : std::string("null")) + "}";
+                + ", \"mid_altitude\": " + JsonNumber(b.MidAltitude)
+                + ", \"end_altitude\": " + JsonNumber(b.EndAltitude)
+                + ", \"start_airmass\": " + optional(b.StartAirmass)
+                + ", \"mid_airmass\": " + optional(b.MidAirmass)
+                + ", \"end_airmass\": " + optional(b.EndAirmass)
+                + ", \"block_airmass\": " + JsonNumber(b.BlockAirmass) + "}";
     }
     json += plan.Blocks.empty() ? "],\n" : "\n" + in + "],\n";
     json += in + "\"unscheduled\": [";
     for (std::size_t k = 0; k < plan.Unscheduled.size(); ++k) {
         const UnscheduledTarget& u = plan.Unscheduled[k];
+        const PlanTarget& t = input.Targets[u.Target];
         json += k == 0 ? "\n" : ",\n";
-        json += in + "  {\"name\": " + planning::JsonString(input.Targets[u.Target].Name)
+        json += in + "  {\"name\": " + planning::JsonString(t.Name)
+                + ", \"line\": " + (t.Line > 0 ? std::to_string(t.Line) : std::string("null"))
                 + ", \"reason\": \"" + ReasonText(u.Reason) + "\"}";
     }
     json += plan.Unscheduled.empty() ? "],\n" : "\n" + in + "],\n";
     json += in + "\"flips\": " + std::to_string(plan.Flips) + ",\n";
+    json += in + "\"airmass_sum\": " + JsonNumber(plan.AirmassSum) + ",\n";
     json += in + "\"scheduled_by_priority\": {";
     for (int i = 0; i < PriorityCount; ++i)
         json += Format("%s\"%d\": [%d, %d]", i == 0 ? "" : ", ", i + 1,

@@ -2,6 +2,7 @@
 // object of --json.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "scheduling/plan.h"
@@ -11,20 +12,28 @@ namespace scheduling {
 // "main" or "reverse".
 const char* PositionText(MountPosition position);
 
-// The table: a heading with the night, the plan's start and the parameters, one line per block
-// (order, name, position, start and end UT hours, altitudes at start and end in degrees, the
-// transition before the block in minutes, "flip" where the position changes), the flips, the
-// counts per priority, then the unscheduled targets with their reasons. Lines end in '\n'.
-std::string PlanText(const PlanInput& input, const Plan& plan);
+// The seconds the site's local time is ahead of UT at a Julian date; empty when the zone is
+// not known (local times are then left out: "-" in the text, empty in the CSV, null in JSON).
+using UtcOffsets = std::function<int(double jd)>;
+
+// The table: a heading with the night, the plan's start, the parameters and the placement,
+// two lines per block (order, name, position, start and end as UT and local hh:mm, altitude and
+// airmass at start, middle and end, the block's airmass, the transition before it in minutes,
+// "flip" where the position changes; then its targets-file line and its place J2000 and of
+// date), the flips, the airmass sum, the counts per priority, then the unscheduled targets
+// with their reasons. Lines end in '\n'.
+std::string PlanText(const PlanInput& input, const Plan& plan, const UtcOffsets& local = {});
 
 // The same plan as CSV: a header line, one line per block in order, then one per unscheduled
-// target (empty order, times and altitudes; its reason in the last field).
-//   order,name,position,start_ut,end_ut,start_jd,end_jd,start_altitude,end_altitude,
-//   transition_minutes,flip,mid_airmass,reason
-std::string PlanCsv(const PlanInput& input, const Plan& plan);
+// target (only its name, line and reason). Places in degrees, times as hh:mm and JD.
+//   order,name,line,position,start_ut,end_ut,start_local,end_local,start_jd,end_jd,
+//   ra_j2000,dec_j2000,ra_of_date,dec_of_date,start_altitude,mid_altitude,end_altitude,
+//   start_airmass,mid_airmass,end_airmass,block_airmass,transition_minutes,flip,reason
+std::string PlanCsv(const PlanInput& input, const Plan& plan, const UtcOffsets& local = {});
 
 // The "plan" object's value (from its opening brace), JDs and numbers at full precision,
 // members on lines of their own indented by `indent` spaces plus two.
-std::string PlanJson(const PlanInput& input, const Plan& plan, int indent = 2);
+std::string PlanJson(const PlanInput& input, const Plan& plan, int indent = 2,
+                     const UtcOffsets& local = {});
 
 }  // namespace scheduling

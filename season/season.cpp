@@ -9,6 +9,7 @@
 #include "astro/moon.h"
 #include "text/format.h"
 #include "targets/night_target.h"
+#include "evening/tonight_instant.h"
 
 namespace planning {
 
@@ -97,11 +98,11 @@ std::optional<std::vector<SeasonEvening>> ComputeSeasonEvenings(const SpinDate& 
     // part of each evening on its own.
     SpinDate evening = first;
     for (int n = 0; n < count; ++n) {
-        const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
-                                                 astro::SiteLongitudeWest, messages);
+        const auto tonight = ComputeTonightInstant(evening.Year, evening.Month, evening.Day,
+                                                   astro::SiteLongitudeWest, messages);
         if (!tonight) return std::nullopt;
         SeasonEvening e;
-        e.Evening = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
+        e.Evening = tonight->Evening;
         e.TonightJd = tonight->TonightJd;
         evenings.push_back(e);
         // The next evening as a click on the day spin edit's up button gives it.

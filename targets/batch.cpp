@@ -1,6 +1,7 @@
 #include "targets/batch.h"
 
 #include <optional>
+#include <utility>
 
 #include "astro/horizon.h"
 #include "astro/moon.h"
@@ -11,6 +12,7 @@
 #include "text/json_text.h"
 #include "targets/night_target.h"
 #include "targets/reach.h"
+#include "evening/tonight_instant.h"
 
 namespace planning {
 
@@ -34,6 +36,7 @@ std::vector<PreparedTarget> PrepareTargets(const std::vector<TargetLine>& lines,
         target.DecText = EditTextAfter(target.Entry.Dec, dec);
         target.Reason = byName && !named.Found ? UnknownNameReason : EntryRefusalText(target.Entry);
         target.Columns = line.Columns;
+        target.LineNumber = line.LineNumber;
         targets.push_back(std::move(target));
     }
     return targets;
@@ -52,17 +55,22 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
         moonNeeded = moonNeeded || own.back().MinMoonDistance.has_value();
     }
 
+    // What the evenings reuse: the night's steps, the row and the results' buffers (a result a
+    // refused target drops waits in its spare), so that the run allocates only while they grow.
+    NightSteps steps;
+    BatchRow row;
+    Observability spareReach;
+    Usability spareUsable;
     SpinDate evening = first;
     for (int n = 0; n < nights; ++n) {
-        const auto tonight = ComputeTonightDates(evening.Year, evening.Month, evening.Day,
-                                                          astro::SiteLongitudeWest, messages);
+        const auto tonight = ComputeTonightInstant(evening.Year, evening.Month, evening.Day,
+                                                   astro::SiteLongitudeWest, messages);
         if (!tonight) return false;
-        BatchRow row;
-        row.Evening = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay};
+        row.Evening = tonight->Evening;
         row.Night = FindNauticalNight(tonight->TonightJd, astro::SiteLongitudeWest,
                                                astro::SiteLatitude);
-        const NightSteps steps = ComputeNightSteps(
-            row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest);
+        ComputeNightSteps(row.Night.NightStartJd, row.Night.NightEndJd, astro::SiteLongitudeWest,
+                          steps);
         // The Moon once for the evening, its distance for each target.
         const astro::MoonDirection moon = astro::MoonDirectionJ2000(tonight->TonightJd);
         row.MoonIlluminated = astro::MoonIlluminatedFraction(tonight->TonightJd);
@@ -80,11 +88,16 @@ bool PlanBatch(const SpinDate& first, int nights, const RestrictionTableSet& tab
                             ? ComputeAccessibilityFast(tables, steps, targetNight.TargetRa,
                                                        targetNight.TargetDec)
                             : AccessibilityTimes{};
-            row.Reach = ReachFor(tables, targetNight, target.Entry.TargetValid);
-            row.Usable.reset();
-            if (row.Reach)
-                row.Usable = ComputeUsability(tables, *row.Reach, targetNight, own[t],
-                                              usableNight, astro::SiteLatitude);
+            ObservabilityFor(tables, targetNight, astro::SiteLatitude, target.Entry.TargetValid,
+                             row.Reach, spareReach);
+            if (row.Reach) {
+                if (!row.Usable) row.Usable.emplace(std::move(spareUsable));
+                ComputeUsability(tables, *row.Reach, targetNight, own[t], usableNight,
+                                 astro::SiteLatitude, *row.Usable);
+            } else if (row.Usable) {
+                spareUsable = std::move(*row.Usable);
+                row.Usable.reset();
+            }
             row.MoonDistance = target.Entry.TargetValid
                                    ? std::optional<double>(astro::MoonSeparation(
                                          moon, target.Entry.TargetRa, target.Entry.TargetDec))

@@ -30,6 +30,7 @@ struct PreparedTarget {
     std::string RaText, DecText;  // the edits' texts after processing
     std::string Reason;           // why it was refused ("RA ...; Dec ..."), empty when valid
     TargetColumns Columns;        // the line's own limits, duration and priority
+    std::size_t LineNumber = 0;   // the line in the targets file, 1-based; 0 when from none
 };
 // The coordinates a name stands for, for a target line that gives a name and leaves ra and
 // dec empty ("M 83,,"): Ra and Dec as the edits take them, or not Found. The name catalogue

@@ -115,7 +115,8 @@ TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const Night
     table.SiteLongitudeWest = longitudeWest;
     table.SiteLatitude = latitude;
     // As the batch computes them, found night or not, so that an export equals its rows.
-    table.Steps = ComputeNightSteps(night.NightStartJd, night.NightEndJd, longitudeWest);
+    ComputeNightSteps(night.NightStartJd, night.NightEndJd, longitudeWest, table.Steps);
+    table.MoonAtMidnight = astro::MoonDirectionJ2000(tonightJd, longitudeWest, latitude);
     table.Limits = limits;
     // The Moon is sampled whatever the limits: a listed target may set its own distance.
     table.Usable =
@@ -152,8 +153,12 @@ TargetNightRow ComputeTargetNightRow(const RestrictionTableSet& tables, const Ta
     // The distance is an angle between two directions, the same on any axes: the Moon turned
     // back to J2000 against the J2000 place equals the Moon of date against the place of date.
     row.MoonDistance =
-        astro::MoonSeparation(night.TonightJd, target.Entry.TargetRa, target.Entry.TargetDec,
-                              night.SiteLongitudeWest, night.SiteLatitude);
+        night.MoonAtMidnight
+            ? astro::MoonSeparation(*night.MoonAtMidnight, target.Entry.TargetRa,
+                                    target.Entry.TargetDec)
+            : astro::MoonSeparation(night.TonightJd, target.Entry.TargetRa,
+                                    target.Entry.TargetDec, night.SiteLongitudeWest,
+                                    night.SiteLatitude);
     return row;
 }
 

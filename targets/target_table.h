@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "astro/moon.h"
 #include "targets/batch.h"
 #include "mount/limits.h"
 #include "mount/crossings.h"
@@ -50,6 +51,9 @@ struct TableNight {
     double SiteLongitudeWest = 0, SiteLatitude = 0;  // degrees
     ObservingLimits Limits;  // the global ones; each target's columns go over them
     UsableNight Usable;      // the chosen night and the Moon, sampled once
+    // The Moon's direction at local midnight from the site, for every row's distance; without
+    // it (a night not made by MakeTableNight) each row works it out.
+    std::optional<astro::MoonDirection> MoonAtMidnight;
 };
 TableNight MakeTableNight(const SpinDate& evening, double tonightJd, const NightInterval& night,
                           double longitudeWest, double latitude,

@@ -33,6 +33,12 @@ SessionPlan PlanList(const ListPlanRequest& request)
     for (const scheduling::UnscheduledTarget& out : plan.Unscheduled)
         saved.Unscheduled.push_back(
             {accepted[out.Target], scheduling::ReasonText(out.Reason)});
+    // A row given again is planned once: the repeat says so in its plan column.
+    std::vector<bool> planned(request.Targets->size(), false);
+    for (const std::size_t index : accepted) planned[index] = true;
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        if (!planned[i] && (*request.Targets)[i].Entry.TargetValid)
+            saved.Unscheduled.push_back({i, scheduling::RepeatReason});
     return saved;
 }
 

@@ -13,7 +13,7 @@ namespace ui {
 
 namespace {
 
-constexpr int ReadoutGap = 2;  // pixels between the chart and the readout line
+constexpr int SeasonReadoutGap = 2;  // pixels between the chart and the readout line
 
 }  // namespace
 
@@ -85,8 +85,8 @@ void SeasonChartWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int readoutHeight = Readout->fontMetrics().height();
-    ChartBox->setGeometry(0, 0, width(), std::max(1, height() - readoutHeight - ReadoutGap));
-    Readout->move(0, ChartBox->height() + ReadoutGap);
+    ChartBox->setGeometry(0, 0, width(), std::max(1, height() - readoutHeight - SeasonReadoutGap));
+    Readout->move(0, ChartBox->height() + SeasonReadoutGap);
     Readout->resize(width(), readoutHeight);
     if (!evenings_.empty()) {
         QImage scratch(1, 1, QImage::Format_RGB32);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <memory>
@@ -50,14 +51,14 @@ QString Key(int column)
 }
 
 // 1234567 -> "1,234,567"
-std::string Grouped(std::size_t n)
+std::string WithCommas(std::size_t n)
 {
     std::string digits = std::to_string(n);
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
     return digits;
 }
 
-std::string Caption()
+std::string ErrorCaption()
 {
     return QCoreApplication::applicationName().toStdString();
 }
@@ -156,6 +157,29 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     FitColumnWidths();
     RestoreColumns();
     Model->OnProgress = [this](std::size_t done, std::size_t total) { ShowProgress(done, total); };
+    Proxy->OnArrangingChanged = [this] {
+        ShowProgress(Model->Table().Size(), Model->Table().Size());
+    };
+    loadWatcher_ = new QFutureWatcher<ListReading>(this);
+    connect(loadWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        QFuture<ListReading> future = loadWatcher_->future();
+        if (!loading_ || future.resultCount() == 0) return;
+        ListReading list = future.takeResult();
+        if (list.Run != loadRun_) return;  // overtaken by a newer list
+        const std::string file = loadingFile_;
+        loading_ = false;
+        Proxy->SetGreyed(false);
+        TakeList(file, std::move(list));
+        ShowProgress(Model->Table().Size(), Model->Table().Size());
+    });
+    // A list set by other means (a session) overtakes a list being read.
+    connect(Model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (takingList_ || !loading_) return;
+        ++loadRun_;
+        loading_ = false;
+        Proxy->SetGreyed(false);
+        ShowProgress(0, 0);
+    });
 
     DocumentsFolder = [] { return ui::DocumentsFolder(); };
     ChooseTargetsFile = [this] {
@@ -221,17 +245,24 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
 
 void TargetPanel::ShowProgress(std::size_t done, std::size_t total)
 {
-    const bool computing = Model->Computing();
-    if (computing) {
+    const bool busy = Busy();
+    if (loading_) {
+        ProgressLbl->setText(QString::fromStdString(
+            "Reading " + loadingFile_ + "\u2026 (the grey rows are the previous list's)"));
+    } else if (Model->Computing()) {
         const planning::SpinDate& evening = Model->Table().Night().Evening;
         const std::size_t percent = total == 0 ? 100 : done * 100 / total;
         ProgressLbl->setText(QString::fromStdString(planning::Format(
             "Computing %s rows for the evening %d-%d-%d: %zu%% (the grey values are the previous "
             "night's)",
-            Grouped(total).c_str(), evening.Year, evening.Month, evening.Day, percent)));
+            WithCommas(total).c_str(), evening.Year, evening.Month, evening.Day, percent)));
+    } else if (Proxy->Arranging()) {
+        ProgressLbl->setText(QString::fromStdString(
+            "Sorting and filtering " + WithCommas(Model->Table().Size()) +
+            " rows\u2026 (the grey rows are in their previous order)"));
     }
-    if (ProgressLbl->isVisible() != computing) {
-        ProgressLbl->setVisible(computing);
+    if (ProgressLbl->isVisible() != busy) {
+        ProgressLbl->setVisible(busy);
         PlaceIn(window_->width(), window_->height());
     }
 }
@@ -404,7 +435,7 @@ bool TargetPanel::eventFilter(QObject* watched, QEvent* event)
             const QString file = DraggedFile(drop->mimeData());
             if (file.isEmpty()) return true;
             drop->acceptProposedAction();
-            LoadFile(file.toStdString());
+            OpenTargetsFile(file.toStdString());
             return true;
         }
         default: break;
@@ -413,22 +444,80 @@ bool TargetPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+TargetPanel::ListReading TargetPanel::ReadList(const std::string& fileName,
+                                              const planning::NameResolver& resolve)
+{
+    ListReading list;
+    list.Reading = planning::ReadTargetFile(fileName);
+    if (!list.Reading.List || list.Reading.List->Targets.size() > MaxTargets) return list;
+    list.Targets = planning::PrepareTargets(list.Reading.List->Targets, resolve);
+    list.Names = TargetTableModel::NamesOf(list.Targets);
+    return list;
+}
+
 bool TargetPanel::LoadFile(const std::string& fileName)
 {
-    const planning::TargetFileReading reading = planning::ReadTargetFile(fileName);
+    ++loadRun_;  // a list still being read is overtaken
+    if (loading_) {
+        loading_ = false;
+        Proxy->SetGreyed(false);
+        ShowProgress(0, 0);
+    }
+    return TakeList(fileName, ReadList(fileName, ResolveName));
+}
+
+void TargetPanel::OpenTargetsFile(const std::string& fileName)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (error || size <= ThreadedFileBytes) {
+        LoadFile(fileName);  // small, or an error to tell at once
+        return;
+    }
+    loading_ = true;
+    loadingFile_ = fileName;
+    Proxy->SetGreyed(true);
+    ShowProgress(0, 0);
+    loadWatcher_->setFuture(QtConcurrent::run(
+        [run = ++loadRun_, fileName, resolve = ResolveName] {
+            ListReading list = ReadList(fileName, resolve);
+            list.Run = run;
+            return list;
+        }));
+}
+
+void TargetPanel::WaitForList()
+{
+    if (!loading_) return;
+    loadWatcher_->waitForFinished();
+    QCoreApplication::sendPostedEvents(loadWatcher_);  // the finished signal: the list is taken
+    if (loading_ && loadWatcher_->future().resultCount() > 0) {
+        ListReading list = loadWatcher_->future().takeResult();
+        loading_ = false;
+        Proxy->SetGreyed(false);
+        if (list.Run == loadRun_) TakeList(loadingFile_, std::move(list));
+        ShowProgress(0, 0);
+    }
+}
+
+bool TargetPanel::TakeList(const std::string& fileName, ListReading list)
+{
+    const planning::TargetFileReading& reading = list.Reading;
     if (!reading.List) {
-        messages_.ShowError(Caption(), reading.Error + ". The list shown stays.");
+        messages_.ShowError(ErrorCaption(), reading.Error + ". The list shown stays.");
         return false;
     }
     if (const std::size_t n = reading.List->Targets.size(); n > MaxTargets) {
         messages_.ShowError(
-            Caption(),
-            fileName + ": " + Grouped(n) + " targets; the window lists at most " +
-                Grouped(MaxTargets) + ". Plan a longer list with orvel_night --targets " +
+            ErrorCaption(),
+            fileName + ": " + WithCommas(n) + " targets; the window lists at most " +
+                WithCommas(MaxTargets) + ". Plan a longer list with orvel_night --targets " +
                 fileName + ". The list shown stays.");
         return false;
     }
-    Model->SetTargets(planning::PrepareTargets(reading.List->Targets, ResolveName));
+    takingList_ = true;
+    Model->SetTargets(std::move(list.Targets), std::move(list.Names));
+    takingList_ = false;
     RememberFolderOf(TargetsFolderKey, fileName);
     loadedFolder_ = RememberedFolder(TargetsFolderKey);
     if (const std::string skipped = planning::SkippedLinesMessage(*reading.List); !skipped.empty())
@@ -439,10 +528,11 @@ bool TargetPanel::LoadFile(const std::string& fileName)
 bool TargetPanel::ExportFile(const std::string& fileName)
 {
     if (!Model->Table().HasNight()) {
-        messages_.ShowError(Caption(), fileName + ": not written, no night is shown yet.");
+        messages_.ShowError(ErrorCaption(), fileName + ": not written, no night is shown yet.");
         return false;
     }
-    Model->WaitForRows();  // the rows of the evening shown
+    Model->WaitForRows();  // the rows of the evening shown, in the order shown
+    Proxy->WaitForArrangement();
     std::vector<std::size_t> rows;
     rows.reserve(static_cast<std::size_t>(Proxy->rowCount()));
     for (int i = 0; i < Proxy->rowCount(); ++i)
@@ -451,7 +541,7 @@ bool TargetPanel::ExportFile(const std::string& fileName)
     Model->Table().WriteCsv(csv, rows, Model->Times());
     // Written whole or not at all: a file that was there stays as it was when this fails.
     if (const std::optional<WriteFailure> failure = WriteFileAtomically(fileName, csv.view())) {
-        messages_.ShowError(Caption(), fileName + ": cannot be written: " + failure->Reason +
+        messages_.ShowError(ErrorCaption(), fileName + ": cannot be written: " + failure->Reason +
                                            ". A file already there is left as it was.");
         return false;
     }
@@ -497,7 +587,7 @@ void TargetPanel::SetNight(const planning::RestrictionTableSet& tables,
 void TargetPanel::TargetsBtnClick()
 {
     if (const std::string file = ChooseTargetsFile(); !file.empty())
-        LoadFile(file);
+        OpenTargetsFile(file);
 }
 
 void TargetPanel::ExportBtnClick()
@@ -545,6 +635,7 @@ void TargetPanel::SelectTarget(std::size_t index)
     if (!shown.isValid()) {
         // Hidden by the filter: the whole list again, so that the row can be shown.
         FilterEdit->clear();
+        Proxy->WaitForArrangement();
         shown = Proxy->mapFromSource(source);
     }
     if (!shown.isValid()) return;

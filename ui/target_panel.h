@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,9 +14,12 @@
 
 class QSettings;
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "targets/batch.h"
 #include "text/messages.h"
@@ -94,12 +98,24 @@ public:
     // Reads a targets file into the list. A file that cannot be taken keeps the previous list and
     // says why in an error box; skipped lines are told in one message. False when not taken.
     bool LoadFile(const std::string& fileName);
+    // The same for the window's own ways in (the button, a drop, the command line): a file
+    // larger than ThreadedFileBytes is read and processed on another thread while the list
+    // shown stays, greyed, under a progress line; a newer list overtakes it.
+    // (128 KiB: some 4,000 lines, 40 ms at once; tests lower it).
+    std::uintmax_t ThreadedFileBytes = 128 * 1024;
+    void OpenTargetsFile(const std::string& fileName);
+    // Whether a list is being read on another thread, and waiting for it to be shown.
+    bool Loading() const { return loading_; }
+    void WaitForList();
     // Selects the row of the list's target `index` and scrolls it into view (clearing a filter
     // that hides it); the row then becomes the target as a click makes it.
     void SelectTarget(std::size_t index);
     // Writes the rows shown, in their order, as the batch's CSV for the night shown.
     bool ExportFile(const std::string& fileName);
     void SetNight(const planning::RestrictionTableSet& tables, planning::TableNight night);
+    // Whether work for the list is under way on another thread: a list read, a night's rows,
+    // a sort or a filter.
+    bool Busy() const { return loading_ || Model->Computing() || Proxy->Arranging(); }
 
     // Handlers.
     void TargetsBtnClick();
@@ -130,7 +146,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A targets file read and processed, ready to be shown (made on any thread).
+    struct ListReading {
+        std::uint64_t Run = 0;
+        planning::TargetFileReading Reading;
+        std::vector<planning::PreparedTarget> Targets;
+        std::shared_ptr<const TargetTableModel::NameList> Names;
+    };
+    static ListReading ReadList(const std::string& fileName, const planning::NameResolver& resolve);
+    bool TakeList(const std::string& fileName, ListReading list);
     void ChooseRow(const QModelIndex& proxyIndex);
+    // The progress line: what is under way for the list, hidden when nothing is.
     void ShowProgress(std::size_t done, std::size_t total);
     void SaveColumns();
     void RestoreColumns();
@@ -149,6 +175,12 @@ private:
     planning::MessageBoxes& messages_;
     QSettings& settings_;
     std::filesystem::path loadedFolder_;  // the folder of the list shown; empty before one
+    // Each list read has a number; only the last one's list is taken.
+    std::uint64_t loadRun_ = 0;
+    bool loading_ = false;
+    bool takingList_ = false;
+    std::string loadingFile_;
+    QFutureWatcher<ListReading>* loadWatcher_;
 };
 
 }  // namespace ui

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -70,14 +72,27 @@ TargetTableModel::~TargetTableModel()
     CancelComputing();
 }
 
+std::shared_ptr<const TargetTableModel::NameList> TargetTableModel::NamesOf(
+    const std::vector<planning::PreparedTarget>& targets)
+{
+    auto names = std::make_shared<NameList>();
+    names->reserve(targets.size());
+    for (const planning::PreparedTarget& target : targets) names->push_back(Text(target.Name));
+    return names;
+}
+
 void TargetTableModel::SetTargets(std::vector<planning::PreparedTarget> targets)
+{
+    std::shared_ptr<const NameList> names = NamesOf(targets);
+    SetTargets(std::move(targets), std::move(names));
+}
+
+void TargetTableModel::SetTargets(std::vector<planning::PreparedTarget> targets,
+                                  std::shared_ptr<const NameList> names)
 {
     CancelComputing();
     beginResetModel();
-    ranksColumn_ = -1;
-    names_.clear();
-    names_.reserve(targets.size());
-    for (const planning::PreparedTarget& target : targets) names_.push_back(Text(target.Name));
+    names_ = std::move(names);
     table_.SetTargets(std::move(targets));
     endResetModel();
     if (table_.HasNight()) SetNight(tables_, table_.Night());
@@ -89,7 +104,6 @@ void TargetTableModel::SetNight(const planning::RestrictionTableSet& tables,
     CancelComputing();
     tables_ = tables;
     if (table_.Size() <= ThreadedRows) {
-        emit layoutAboutToBeChanged();
         table_.SetNight(tables_, std::move(night));
         RowsReplaced();
         return;
@@ -105,25 +119,28 @@ void TargetTableModel::StartComputing(const planning::RestrictionTableSet& table
 {
     computing_ = true;
     if (OnProgress) OnProgress(0, table_.Size());
+    // Everything the work reads is its own copy, or shared and never changed (the list).
     watcher_.setFuture(QtConcurrent::run(
-        [tables, night = table_.Night(), targets = table_.Targets()](
-            QPromise<std::vector<planning::TargetNightRow>>& promise) {
+        [run = ++rowsRun_, tables, night = table_.Night(),
+         targets = table_.Targets()](QPromise<ComputedRows>& promise) {
             promise.setProgressRange(0, static_cast<int>(targets->size()));
             std::vector<planning::TargetNightRow> rows = planning::ComputeTargetNightRows(
                 tables, night, *targets, [&promise](std::size_t done) {
                     promise.setProgressValue(static_cast<int>(done));
                     return !promise.isCanceled();
                 });
-            if (!promise.isCanceled()) promise.addResult(std::move(rows));
+            if (!promise.isCanceled()) promise.addResult(ComputedRows{run, std::move(rows)});
         }));
 }
 
 void TargetTableModel::CancelComputing()
 {
+    // Not waited for: a computation told to stop ends at its next block of rows, and its rows
+    // are not taken anyway (their run is not the last one).
+    ++rowsRun_;
     if (!computing_) return;
     computing_ = false;
     watcher_.cancel();
-    watcher_.waitForFinished();
 }
 
 void TargetTableModel::WaitForRows()
@@ -137,19 +154,24 @@ void TargetTableModel::ComputingFinished()
 {
     // Also reached from the finished signal of a computation already taken by WaitForRows or
     // cancelled: then there is nothing to take.
-    QFuture<std::vector<planning::TargetNightRow>> future = watcher_.future();
+    QFuture<ComputedRows> future = watcher_.future();
     if (!computing_ || !future.isFinished() || future.isCanceled() || future.resultCount() == 0)
         return;
+    ComputedRows computed = future.takeResult();
+    if (computed.Run != rowsRun_) return;
     computing_ = false;
-    emit layoutAboutToBeChanged();
-    table_.SetRows(future.takeResult());
+    table_.SetRows(std::move(computed.Rows));
     RowsReplaced();
+}
+
+void TargetTableModel::ValuesChanged()
+{
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 void TargetTableModel::RowsReplaced()
 {
-    ranksColumn_ = -1;
-    emit layoutChanged();
+    ValuesChanged();
     if (OnProgress) OnProgress(table_.Size(), table_.Size());
 }
 
@@ -166,11 +188,9 @@ bool IsPlanColumn(int column)
 
 bool TargetTableModel::SetPlan(std::vector<std::optional<planning::TargetPlanEntry>> plan)
 {
-    emit layoutAboutToBeChanged();
     const bool taken = table_.SetPlan(std::move(plan));
     planStale_ = false;
-    ranksColumn_ = -1;
-    emit layoutChanged();
+    ValuesChanged();
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
     return taken;
 }
@@ -187,9 +207,8 @@ void TargetTableModel::SetPlanStale(bool stale)
 
 void TargetTableModel::SetTimeStyle(planning::TimeStyle times)
 {
-    emit layoutAboutToBeChanged();
     times_ = std::move(times);
-    emit layoutChanged();
+    ValuesChanged();
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -230,36 +249,25 @@ planning::SortKey TargetTableModel::Key(int row, int column) const
     return planning::TargetColumns()[column].Sort(Cell(row));
 }
 
-void TargetTableModel::KeepRanks(int column) const
+std::shared_ptr<const TargetTableModel::ColumnKeys> TargetTableModel::KeysOf(int column) const
 {
+    auto copy = std::make_shared<ColumnKeys>();
     const std::size_t n = table_.Size();
-    std::vector<planning::SortKey> keys(n);
-    bool texts = false;
+    copy->Keys.resize(n);
+    std::size_t letters = 0;
     for (std::size_t r = 0; r < n; ++r) {
-        keys[r] = Key(static_cast<int>(r), column);
-        texts = texts || keys[r].Type == planning::SortKey::Text;
+        copy->Keys[r] = Key(static_cast<int>(r), column);
+        letters += copy->Keys[r].Word.size();
     }
-    ranks_.resize(n);
-    if (!texts) {
-        // Numbers are their own rank; no value goes first.
-        for (std::size_t r = 0; r < n; ++r)
-            ranks_[r] = keys[r].Type == planning::SortKey::Number
-                            ? keys[r].Value
-                            : -std::numeric_limits<double>::infinity();
-    } else {
-        // Texts (and anything else) by their place in the sorted column, equal keys sharing it.
-        std::vector<std::size_t> order(n);
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-            return planning::SortsBefore(keys[a], keys[b]);
-        });
-        double rank = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (i > 0 && planning::SortsBefore(keys[order[i - 1]], keys[order[i]])) ++rank;
-            ranks_[order[i]] = rank;
-        }
+    // Reserved whole first, so that the views into it stay valid while it fills.
+    copy->Words.reserve(letters);
+    for (planning::SortKey& key : copy->Keys) {
+        if (key.Type != planning::SortKey::Text) continue;
+        const std::size_t at = copy->Words.size();
+        copy->Words.append(key.Word);
+        key.Word = std::string_view(copy->Words).substr(at, key.Word.size());
     }
-    ranksColumn_ = column;
+    return copy;
 }
 
 QVariant TargetTableModel::data(const QModelIndex& index, int role) const
@@ -299,9 +307,19 @@ QVariant TargetTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
-TargetSortModel::TargetSortModel(QObject* parent) : QSortFilterProxyModel(parent)
+TargetSortModel::TargetSortModel(QObject* parent) : QAbstractProxyModel(parent)
 {
-    setSortRole(TargetTableModel::SortRole);
+    connect(&watcher_, &QFutureWatcherBase::finished, this, [this] {
+        QFuture<Arrangement> future = watcher_.future();
+        if (!arranging_ || !future.isFinished() || future.resultCount() == 0) return;
+        Apply(future.takeResult());
+    });
+}
+
+TargetSortModel::~TargetSortModel()
+{
+    // Work under way stops at its next check; it holds nothing of this model.
+    ++*latest_;
 }
 
 const TargetTableModel* TargetSortModel::Source() const
@@ -309,25 +327,239 @@ const TargetTableModel* TargetSortModel::Source() const
     return static_cast<const TargetTableModel*>(sourceModel());
 }
 
+void TargetSortModel::setSourceModel(QAbstractItemModel* source)
+{
+    if (sourceModel()) disconnect(sourceModel(), nullptr, this, nullptr);
+    ++*latest_;
+    beginResetModel();
+    QAbstractProxyModel::setSourceModel(source);
+    SourceReset();
+    if (!source) return;
+    // The model's rows never move: it resets for a new list and otherwise changes values.
+    connect(source, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { SourceAboutToBeReset(); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] { SourceReset(); });
+    connect(source, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                SourceDataChanged(roles);
+            });
+    connect(source, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                emit headerDataChanged(orientation, first, last);
+            });
+}
+
+void TargetSortModel::SourceAboutToBeReset()
+{
+    ++*latest_;
+    beginResetModel();
+}
+
+void TargetSortModel::SourceReset()
+{
+    // The new list in its own order at once; sorted and filtered as asked when that is ready.
+    const int n = Source() ? Source()->rowCount() : 0;
+    sorted_.reset();
+    shown_.resize(static_cast<std::size_t>(n));
+    std::iota(shown_.begin(), shown_.end(), 0);
+    place_ = shown_;
+    const bool wasArranging = arranging_;
+    arranging_ = false;
+    endResetModel();
+    if (wasArranging && OnArrangingChanged) OnArrangingChanged();
+    if (sortColumn_ >= 0 || !filter_.isEmpty()) Rearrange();
+}
+
+void TargetSortModel::SourceDataChanged(const QList<int>& roles)
+{
+    if (!shown_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), roles);
+    // Only the values sort: a change of looks leaves the order.
+    const bool values = roles.isEmpty() || roles.contains(Qt::DisplayRole) ||
+                        roles.contains(TargetTableModel::SortRole);
+    if (!values || sortColumn_ < 0) return;
+    sorted_.reset();
+    Rearrange();
+}
+
 void TargetSortModel::SetNameFilter(const QString& text)
 {
     if (text == filter_) return;
     filter_ = text;
-    // The whole mapping anew, filtered then sorted once: Qt's own filter change inserts the rows
-    // that come back one by one, which with a sorted list of 100,000 rows takes seconds.
-    invalidate();
+    Rearrange();
 }
 
-bool TargetSortModel::lessThan(const QModelIndex& left, const QModelIndex& right) const
+void TargetSortModel::sort(int column, Qt::SortOrder order)
+{
+    if (column == sortColumn_ && order == sortOrder_) return;
+    sortColumn_ = column;
+    sortOrder_ = order;
+    sorted_.reset();
+    Rearrange();
+}
+
+void TargetSortModel::Rearrange()
 {
     const TargetTableModel* source = Source();
-    return source->Rank(left.row(), left.column()) < source->Rank(right.row(), right.column());
+    if (!source) return;
+    Request request;
+    request.Run = ++*latest_;
+    request.Rows = source->rowCount();
+    request.Descending = sortOrder_ == Qt::DescendingOrder;
+    if (sortColumn_ >= 0 && sortColumn_ < source->columnCount()) {
+        if (sorted_) request.Sorted = sorted_;
+        else request.Keys = source->KeysOf(sortColumn_);
+    }
+    request.Names = source->Names();
+    request.Filter = filter_;
+    if (request.Rows <= ThreadedRows) {
+        watcher_.cancel();
+        Apply(Arrange(request, nullptr));
+        return;
+    }
+    SetArranging(true);
+    watcher_.setFuture(QtConcurrent::run(
+        [request = std::move(request), latest = latest_] { return Arrange(request, latest.get()); }));
 }
 
-bool TargetSortModel::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const
+TargetSortModel::Arrangement TargetSortModel::Arrange(const Request& request,
+                                                      const std::atomic<std::uint64_t>* latest)
 {
-    if (filter_.isEmpty() || sourceParent.isValid()) return true;
-    return Source()->Name(sourceRow).contains(filter_, Qt::CaseInsensitive);
+    const auto overtaken = [&] { return latest && latest->load() != request.Run; };
+    Arrangement done;
+    done.Run = request.Run;
+    const auto n = static_cast<std::size_t>(request.Rows);
+    done.Sorted = request.Sorted;
+    if (!done.Sorted && request.Keys && request.Keys->Keys.size() == n) {
+        // Stable, so that equal values keep the list's order either way.
+        const std::vector<planning::SortKey>& keys = request.Keys->Keys;
+        auto order = std::make_shared<std::vector<int>>(n);
+        std::iota(order->begin(), order->end(), 0);
+        if (request.Descending)
+            std::stable_sort(order->begin(), order->end(),
+                             [&keys](int a, int b) { return planning::SortsBefore(keys[b], keys[a]); });
+        else
+            std::stable_sort(order->begin(), order->end(),
+                             [&keys](int a, int b) { return planning::SortsBefore(keys[a], keys[b]); });
+        done.Sorted = std::move(order);
+    }
+    if (overtaken()) return {};
+    const bool filtered = !request.Filter.isEmpty() && request.Names && request.Names->size() == n;
+    done.Shown.reserve(n);
+    done.Place.assign(n, -1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int row = done.Sorted ? (*done.Sorted)[i] : static_cast<int>(i);
+        if (filtered &&
+            !(*request.Names)[static_cast<std::size_t>(row)].contains(request.Filter,
+                                                                      Qt::CaseInsensitive))
+            continue;
+        done.Place[static_cast<std::size_t>(row)] = static_cast<int>(done.Shown.size());
+        done.Shown.push_back(row);
+        if (i % 8192 == 0 && overtaken()) return {};
+    }
+    return done;
+}
+
+void TargetSortModel::Apply(Arrangement arrangement)
+{
+    if (arrangement.Run != latest_->load()) return;  // overtaken by a newer request
+    if (arrangement.Place.size() != place_.size()) return;  // for another list
+    // The view's current row and selection follow their rows.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before) {
+        const int row = arrangement.Place[static_cast<std::size_t>(shown_[index.row()])];
+        after.push_back(row < 0 ? QModelIndex() : createIndex(row, index.column()));
+    }
+    shown_ = std::move(arrangement.Shown);
+    place_ = std::move(arrangement.Place);
+    sorted_ = std::move(arrangement.Sorted);
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    SetArranging(false);
+}
+
+void TargetSortModel::WaitForArrangement()
+{
+    if (!arranging_) return;
+    watcher_.waitForFinished();
+    QFuture<Arrangement> future = watcher_.future();
+    if (future.resultCount() > 0) Apply(future.takeResult());
+}
+
+void TargetSortModel::SetArranging(bool arranging)
+{
+    if (arranging == arranging_) return;
+    arranging_ = arranging;
+    if (!greyed_ && !shown_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
+    if (OnArrangingChanged) OnArrangingChanged();
+}
+
+void TargetSortModel::SetGreyed(bool greyed)
+{
+    if (greyed == greyed_) return;
+    greyed_ = greyed;
+    if (!arranging_ && !shown_.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole});
+}
+
+QModelIndex TargetSortModel::mapToSource(const QModelIndex& proxyIndex) const
+{
+    if (!proxyIndex.isValid() || !sourceModel() || proxyIndex.row() >= rowCount()) return {};
+    return sourceModel()->index(shown_[static_cast<std::size_t>(proxyIndex.row())],
+                                proxyIndex.column());
+}
+
+QModelIndex TargetSortModel::mapFromSource(const QModelIndex& sourceIndex) const
+{
+    if (!sourceIndex.isValid() || static_cast<std::size_t>(sourceIndex.row()) >= place_.size())
+        return {};
+    const int row = place_[static_cast<std::size_t>(sourceIndex.row())];
+    return row < 0 ? QModelIndex() : index(row, sourceIndex.column());
+}
+
+QModelIndex TargetSortModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || column < 0 || row >= rowCount() ||
+        column >= columnCount())
+        return {};
+    return createIndex(row, column);
+}
+
+QModelIndex TargetSortModel::parent(const QModelIndex&) const
+{
+    return {};
+}
+
+int TargetSortModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+int TargetSortModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() || !sourceModel() ? 0 : sourceModel()->columnCount();
+}
+
+QVariant TargetSortModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::ForegroundRole && (arranging_ || greyed_) && index.isValid())
+        return QColor(Qt::gray);
+    return QAbstractProxyModel::data(index, role);
+}
+
+QVariant TargetSortModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    // The columns are the model's own, also when the filter leaves no row.
+    if (!sourceModel()) return {};
+    if (orientation == Qt::Horizontal) return sourceModel()->headerData(section, orientation, role);
+    if (section < 0 || section >= rowCount()) return {};
+    return sourceModel()->headerData(shown_[static_cast<std::size_t>(section)], orientation, role);
 }
 
 }  // namespace ui

@@ -1,14 +1,17 @@
 // The Qt model over the list of tonight's targets (planning::TargetTable, its columns from
 // planning::TargetColumns()) and the proxy that sorts it on any column and filters it by name,
-// both on the stored values. A new night for a long list is computed on another thread while
-// the previous night's values stay, greyed.
+// both on the stored values. A long list's new night, sort and filter are worked out on another
+// thread while the previous values and order stay, greyed; the GUI thread only takes the result.
 #pragma once
 
+#include <QAbstractProxyModel>
 #include <QAbstractTableModel>
 #include <QFutureWatcher>
-#include <QSortFilterProxyModel>
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -57,16 +60,21 @@ public:
     const planning::TargetTable& Table() const { return table_; }
     // The stored value a cell sorts by.
     planning::SortKey Key(int row, int column) const;
-    // A number that orders the column's rows as planning::SortsBefore orders their keys (equal
-    // keys, equal numbers). The numbers of the column asked last are kept in one compact array,
-    // so that a sort of 100,000 rows reads each row's key once and compares plain doubles.
-    double Rank(int row, int column) const
-    {
-        if (column != ranksColumn_) KeepRanks(column);
-        return ranks_[static_cast<std::size_t>(row)];
-    }
-    // The name of a row, as the filter matches it.
-    const QString& Name(int row) const { return names_[static_cast<std::size_t>(row)]; }
+    // Every row's key of the column, its texts copied, so that another thread can sort by them
+    // while the table changes.
+    struct ColumnKeys {
+        std::vector<planning::SortKey> Keys;  // texts point into Words
+        std::string Words;
+    };
+    std::shared_ptr<const ColumnKeys> KeysOf(int column) const;
+    // The rows' names, as the filter matches them; shared with work on another thread.
+    using NameList = std::vector<QString>;
+    static std::shared_ptr<const NameList> NamesOf(const std::vector<planning::PreparedTarget>& targets);
+    std::shared_ptr<const NameList> Names() const { return names_; }
+    const QString& Name(int row) const { return (*names_)[static_cast<std::size_t>(row)]; }
+    // A new list whose names were made elsewhere (NamesOf, e.g. on the thread that read it).
+    void SetTargets(std::vector<planning::PreparedTarget> targets,
+                    std::shared_ptr<const NameList> names);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -76,42 +84,115 @@ public:
 
 private:
     planning::TableCell Cell(int row) const;
-    void KeepRanks(int column) const;
     void StartComputing(const planning::RestrictionTableSet& tables);
     void CancelComputing();
     void ComputingFinished();
-    // Every cell may show another value: the views and the proxy take the rows afresh.
+    // Every cell may show another value (the rows stay where they are): the views repaint and
+    // the proxy sorts again.
+    void ValuesChanged();
     void RowsReplaced();
 
     planning::TargetTable table_;
-    std::vector<QString> names_;
-    mutable std::vector<double> ranks_;
-    mutable int ranksColumn_ = -1;  // the column ranks_ holds, -1 for none
+    std::shared_ptr<const NameList> names_ = std::make_shared<const NameList>();
     planning::TimeStyle times_;
+    // Each computation of rows has a number; only the last one's rows are taken.
+    std::uint64_t rowsRun_ = 0;
     bool computing_ = false;
     bool planStale_ = false;
     // The last night's tables, kept to compute a new list's rows.
     planning::RestrictionTableSet tables_;
-    QFutureWatcher<std::vector<planning::TargetNightRow>> watcher_;
+    struct ComputedRows {
+        std::uint64_t Run = 0;
+        std::vector<planning::TargetNightRow> Rows;
+    };
+    QFutureWatcher<ComputedRows> watcher_;
 };
 
-// Sorts by the model's stored values (numbers numerically, texts without regard to case, rows
-// without a value first) and keeps the rows whose name holds the filter text.
-class TargetSortModel : public QSortFilterProxyModel {
+// The list as the view shows it: the model's rows sorted by the stored values of one column
+// (numbers numerically, texts without regard to case, rows without a value first; equal values
+// in the list's order) and kept when their name holds the filter text. The arrangement is a
+// permutation of the model's rows, worked out from a copy of the keys and names: at once for a
+// short list, on another thread for a long one while the previous arrangement shows, greyed.
+// An arrangement overtaken by a newer request is dropped.
+class TargetSortModel : public QAbstractProxyModel {
 public:
+    // Lists longer than this are sorted and filtered on another thread (20,000 rows take some
+    // 10 ms at once; tests lower it).
+    int ThreadedRows = 20000;
+
     explicit TargetSortModel(QObject* parent = nullptr);
+    ~TargetSortModel() override;
+
+    void setSourceModel(QAbstractItemModel* source) override;
 
     // Keeps the rows whose name holds `text`, without regard to case; empty keeps all.
     void SetNameFilter(const QString& text);
     const QString& NameFilter() const { return filter_; }
+    int SortColumn() const { return sortColumn_; }
+    Qt::SortOrder SortOrder() const { return sortOrder_; }
 
-protected:
-    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
-    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    // Whether a new arrangement is being worked out on another thread.
+    bool Arranging() const { return arranging_; }
+    // Waits for it and shows it.
+    void WaitForArrangement();
+    // Called when Arranging() changes.
+    std::function<void()> OnArrangingChanged;
+    // Greys every row (the list's values are about to be replaced).
+    void SetGreyed(bool greyed);
+
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QModelIndex mapToSource(const QModelIndex& proxyIndex) const override;
+    QModelIndex mapFromSource(const QModelIndex& sourceIndex) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    // What an arrangement is worked out from, copied whole.
+    struct Request {
+        std::uint64_t Run = 0;
+        int Rows = 0;
+        std::shared_ptr<const TargetTableModel::ColumnKeys> Keys;  // none: the list's order
+        bool Descending = false;
+        // The rows already sorted for this column and order, when known: then only filtered.
+        std::shared_ptr<const std::vector<int>> Sorted;
+        std::shared_ptr<const TargetTableModel::NameList> Names;
+        QString Filter;
+    };
+    struct Arrangement {
+        std::uint64_t Run = 0;
+        std::shared_ptr<const std::vector<int>> Sorted;  // every row, sorted; none: list order
+        std::vector<int> Shown;  // the model's row of each row shown
+        std::vector<int> Place;  // the row shown of each model row, -1 when filtered out
+    };
+    // Works the arrangement out; stops early (an empty result) once `latest` has passed the
+    // request's number.
+    static Arrangement Arrange(const Request& request, const std::atomic<std::uint64_t>* latest);
 
 private:
     const TargetTableModel* Source() const;
+    // A new arrangement for the current column, order and filter.
+    void Rearrange();
+    void Apply(Arrangement arrangement);
+    void SetArranging(bool arranging);
+    void SourceAboutToBeReset();
+    void SourceReset();
+    void SourceDataChanged(const QList<int>& roles);
+
     QString filter_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    std::vector<int> shown_, place_;
+    // The rows sorted for sortColumn_ and sortOrder_ over the current values, when known.
+    std::shared_ptr<const std::vector<int>> sorted_;
+    bool arranging_ = false;
+    bool greyed_ = false;
+    std::shared_ptr<std::atomic<std::uint64_t>> latest_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
+    QFutureWatcher<Arrangement> watcher_;
 };
 
 }  // namespace ui

@@ -371,6 +371,17 @@ const std::vector<OptionRow>& OptionTable()
          "  --duration-minutes MIN\n"
          "                   minutes of a target without its own duration column, above 0 up\n"
          "                   to 1440 (default 30)\n"},
+        {"plan-place", "WHERE", Runs::Plan,
+         [](Options& o, const std::string& v) {
+             if (v == "best") o.PlanParameters.Placement = scheduling::PlanPlacement::Best;
+             else if (v == "earliest") o.PlanParameters.Placement = scheduling::PlanPlacement::Earliest;
+             else return false;
+             return true;
+         },
+         "  --plan-place WHERE\n"
+         "                   best: each block where the sum of the blocks' airmass is smallest\n"
+         "                   (the default); earliest: as soon as the transition allows\n",
+         "best or earliest"},
         {"plan-start", "HH:MM", Runs::Plan,
          [](Options& o, const std::string& v) {
              return bool(o.PlanStartSeconds = ReadUtTime(v));
@@ -546,8 +557,8 @@ std::string UsageText(const std::string& commandName)
         "              [--json] [LIMITS]\n"
         "  orvel_night --targets FILE --plan [--plan-csv FILE] [--evening Y-M-D | --utc ...]\n"
         "              [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
-        "              [--duration-minutes MIN] [--plan-start HH:MM] [--dir DIR] [--json]\n"
-        "              [LIMITS]\n"
+        "              [--duration-minutes MIN] [--plan-start HH:MM] [--plan-place WHERE]\n"
+        "              [--dir DIR] [--json] [LIMITS]\n"
         "  orvel_night --resolve TEXT [--dir DIR] [--json]\n"
         "  SEASON: [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
         "          [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH]\n"

@@ -15,12 +15,13 @@
 #include "scheduling/plan_input.h"
 #include "scheduling/plan_report.h"
 #include "platform/atomic_file.h"
+#include "platform/site_zone.h"
 
 namespace night {
 
 namespace {
 
-void WriteMessages(std::ostream& err, const std::vector<std::string>& messages)
+void WritePlanMessages(std::ostream& err, const std::vector<std::string>& messages)
 {
     for (const std::string& message : messages) err << message << '\n';
 }
@@ -41,7 +42,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     planning::RecordingMessageBoxes messages;
     planning::RestrictionTableSet tables;
     int status = LoadTables(restrictionFolder, tables, messages) ? ExitOk : ExitFailure;
-    WriteMessages(err, messages.Messages);
+    WritePlanMessages(err, messages.Messages);
     messages.Messages.clear();
 
     const planning::TargetsFileText file = planning::ReadTargetsFile(*options.TargetsFile);
@@ -50,7 +51,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
         return ExitFailure;
     }
     const planning::TargetList list = planning::ReadTargets(*file.Text, *options.TargetsFile);
-    WriteMessages(err, list.Errors);
+    WritePlanMessages(err, list.Errors);
     if (!list.Errors.empty()) status = ExitFailure;
     const std::vector<planning::PreparedTarget> targets =
         planning::PrepareTargets(list.Targets, resolve);
@@ -59,7 +60,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     const SpinDate evening = FirstEvening(options, clock, zone);
     const auto tonight = planning::ComputeTonightDates(evening.Year, evening.Month, evening.Day,
                                                       astro::SiteLongitudeWest, messages);
-    WriteMessages(err, messages.Messages);
+    WritePlanMessages(err, messages.Messages);
     if (!tonight) return ExitFailure;
     const planning::NightInterval night = planning::FindNauticalNight(
         tonight->TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
@@ -68,9 +69,11 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
         return ExitFailure;
     }
 
+    std::vector<std::string> repeats;
     scheduling::PlanInput input =
         PlanInputFor(targets, tonight->TonightJd, night, tables, options.PlanParameters, nullptr,
-                     options.Limits);
+                     options.Limits, &repeats);
+    for (const std::string& repeat : repeats) err << "orvel_night: warning: " << repeat << '\n';
     if (options.PlanStartSeconds) {
         const double start = NightInstantAt(night, *options.PlanStartSeconds);
         if (start >= night.NightEndJd) {
@@ -82,6 +85,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
         input.PlanStartJd = std::max(start, night.NightStartJd);
     }
     const scheduling::Plan plan = scheduling::PlanNight(input);
+    const scheduling::UtcOffsets local = ui::SiteUtcOffsets();
 
     if (options.Json) {
         out << "{\n  \"evening\": " << planning::JsonString(EveningText(*tonight))
@@ -95,9 +99,9 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
             first = false;
         }
         out << (first ? "],\n" : "\n  ],\n");
-        out << "  \"plan\": " << scheduling::PlanJson(input, plan, 2) << "\n}\n";
+        out << "  \"plan\": " << scheduling::PlanJson(input, plan, 2, local) << "\n}\n";
     } else {
-        out << "Evening " << EveningText(*tonight) << '\n' << scheduling::PlanText(input, plan);
+        out << "Evening " << EveningText(*tonight) << '\n' << scheduling::PlanText(input, plan, local);
         for (const planning::PreparedTarget& target : targets)
             if (!target.Entry.TargetValid)
                 out << "Refused: " << target.Name << ": " << target.Reason << '\n';
@@ -105,7 +109,7 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
 
     if (!options.PlanCsv.empty()) {
         if (const auto failure =
-                ui::WriteFileAtomically(options.PlanCsv, scheduling::PlanCsv(input, plan))) {
+                ui::WriteFileAtomically(options.PlanCsv, scheduling::PlanCsv(input, plan, local))) {
             err << "orvel_night: " << failure->Message() << '\n';
             status = ExitFailure;
         }

@@ -60,6 +60,6 @@ int main(int argc, char* argv[])
     if (commandLine.Options->SessionFile)
         w_orvel_pointing.OpenSession(*commandLine.Options->SessionFile);
     if (commandLine.Options->TargetsFile)
-        w_orvel_pointing.TargetTablePanel->LoadFile(*commandLine.Options->TargetsFile);
+        w_orvel_pointing.TargetTablePanel->OpenTargetsFile(*commandLine.Options->TargetsFile);
     return QApplication::exec();
 }

@@ -1,8 +1,10 @@
-// The Moon seen from the site, built on ERFA: moon98 for the geocentric Moon, pnm06a and s06 for
-// the frame of date and the apparent sidereal time, epv00 for the Sun.
+// The Moon seen from the site, built on ERFA: moon98 for the geocentric Moon, pnm00b and s06 for
+// the frame of date and the apparent sidereal time; the Sun for the phase from the planner's
+// solar theory (epv00 in the reference form).
 #include "astro/moon.h"
 
 #include "astro/caltime.h"
+#include "astro/sunlib.h"
 
 #include <erfa.h>
 #include <erfam.h>
@@ -18,6 +20,8 @@ namespace {
 constexpr double Pi = 3.14159265358979323846;
 constexpr double RadiansPerDegree = Pi / 180.0;
 constexpr double KmPerAu = ERFA_DAU / 1000.0;
+constexpr double J2000Jd = 2451545.0;
+constexpr double DaysPerCentury = 36525.0;
 
 // The bias-precession-nutation matrix and the equation of the origins are taken at the middle
 // of the quarter day holding the instant. Within a quarter day they move by under 0.02" (the
@@ -58,7 +62,7 @@ const FrameOfDate& FrameAt(double jd) {
     const double step = std::floor(jd / FrameStepDays);
     if (step != cachedStep) {
         const double mid = (step + 0.5) * FrameStepDays;
-        eraPnm06a(mid, 0.0, frame.rnpb);
+        eraPnm00b(mid, 0.0, frame.rnpb);
         double x, y;
         eraBpn2xy(frame.rnpb, &x, &y);
         frame.equationOfOrigins = eraEors(frame.rnpb, eraS06(mid, 0.0, x, y));
@@ -160,6 +164,28 @@ double MoonAltitude(double jd, double longitudeWest, double latitude, double hei
 }
 
 double MoonIlluminatedFraction(double jd) {
+    // The Sun's apparent geocentric place of date, turned back to GCRS axes with the Moon's
+    // frame: its aberration and light time (about 20") move the phase angle by far less than
+    // the fraction's last digit.
+    double sunRa = 0, sunDec = 0, sunAu = 0;
+    ApparentSun((jd - J2000Jd) / DaysPerCentury, sunRa, sunDec, sunAu);
+    const double ra = sunRa * RadiansPerDegree, dec = sunDec * RadiansPerDegree;
+    const double ofDate[3] = {std::cos(dec) * std::cos(ra), std::cos(dec) * std::sin(ra),
+                              std::sin(dec)};
+    double sun[3];
+    RotateBack(FrameAt(jd).rnpb, ofDate, sun);
+    double moon[3];
+    GeocentricMoon(jd, moon);
+    double moonToSun[3], moonToEarth[3];
+    for (int i = 0; i < 3; ++i) {
+        moonToSun[i] = sun[i] * sunAu * KmPerAu - moon[i];
+        moonToEarth[i] = -moon[i];
+    }
+    const double phaseAngle = eraSepp(moonToSun, moonToEarth);
+    return 0.5 * (1.0 + std::cos(phaseAngle));
+}
+
+double MoonIlluminatedFractionFromEarth(double jd) {
     double moon[3];
     GeocentricMoon(jd, moon);
     double earthHeliocentric[2][3], earthBarycentric[2][3];

@@ -1,4 +1,5 @@
-// J2000 to the true equator and equinox of date through ERFA's pnm06a.
+// J2000 to the true equator and equinox of date through ERFA's pnm00b (IAU 2000B nutation);
+// pnm06a stays as the reference it is checked against.
 #include "astro/place_of_date.h"
 
 #include <erfa.h>
@@ -14,12 +15,12 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr double RadiansPerDegree = Pi / 180.0;
 
 // The bias-precession-nutation matrix of one date, recomputed only when the date changes on
-// this thread (a full IAU 2000A nutation, some tens of microseconds).
+// this thread (IAU 2000B nutation, a few microseconds).
 double (*MatrixAt(double jd))[3] {
     thread_local double cachedJd = std::numeric_limits<double>::quiet_NaN();
     thread_local double rbpn[3][3];
     if (jd != cachedJd) {
-        eraPnm06a(jd, 0.0, rbpn);
+        eraPnm00b(jd, 0.0, rbpn);
         cachedJd = jd;
     }
     return rbpn;
@@ -58,6 +59,13 @@ PlaceOfDate NotAPlace()
 }  // namespace
 
 FrameOfDate FrameOfDateAt(double jd)
+{
+    FrameOfDate frame;
+    eraPnm00b(jd, 0.0, frame.Rbpn);
+    return frame;
+}
+
+FrameOfDate FrameOfDateIau2006At(double jd)
 {
     FrameOfDate frame;
     eraPnm06a(jd, 0.0, frame.Rbpn);

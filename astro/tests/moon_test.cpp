@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "astro/horizon.h"
@@ -102,6 +103,20 @@ TEST(MoonReference, IlluminatedFractionAndSeparationAgreeWithAstropy) {
     }
     RecordProperty("worst_illuminated_fraction", std::to_string(worstK));
     RecordProperty("worst_separation_arcsec", std::to_string(worstSep * 3600.0));
+}
+
+// The illuminated fraction from the planner's Sun against its definition from ERFA's Earth,
+// every 3.7 days over 1801 to 2099 (about 30,000 instants, every phase many times): within
+// 0.0001 (goal 0.001). A Sun left on the axes of date (not turned back to J2000) or without its
+// distance (parallel light) is further off than that near half Moon.
+TEST(MoonIlluminated, FromThePlannersSunAgreesWithTheEarthEphemeris) {
+    double worst = 0.0;
+    for (double jd = 2378496.7; jd < 2488069.2; jd += 3.7)
+        worst = std::max(worst, std::fabs(astro::MoonIlluminatedFraction(jd) -
+                                          astro::MoonIlluminatedFractionFromEarth(jd)));
+    EXPECT_LE(worst, 0.0001);
+    RecordProperty("worst_illuminated_fraction", std::to_string(worst));
+    std::printf("worst illuminated fraction difference: %.6f\n", worst);
 }
 
 TEST(MoonReference, RiseAndSetAgreeWithAstropy) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -26,7 +27,8 @@ double ArcsecondsBetween(double ra1, double dec1, double ra2, double dec2)
     return 2 * std::asin(std::sqrt(h)) / d2r * 3600.0;
 }
 
-// Both sides use the IAU 2006/2000A model; what is left is rounding of the printed table. A
+// astropy uses the IAU 2006/2000A model, the planner IAU 2000B (a few milliarcseconds apart);
+// what is left is rounding of the printed table. A
 // transposed matrix (the rotation backwards) is off by the whole precession, minutes of arc
 // already near 2000; a dropped nutation by up to 17"; a date in centuries or years instead of
 // days by far more.
@@ -46,6 +48,32 @@ TEST(PlaceOfDate, AgreesWithAstropy)
         EXPECT_LT(p.ra, 360.0) << ref.name;
     }
     RecordProperty("worst_arcsec", std::to_string(worst));
+}
+
+// The planner's frame (IAU 2000B) against the IAU 2006/2000A one it stands in for, over the
+// calendar's years and the whole sky: the places within 0.5" (found: a few milliarcseconds).
+// Nutation left out altogether would be 17" off, a precession of the wrong date far more.
+TEST(PlaceOfDate, Iau2000bFrameAgreesWithIau2006)
+{
+    const double first = 2378496.6966, last = 2488069.1966;  // 1801-01-01 to 2099-12-31
+    constexpr int Dates = 400;
+    double worst = 0;
+    for (int i = 0; i <= Dates; ++i) {
+        const double jd = first + (last - first) * i / Dates;
+        const astro::FrameOfDate fast = astro::FrameOfDateAt(jd);
+        const astro::FrameOfDate reference = astro::FrameOfDateIau2006At(jd);
+        for (int k = 0; k < 12; ++k) {
+            const double ra = std::fmod(37.0 * k + 11.3 * i, 360.0);
+            const double dec = -88.0 + 176.0 * k / 11;
+            const PlaceOfDate p = J2000ToPlaceOfDate(ra, dec, fast);
+            const PlaceOfDate q = J2000ToPlaceOfDate(ra, dec, reference);
+            worst = std::fmax(worst, ArcsecondsBetween(p.ra, p.dec, q.ra, q.dec));
+        }
+    }
+    EXPECT_LE(worst, ToleranceArcsec);
+    EXPECT_GT(worst, 0.0);  // two models, not one matrix twice
+    RecordProperty("worst_arcsec", std::to_string(worst));
+    std::printf("worst IAU 2000B against 2006/2000A: %.4f\"\n", worst);
 }
 
 // The results stay in range for the edges of the sky, the cached matrix gives the same result

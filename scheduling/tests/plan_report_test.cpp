@@ -38,18 +38,22 @@ TEST(PlanReport, EmptyPlanAndAwkwardNames)
               std::string::npos) << json;
     EXPECT_NE(PlanText(none, empty).find("No target can be scheduled.\n"), std::string::npos);
 
-    // The block ends 3 s before 0 h UT: its end shows as 0.00, not 24.00. The names keep their
-    // commas and quotes in CSV and JSON.
+    // The block ends 3 s before 0 h UT: its end shows as 00:00, not 24:00. The names keep their
+    // commas and quotes in CSV and JSON; without a zone the local times are left empty.
     const double endHours = -3.0 / 3600;
     const PlanInput input = InputWith({Named("a, \"b\"", endHours - 0.5, endHours),
                                        Named("c", 0, 0)});
     const Plan plan = PlanNight(input);
     ASSERT_EQ(plan.Blocks.size(), 1u);
     const std::string csv = PlanCsv(input, plan);
-    EXPECT_NE(csv.find("\n1,\"a, \"\"b\"\"\",main,23.50,0.00,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\n,c,,,,,,,,,,,never usable\n"), std::string::npos) << csv;
-    EXPECT_NE(PlanJson(input, plan).find("{\"name\": \"a, \\\"b\\\"\", \"position\": \"main\""),
+    EXPECT_NE(csv.find("\n1,\"a, \"\"b\"\"\",,main,23:30,00:00,,,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n,c," + std::string(21, ',') + "never usable\n"), std::string::npos) << csv;
+    EXPECT_NE(PlanJson(input, plan).find("{\"name\": \"a, \\\"b\\\"\", \"line\": null, "
+                                         "\"position\": \"main\""),
               std::string::npos);
+    // With the site's zone (here 3 h behind UT) the local times follow.
+    const std::string local = PlanCsv(input, plan, [](double) { return -3 * 3600; });
+    EXPECT_NE(local.find(",main,23:30,00:00,20:30,21:00,"), std::string::npos) << local;
     EXPECT_NE(PlanText(input, plan).find("  c: never usable\n"), std::string::npos);
 }
 

@@ -12,6 +12,7 @@
 #include "mount/crossings.h"
 #include "mount/observability.h"
 #include "mount/restrictions.h"
+#include "scheduling/plan_internal.h"
 #include "scheduling/tests/plan_checker.h"
 
 namespace scheduling {
@@ -73,6 +74,12 @@ PlanInput InputOf(std::vector<PlanTarget> targets, double hours = 10)
     return input;
 }
 
+PlanInput Earliest(PlanInput input)
+{
+    input.Parameters.Placement = PlanPlacement::Earliest;
+    return input;
+}
+
 // --- An independent reading of the rules: earliest start, brute force, plain dispatch. ---
 
 struct Placed {
@@ -110,13 +117,15 @@ double NextEarliest(const PlanInput& input, const std::vector<Placed>& seq, doub
 struct BruteBest {
     std::array<int, PriorityCount> Counts{};
     int Flips = 0;
+    std::vector<std::vector<Placed>> Sequences;  // every sequence with these counts and flips
 };
 
 void Search(const PlanInput& input, std::vector<Placed>& seq, double end, int flips,
             std::array<int, PriorityCount>& counts, std::vector<bool>& used, BruteBest& best)
 {
     if (counts > best.Counts || (counts == best.Counts && flips < best.Flips))
-        best = {counts, flips};
+        best = {counts, flips, {}};
+    if (counts == best.Counts && flips == best.Flips) best.Sequences.push_back(seq);
     for (std::size_t i = 0; i < input.Targets.size(); ++i) {
         if (used[i]) continue;
         for (MountPosition p : {Main, Reverse}) {
@@ -144,6 +153,24 @@ BruteBest BruteForce(const PlanInput& input)
     std::vector<bool> used(input.Targets.size(), false);
     Search(input, seq, 0, 0, counts, used, best);
     return best;
+}
+
+// The smallest airmass sum of the brute force's best sequences, each placed by the chain
+// programme (checked on its own against a brute force over start times below).
+double BruteAirmass(const PlanInput& input, const BruteBest& best)
+{
+    const detail::PlanModel model(input);
+    double lowest = 0;
+    bool any = false;
+    for (const std::vector<Placed>& seq : best.Sequences) {
+        std::vector<detail::Step> steps;
+        for (const Placed& p : seq) steps.push_back({p.Target, p.Position == Main ? 0 : 1});
+        std::vector<double> starts;
+        const double sum = model.PlaceOnGrid(steps, detail::PlaceStepDays, starts);
+        if (sum >= 0 && (!any || sum < lowest)) lowest = sum;
+        any = any || sum >= 0;
+    }
+    return lowest;
 }
 
 // Plain dispatch as the issue words it: best priority, then earliest start, then earliest
@@ -222,13 +249,13 @@ TEST(Plan, ReasonTexts)
 
 // The transition rule in numbers: the overhead before the first block from the plan's start,
 // the slew over 90 degrees at 1 degree a second (1.5 min), a flip's 5 minutes.
-TEST(Plan, BlocksStartAsTheTransitionsAllow)
+TEST(Plan, EarliestBlocksStartAsTheTransitionsAllow)
 {
-    const PlanInput input = InputOf({
+    const PlanInput input = Earliest(InputOf({
         Target("A", 0, 0, 30, 1, {{0, 600}}),
         Target("B", 90, 0, 30, 2, {{0, 600}}),
         Target("C", 90, 0, 30, 3, {}, {{0, 600}}),
-    });
+    }));
     for (const auto scheduler : {PlanExact, PlanHeuristic}) {
         const Plan plan = scheduler(input);
         EXPECT_VALID(input, plan);
@@ -333,7 +360,8 @@ TEST(Plan, CountsThenFlipsThenAirmass)
     }
 }
 
-// The exact search matches a brute force over every order and position on small lists, and
+// The exact search matches a brute force over every order and position on small lists (the
+// airmass sum to within 1 %), and
 // the heuristic never falls behind plain dispatch on the counts per priority.
 TEST(Plan, ExactMatchesBruteForceOnSmallLists)
 {
@@ -346,6 +374,7 @@ TEST(Plan, ExactMatchesBruteForceOnSmallLists)
         const BruteBest best = BruteForce(input);
         EXPECT_EQ(exact.ScheduledByPriority, best.Counts);
         EXPECT_EQ(exact.Flips, best.Flips);
+        EXPECT_LE(exact.AirmassSum, BruteAirmass(input, best) * 1.01 + 1e-9);
         const Plan heuristic = PlanHeuristic(input);
         EXPECT_VALID(input, heuristic);
         EXPECT_GE(heuristic.ScheduledByPriority, DispatchCounts(input));
@@ -439,6 +468,186 @@ TEST(Plan, ValidOnObservedNights)
                 const BruteBest best = BruteForce(input);
                 EXPECT_EQ(plan.ScheduledByPriority, best.Counts);
                 EXPECT_EQ(plan.Flips, best.Flips);
+            }
+        }
+    }
+}
+
+// A hand-checkable night: three targets on the site's latitude transit 2, 5 and 8 hours into
+// the night, each usable all night. As early as possible they stand one after the other at the
+// night's start; placed for airmass, each block is centred on its transit (the track is
+// symmetric about it) and the sum is smaller.
+TEST(Plan, BlocksCentredOnTheTransitWhenTheNightAllows)
+{
+    std::vector<PlanTarget> targets;
+    for (const double hours : {2.0, 5.0, 8.0}) {
+        const double ra = planning::SiderealHourAngle(NightStart + hours / 24, astro::SiteLongitudeWest);
+        targets.push_back(Target("T" + std::to_string(int(hours)), ra, astro::SiteLatitude, 30, 3,
+                                 {{0, 600}}));
+    }
+    const PlanInput best = InputOf(targets);
+    for (const auto scheduler : {PlanExact, PlanHeuristic}) {
+        const Plan early = scheduler(Earliest(best));
+        const Plan placed = scheduler(best);
+        EXPECT_VALID(best, placed);
+        ASSERT_EQ(placed.Blocks.size(), 3u);
+        EXPECT_NEAR((early.Blocks[0].StartJd - NightStart) / Minute, 3, 1e-6);
+        for (std::size_t k = 0; k < 3; ++k) {
+            const double mid = (placed.Blocks[k].StartJd + placed.Blocks[k].EndJd) / 2;
+            EXPECT_EQ(placed.Blocks[k].Target, k);
+            EXPECT_NEAR((mid - NightStart) / Minute, 120.0 + 180.0 * k, 1.0);
+            EXPECT_GT(placed.Blocks[k].MidAltitude, 89.0);
+        }
+        EXPECT_LT(placed.AirmassSum, 3.02);
+        EXPECT_GT(early.AirmassSum, placed.AirmassSum + 0.5);
+    }
+}
+
+// The chain programme against a brute force over every combination of start times on a coarse
+// grid (with each window's first and last start, and the earliest and latest chains' starts,
+// which the programme offers too).
+TEST(Plan, ChainPlacementMatchesBruteForceOnACoarseGrid)
+{
+    constexpr double Step = 10 * Minute;
+    std::mt19937 rng(1215);
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        PlanInput input = RandomInput(rng, 2 + trial % 2, 5);
+        const detail::PlanModel model(input);
+        // A random timeable sequence of all schedulable targets, or a shorter one.
+        std::vector<detail::Step> steps, trialSteps;
+        std::vector<double> starts;
+        for (std::size_t i = 0; i < model.Size(); ++i)
+            for (int p = 0; p < 2; ++p) {
+                trialSteps = steps;
+                trialSteps.push_back({i, p});
+                if (model.Time(trialSteps, starts)) {
+                    steps = trialSteps;
+                    break;
+                }
+            }
+        if (steps.empty()) continue;
+        std::vector<double> earliest, latest(steps.size());
+        ASSERT_TRUE(model.Time(steps, earliest));
+        // Candidate starts of each step: the grid, the windows' edges, its earliest start and
+        // every start a later step's latest allows.
+        const double first = NightStart + input.Parameters.OverheadMinutes * Minute;
+        std::vector<std::vector<double>> points(steps.size());
+        for (std::size_t k = 0; k < steps.size(); ++k) {
+            const PlanTarget& t = input.Targets[steps[k].Target];
+            const double d = t.DurationMinutes * Minute;
+            for (double g = first; g < input.NightEndJd; g += Step) points[k].push_back(g);
+            for (const UsableWindow& w : t.Windows(steps[k].Position == 0 ? Main : Reverse)) {
+                points[k].push_back(w.StartJd);
+                points[k].push_back(w.EndJd - d);
+            }
+            points[k].push_back(earliest[k]);
+            for (double& x : points[k]) {  // one that ends inside its window after rounding
+                for (const UsableWindow& w : t.Windows(steps[k].Position == 0 ? Main : Reverse))
+                    if (std::abs(x - (w.EndJd - d)) < 1e-9)
+                        while (x + d > w.EndJd) x = std::nextafter(x, 0.0);
+            }
+        }
+        for (std::size_t k = steps.size(); k-- > 0;) {
+            const double bound = k + 1 < steps.size()
+                ? latest[k + 1] - model.TransitionDays(steps[k], steps[k + 1])
+                      - input.Targets[steps[k].Target].DurationMinutes * Minute
+                : 1e9;
+            latest[k] = model.LatestStart(steps[k].Target, steps[k].Position, bound);
+            points[k].push_back(latest[k]);
+        }
+        // Every combination, each checked against the rules as the plan checker reads them.
+        double bestSum = 1e300;
+        std::vector<std::size_t> at(steps.size(), 0);
+        for (;;) {
+            Plan candidate;
+            double sum = 0;
+            for (std::size_t k = 0; k < steps.size(); ++k) {
+                PlanBlock b;
+                b.Target = steps[k].Target;
+                b.Position = steps[k].Position == 0 ? Main : Reverse;
+                b.StartJd = points[k][at[k]];
+                b.EndJd = b.StartJd + input.Targets[b.Target].DurationMinutes * Minute;
+                sum += model.BlockAirmass(b.Target, b.StartJd);
+                candidate.Blocks.push_back(b);
+            }
+            bool valid = true;
+            for (std::size_t k = 0; k < steps.size() && valid; ++k) {
+                const PlanBlock& b = candidate.Blocks[k];
+                bool inside = false;
+                for (const UsableWindow& w : input.Targets[b.Target].Windows(b.Position))
+                    inside = inside || (b.StartJd >= w.StartJd && b.EndJd <= w.EndJd);
+                const double from = k == 0 ? first
+                    : candidate.Blocks[k - 1].EndJd + model.TransitionDays(steps[k - 1], steps[k]);
+                valid = inside && b.StartJd >= from - 1e-12;
+            }
+            if (valid) bestSum = std::min(bestSum, sum);
+            std::size_t k = 0;
+            for (; k < steps.size() && ++at[k] == points[k].size(); ++k) at[k] = 0;
+            if (k == steps.size()) break;
+        }
+        std::vector<double> placed;
+        const double sum = model.PlaceOnGrid(steps, Step, placed);
+        EXPECT_NEAR(sum, bestSum, 1e-7);
+    }
+}
+
+// Moving blocks, not only switching their position, removes flips: dispatch takes five
+// targets usable in one position each alternately (4 flips); the heuristic gathers them.
+TEST(Plan, HeuristicMovesBlocksToRemoveFlips)
+{
+    std::vector<PlanTarget> targets;
+    for (int i = 0; i < 5; ++i)
+        targets.push_back(i % 2 == 0 ? Target("M" + std::to_string(i), 0, 0, 30, 1 + i, {{0, 600}})
+                                     : Target("R" + std::to_string(i), 0, 0, 30, 1 + i, {}, {{0, 600}}));
+    const PlanInput input = InputOf(targets);
+    EXPECT_EQ(DispatchCounts(input), PlanExact(input).ScheduledByPriority);
+    const Plan plan = PlanHeuristic(input);
+    EXPECT_VALID(input, plan);
+    EXPECT_EQ(plan.Blocks.size(), 5u);
+    EXPECT_EQ(plan.Flips, 1);
+}
+
+// The idle-gap fault: no target reported crowded out fits, with its transitions, into a gap
+// the heuristic's plan leaves, without moving another block.
+bool FitsInAGap(const PlanInput& input, const Plan& plan, std::size_t i)
+{
+    const PlanTarget& t = input.Targets[i];
+    const double d = t.DurationMinutes * Minute;
+    for (std::size_t k = 0; k <= plan.Blocks.size(); ++k)
+        for (MountPosition p : {Main, Reverse}) {
+            double from = NightStart + input.Parameters.OverheadMinutes * Minute;
+            double to = input.NightEndJd;
+            if (k > 0) {
+                const PlanBlock& b = plan.Blocks[k - 1];
+                from = b.EndJd + testing::ExpectedTransition(input, input.Targets[b.Target],
+                                                             b.Position, t, p) * Minute;
+            }
+            if (k < plan.Blocks.size()) {
+                const PlanBlock& b = plan.Blocks[k];
+                to = b.StartJd - testing::ExpectedTransition(input, t, p, input.Targets[b.Target],
+                                                             b.Position) * Minute;
+            }
+            for (const UsableWindow& w : t.Windows(p))
+                if (std::max(from, w.StartJd) + d <= std::min(to, w.EndJd)) return true;
+        }
+    return false;
+}
+
+TEST(Plan, NoCrowdedOutTargetFitsInAnIdleGap)
+{
+    std::mt19937 rng(2912);
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const PlanInput input = RandomInput(rng, 20 + 10 * (trial % 4), 8 + trial % 4);
+        for (const auto scheduler : {PlanNight, PlanHeuristic}) {
+            const Plan plan = scheduler(input);
+            EXPECT_VALID(input, plan);
+            for (const UnscheduledTarget& u : plan.Unscheduled) {
+                if (u.Reason == UnscheduledReason::CrowdedOut
+                    || u.Reason == UnscheduledReason::CrowdedOutByHigherPriorities) {
+                    EXPECT_FALSE(FitsInAGap(input, plan, u.Target)) << input.Targets[u.Target].Name;
+                }
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -667,6 +668,92 @@ TEST(TargetTable, ALongListsNewNightIsComputedOffTheMainThreadWithTheSameRows)
     const std::vector<std::string> moon = planner.Column(MoonColumn);
     for (std::size_t i = 1; i < moon.size() && !moon[i].empty(); ++i)
         ASSERT_GE(std::stod(moon[i - 1]), std::stod(moon[i])) << i;
+}
+
+// A long list is sorted and filtered on another thread (here every list: the threshold set to
+// none): meanwhile the previous order shows, greyed, under a progress line; a newer request
+// overtakes an older one; the result is the order a short list gets at once, and the current
+// row follows its target.
+TEST(TargetTable, ALongListIsSortedAndFilteredOffTheMainThread)
+{
+    TablePlanner atOnce;
+    atOnce.panel->LoadFile(Write("arrange_at_once.csv", Fixture));
+    atOnce.panel->TableView->sortByColumn(DecColumn, Qt::AscendingOrder);
+    QTest::keyClicks(atOnce.panel->FilterEdit, "a");
+    ASSERT_FALSE(atOnce.panel->Busy());
+
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    panel.Proxy->ThreadedRows = 0;
+    panel.LoadFile(Write("arrange.csv", Fixture));
+    QTRY_VERIFY(!panel.Busy());
+    panel.TableView->setCurrentIndex(panel.Proxy->index(1, NameColumn));  // Eta Carinae
+    const std::vector<std::string> fileOrder = planner.Column(NameColumn);
+
+    panel.TableView->sortByColumn(NameColumn, Qt::DescendingOrder);
+    panel.TableView->sortByColumn(DecColumn, Qt::AscendingOrder);  // overtakes the name's
+    QTest::keyClicks(panel.FilterEdit, "a");                       // and this both
+    EXPECT_TRUE(panel.Proxy->Arranging());
+    EXPECT_EQ(planner.Column(NameColumn), fileOrder);
+    EXPECT_EQ(panel.Proxy->index(0, NameColumn).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::gray));
+    EXPECT_FALSE(panel.ProgressLbl->isHidden());
+    EXPECT_EQ(panel.ProgressLbl->text().toStdString().rfind("Sorting and filtering 7 rows", 0), 0u);
+
+    QTRY_VERIFY(!panel.Busy());
+    EXPECT_EQ(planner.Column(NameColumn), atOnce.Column(NameColumn));
+    EXPECT_TRUE(panel.ProgressLbl->isHidden());
+    EXPECT_FALSE(panel.Proxy->index(0, NameColumn).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(panel.TableView->currentIndex().data().toString(), QStringLiteral("Eta Carinae"));
+
+    // A new night's values sort again, the same way.
+    planner.main->ObsDaySpnEdit->stepUp();
+    atOnce.main->ObsDaySpnEdit->stepUp();
+    panel.TableView->sortByColumn(MoonColumn, Qt::DescendingOrder);
+    atOnce.panel->TableView->sortByColumn(MoonColumn, Qt::DescendingOrder);
+    QTRY_VERIFY(!panel.Busy());
+    EXPECT_EQ(planner.Column(NameColumn), atOnce.Column(NameColumn));
+}
+
+// A large file (here any: the threshold set to none) is read and processed on another thread
+// while the list shown stays, greyed; its errors are told as at once; a list taken meanwhile
+// overtakes it.
+TEST(TargetTable, ALargeFileIsReadOffTheMainThread)
+{
+    TablePlanner planner;
+    ui::TargetPanel& panel = *planner.panel;
+    panel.ThreadedFileBytes = 0;
+    const std::string one = Write("one.csv", "A,1 0 0,-20\n");
+    ASSERT_TRUE(panel.LoadFile(one));
+
+    const std::string file = Write("large.csv", Fixture);
+    panel.OpenTargetsFile(file);
+    EXPECT_TRUE(panel.Loading());
+    EXPECT_EQ(panel.Proxy->rowCount(), 1);
+    EXPECT_EQ(panel.Proxy->index(0, NameColumn).data(Qt::ForegroundRole).value<QColor>(),
+              QColor(Qt::gray));
+    EXPECT_EQ(panel.ProgressLbl->text().toStdString(),
+              "Reading " + file + "\u2026 (the grey rows are the previous list's)");
+    QTRY_VERIFY(!panel.Busy());
+    EXPECT_EQ(panel.Proxy->rowCount(), 7);
+    EXPECT_TRUE(panel.ProgressLbl->isHidden());
+    EXPECT_FALSE(panel.Proxy->index(0, NameColumn).data(Qt::ForegroundRole).isValid());
+    EXPECT_NE(planner.Column(MoonColumn)[0], "");
+
+    const std::string binary = Write("large_binary.csv", std::string("a,1 0 0,2\n\0", 11));
+    panel.OpenTargetsFile(binary);
+    QTRY_VERIFY(!panel.Busy());
+    EXPECT_EQ(planner.messages.Messages,
+              std::vector<std::string>{binary + ": a binary file (it holds NUL bytes), not a CSV "
+                                                "text. The list shown stays."});
+    EXPECT_EQ(panel.Proxy->rowCount(), 7);
+
+    panel.OpenTargetsFile(file);
+    ASSERT_TRUE(panel.LoadFile(one));  // taken at once, the read under way dropped
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel.Busy());
+    EXPECT_EQ(planner.Column(NameColumn), std::vector<std::string>{"A"});
 }
 
 TEST(TargetTable, AListLongerThanTheWindowTakesIsRefused)

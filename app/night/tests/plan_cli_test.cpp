@@ -48,6 +48,7 @@ TEST(PlanOptions, BadValuesExitWithUsageNamingTheOption)
         {{"--targets", t, "--plan", "--flip-minutes", "-1"}, "unreadable value for --flip-minutes: \"-1\""},
         {{"--targets", t, "--plan", "--flip-minutes", "1441"}, "unreadable value for --flip-minutes: \"1441\""},
         {{"--targets", t, "--plan", "--slew-rate", "0"}, "unreadable value for --slew-rate: \"0\""},
+        {{"--targets", t, "--plan", "--plan-place", "late"}, "unreadable value for --plan-place: \"late\" (best or earliest)"},
         {{"--targets", t, "--plan", "--slew-rate", "nan"}, "unreadable value for --slew-rate: \"nan\""},
         {{"--targets", t, "--plan", "--overhead-minutes", "1e3"}, "unreadable value for --overhead-minutes: \"1e3\""},
         {{"--targets", t, "--plan", "--duration-minutes", "0"}, "unreadable value for --duration-minutes: \"0\""},
@@ -77,11 +78,15 @@ TEST(PlanOptions, ParametersAndStartReachThePlan)
     const ToolRun run = RunTool({"--targets", t, "--plan", "--json", "--evening", "2010-5-15",
                                  "--flip-minutes", "7.5", "--slew-rate", "0.5",
                                  "--overhead-minutes", "0", "--duration-minutes", "45",
-                                 "--plan-start", "01:00", "--dir", ORVEL_DATA_DIR});
+                                 "--plan-start", "01:00", "--plan-place", "earliest",
+                                 "--dir", ORVEL_DATA_DIR});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("\"parameters\": {\"flip_minutes\": 7.5, \"slew_deg_per_s\": 0.5, "
-                           "\"overhead_minutes\": 0, \"duration_minutes\": 45}"),
+                           "\"overhead_minutes\": 0, \"duration_minutes\": 45, "
+                           "\"placement\": \"earliest\"}"),
               std::string::npos) << run.Out;
+    // As early as the rule allows: the first block starts with the plan, no overhead.
+    EXPECT_NE(run.Out.find("\"start\": 2455332.541666666"), std::string::npos) << run.Out;
     // 01:00 UT of the night that began on the evening of 15 May 2010.
     EXPECT_NE(run.Out.find("\"plan_start\": 2455332.541666666"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("{\"name\": \"typo\", \"reason\": \"RA must be"), std::string::npos);
@@ -106,7 +111,7 @@ TEST(PlanOutputs, CsvHoldsTheSamePlanAndAFailedWriteSaysSo)
     const std::vector<std::string> table = Lines(run.Out);
     const std::vector<std::string> rows = Lines(ReadAll(csv));
     ASSERT_EQ(rows.size(), 6u);  // header and five accepted targets, scheduled or not
-    EXPECT_EQ(rows[0].rfind("order,name,position,start_ut,end_ut,", 0), 0u);
+    EXPECT_EQ(rows[0].rfind("order,name,line,position,start_ut,end_ut,start_local,end_local,", 0), 0u);
     std::size_t blocks = 0;
     for (const std::string& line : table)
         if (line.size() > 3 && line[2] >= '1' && line[2] <= '9' && line[3] == ' ') ++blocks;

@@ -2,7 +2,7 @@
 // target, and the times it rises and sets.
 //
 // The geocentric Moon comes from ERFA's moon98 series (GCRS, i.e. J2000 axes to 0.02"). It is
-// turned to the true equator and equinox of date with the IAU 2006/2000A bias-precession-nutation
+// turned to the true equator and equinox of date with the IAU 2000B bias-precession-nutation
 // matrix, and the Earth is turned under it by the apparent sidereal time taken from the same
 // matrix (Earth rotation angle minus the equation of the origins), so the hour angle belongs to
 // the same frame as the right ascension. Matrix and equation of the origins are evaluated once
@@ -42,8 +42,11 @@ double MoonAltitude(double jd, double longitudeWest = SiteLongitudeWest,
                     double latitude = SiteLatitude, double heightMetres = SiteHeight);
 
 // Illuminated fraction of the Moon's disc [0, 1] at jd, from the geocentric phase angle
-// (Sun-Moon-Earth angle): 0 at new Moon, 1 at full Moon.
+// (Sun-Moon-Earth angle): 0 at new Moon, 1 at full Moon. The Sun is the planner's own apparent
+// Sun (astro/sunlib.h), a few microseconds; within 0.0001 of the definition below.
 double MoonIlluminatedFraction(double jd);
+// The definition: the Sun from ERFA's Earth ephemeris (epv00, some tens of microseconds).
+double MoonIlluminatedFractionFromEarth(double jd);
 
 // Angular distance in degrees [0, 180] between the Moon seen from the site at jd and a target
 // at J2000 right ascension and declination (degrees). Both are compared on J2000 (GCRS) axes:

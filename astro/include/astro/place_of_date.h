@@ -1,8 +1,9 @@
 // A catalogue place (J2000) carried to the true equator and equinox of a date: the place of date
 // that the sidereal time of that night turns into an hour angle.
 //
-// The rotation is ERFA's IAU 2006/2000A bias-precession-nutation matrix (the same one the Moon
-// uses). Annual aberration (up to 20") and proper motion are left out: the planner takes the
+// The rotation is ERFA's IAU 2000B bias-precession-nutation matrix (eraPnm00b, the same one the
+// Moon uses): a few microseconds a date where the IAU 2006/2000A matrix (eraPnm06a) takes some
+// tens, and within a few milliarcseconds of it over 1800 to 2100 (the tests hold it to 0.5"). Annual aberration (up to 20") and proper motion are left out: the planner takes the
 // typed coordinates as a fixed direction on J2000 (GCRS) axes. A Julian date is used unchanged
 // as TT, as everywhere in this library.
 #pragma once
@@ -20,6 +21,9 @@ struct FrameOfDate {
     double Rbpn[3][3];
 };
 FrameOfDate FrameOfDateAt(double jd);
+// The IAU 2006/2000A matrix of the same rotation: the reference the frame above is checked
+// against, not used by the planner.
+FrameOfDate FrameOfDateIau2006At(double jd);
 
 // The place of date of a J2000 place under a frame computed once, e.g. one per night shared by
 // many targets: the same bits as J2000ToPlaceOfDate at the frame's date.
