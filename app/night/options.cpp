@@ -418,9 +418,11 @@ const std::vector<Subcommand>& SubcommandTable()
          "tonight's plan of a list: order, position and times of each block",
          "plan --targets FILE [--plan-csv FILE] [--evening Y-M-D | --utc INSTANT]\n"
          "         [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
-         "         [--duration-minutes MIN] [--plan-start HH:MM] [--dir DIR] [--json] [LIMITS]",
+         "         [--duration-minutes MIN] [--plan-place WHERE] [--plan-start HH:MM]\n"
+         "         [--dir DIR] [--json] [LIMITS]",
          {"targets", "plan-csv", "flip-minutes", "slew-rate", "overhead-minutes",
-          "duration-minutes", "plan-start", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
+          "duration-minutes", "plan-place", "plan-start", ORVEL_EVENING, "dir", "json",
+          ORVEL_LIMITS},
          "", "", {"plan"}, {"targets"}},
         {"season",
          "one target's hours night by night over a range of evenings, as a chart or CSV",
