@@ -13,7 +13,9 @@ foreach(f bin/orvel_obsplanner bin/orvel_night
           share/doc/orvel-planner/LICENSE
           share/doc/orvel-planner/copyright
           share/icons/hicolor/scalable/apps/orvel-obsplanner.svg
-          share/applications/orvel-obsplanner.desktop)
+          share/applications/orvel-obsplanner.desktop
+          share/man/man1/orvel_night.1
+          share/bash-completion/completions/orvel_night)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "not installed: ${f}")
   endif()

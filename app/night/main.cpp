@@ -1,6 +1,8 @@
 // orvel_night: the planner without windows. Prints what the main window shows for an evening
 // and a target, renders the plot window's picture to a file, or plans a list of targets over
-// several evenings. See `orvel_night --help`.
+// several evenings. See `orvel_night --help`. The build asks it for its manual page and its
+// bash completion (--manual-page, --bash-completion, given alone), both made from the option
+// tables.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "app/night/manual.h"
 #include "app/night/run.h"
 
 int main(int argc, char* argv[])
@@ -20,6 +23,11 @@ int main(int argc, char* argv[])
         if (placeholder >= 0 && placeholder != STDOUT_FILENO) ::close(placeholder);
     }
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--manual-page" || args[0] == "--bash-completion")) {
+        std::cout << (args[0] == "--manual-page" ? night::ManualPage() : night::BashCompletion());
+        std::cout.flush();
+        return std::cout ? 0 : 1;
+    }
     night::StandardOutputBuffer buffer;
     std::ostream out(&buffer);
     const int status = night::RunNight(args, out, std::cerr);

@@ -380,6 +380,74 @@ const std::vector<OptionRow>& OptionTable()
     return rows;
 }
 
+// The options every run of a single target or of a list shares.
+#define ORVEL_EVENING "evening", "utc"
+#define ORVEL_LIMITS "min-altitude", "max-airmass", "moon-distance", "night"
+
+const std::vector<Subcommand>& SubcommandTable()
+{
+    static const std::vector<Subcommand> commands = {
+        {"report",
+         "what the main window shows for one evening and one target, and its pictures",
+         "report [--evening Y-M-D | --utc INSTANT] [--ra TEXT --dec TEXT | --name TEXT]\n"
+         "         [--plot] [--dir DIR] [--json] [--png FILE] [--svg FILE] [--width PIXELS]\n"
+         "         [--bare] [--chart-png FILE] [--chart-svg FILE] [--chart-size WxH] [LIMITS]",
+         {ORVEL_EVENING, "ra", "dec", "name", "plot", "dir", "json", "png", "svg", "bare",
+          "width", "chart-png", "chart-svg", "chart-size", ORVEL_LIMITS},
+         "", "", {}, {}},
+        {"batch",
+         "every target of a list on every evening: one CSV row (or JSON line) each",
+         "batch --targets FILE [--nights N] [--evening Y-M-D | --utc INSTANT]\n"
+         "         [--dir DIR] [--json] [LIMITS]",
+         {"targets", "nights", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
+         "", "", {}, {"targets"}},
+        {"plan",
+         "tonight's plan of a list: order, position and times of each block",
+         "plan --targets FILE [--plan-csv FILE] [--evening Y-M-D | --utc INSTANT]\n"
+         "         [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
+         "         [--duration-minutes MIN] [--plan-place WHERE] [--plan-start HH:MM]\n"
+         "         [--dir DIR] [--json] [LIMITS]",
+         {"targets", "plan-csv", "flip-minutes", "slew-rate", "overhead-minutes",
+          "duration-minutes", "plan-place", "plan-start", ORVEL_EVENING, "dir", "json",
+          ORVEL_LIMITS},
+         "", "", {"plan"}, {"targets"}},
+        {"season",
+         "one target's hours night by night over a range of evenings, as a chart or CSV",
+         "season [--evening Y-M-D | --utc INSTANT] [--ra TEXT --dec TEXT | --name TEXT]\n"
+         "         [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
+         "         [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH] [--dir DIR]\n"
+         "         [--json] [LIMITS]",
+         {ORVEL_EVENING, "ra", "dec", "name", "dir", "json", "season-png", "season-svg",
+          "season-csv", "season-from", "season-to", "season-size", ORVEL_LIMITS},
+         "", "", {}, {"season-png", "season-svg", "season-csv"}},
+        {"resolve",
+         "a name's designation and J2000 coordinates from the catalogue",
+         "resolve NAME [--dir DIR] [--json]",
+         {"dir", "json"},
+         "NAME", "resolve", {}, {}},
+    };
+    return commands;
+}
+
+#undef ORVEL_EVENING
+#undef ORVEL_LIMITS
+
+bool Takes(const Subcommand* command, const std::string& option)
+{
+    return !command || option == "help" ||
+           std::find(command->Takes.begin(), command->Takes.end(), option) !=
+               command->Takes.end();
+}
+
+// "--a, --b or --c".
+std::string Alternatives(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + ("--" + names[i]);
+    return text;
+}
+
 // The arguments reach Qt's parser as Latin-1, one character per byte, and the values come back
 // the same way: file names and typed coordinates keep their exact bytes whatever their encoding.
 QString FromBytes(const std::string& bytes)
@@ -422,10 +490,53 @@ std::string Dashed(const OptionRow& row)
 
 }  // namespace
 
-std::string UsageText()
+const std::vector<Subcommand>& Subcommands()
 {
+    return SubcommandTable();
+}
+
+const Subcommand* FindSubcommand(std::string_view name)
+{
+    for (const Subcommand& command : SubcommandTable())
+        if (command.Name == name) return &command;
+    return nullptr;
+}
+
+std::vector<OptionHelp> OptionHelps()
+{
+    std::vector<OptionHelp> helps;
+    for (const OptionRow& row : OptionTable()) helps.push_back({row.Name, row.ValueName, row.Help});
+    return helps;
+}
+
+std::string UsageText(const std::string& commandName)
+{
+    if (const Subcommand* command = FindSubcommand(commandName)) {
+        std::string text = "Usage: orvel_night " + command->Synopsis + "\n";
+        const bool limits = Takes(command, "night");
+        if (limits)
+            text += "  LIMITS: [--min-altitude DEG] [--max-airmass X] [--moon-distance DEG]\n"
+                    "          [--night NAME]\n";
+        text += "\n" + command->Summary + ".\n\n";
+        if (!command->Positional.empty())
+            text += "  " + command->Positional +
+                    std::string(std::max<std::size_t>(2, 17 - command->Positional.size()), ' ') +
+                    "the name to look up: M 42, NGC 3372, eta Car, Sirius, ...\n";
+        for (const OptionRow& row : OptionTable())
+            if (row.Name != "help" && Takes(command, row.Name)) text += row.Help;
+        text += "  --help           this help\n";
+        return text;
+    }
     std::string text =
         "Usage:\n"
+        "  orvel_night COMMAND [OPTION...]\n"
+        "Commands (orvel_night COMMAND --help lists the command's options):\n";
+    for (const Subcommand& command : SubcommandTable())
+        text += "  " + command.Name + std::string(10 - command.Name.size(), ' ') +
+                command.Summary + "\n";
+    text +=
+        "\n"
+        "The same without a command, every option taken as the run needs it:\n"
         "  orvel_night [--evening Y-M-D | --utc YYYY-MM-DDTHH:MM[:SS]]\n"
         "              [--ra TEXT --dec TEXT | --name TEXT] [--plot] [--dir DIR] [--json]\n"
         "              [--png FILE] [--svg FILE] [--width PIXELS] [--bare]\n"
@@ -446,9 +557,16 @@ std::string UsageText()
     return text;
 }
 
-ParsedOptions ParseOptions(const std::vector<std::string>& args)
+ParsedOptions ParseOptions(const std::vector<std::string>& commandLine)
 {
-    auto fail = [](std::string message) { return ParsedOptions{std::nullopt, std::move(message)}; };
+    // A subcommand comes first; the options follow it.
+    const Subcommand* command =
+        commandLine.empty() ? nullptr : FindSubcommand(commandLine.front());
+    const std::vector<std::string> args(commandLine.begin() + (command ? 1 : 0), commandLine.end());
+    const std::string commandName = command ? command->Name : std::string();
+    auto fail = [&](std::string message) {
+        return ParsedOptions{std::nullopt, std::move(message), commandName};
+    };
     const std::vector<OptionRow>& table = OptionTable();
 
     // Qt's parser splits the command line; only the reading of the values is ours. It needs no
@@ -462,14 +580,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         for (const QString& name : names) rowOf[name] = r;
         qtOptions.emplace_back(names, QString(), QString::fromStdString(table[r].ValueName));
     }
-    for (const QCommandLineOption& option : qtOptions) parser.addOption(option);
+    for (std::size_t r = 0; r < table.size(); ++r)
+        if (Takes(command, table[r].Name)) parser.addOption(qtOptions[r]);
 
     QStringList arguments = {QStringLiteral("orvel_night")};
     for (const std::string& arg : args) arguments << FromBytes(arg);
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty())
-            return fail(UnknownArgument(ArgumentNaming(args, ToBytes(unknown.front()))));
+        if (!unknown.isEmpty()) {
+            // An option of another subcommand is named as such.
+            const std::string name = ToBytes(unknown.front());
+            const auto row = rowOf.find(unknown.front());
+            if (command && name.size() > 1 && row != rowOf.end())
+                return fail(command->Name + " does not take " + Dashed(table[row->second]));
+            return fail(UnknownArgument(ArgumentNaming(args, name)));
+        }
         // The parser's other complaints, "Missing value after '--name'." and "Unexpected value
         // after '--name'.", quote the option as given; which it is follows from its row. Of the
         // single-dash words only "-h" is an option, and it takes no value.
@@ -491,8 +616,9 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
     // like any other ("--h", "-hh"), where this tool takes only the word "-h". Each such word
     // is found by counting it among the arguments and among the values read.
     std::vector<QString> values;
-    for (const QCommandLineOption& option : qtOptions)
-        for (const QString& value : parser.values(option)) values.push_back(value);
+    for (std::size_t r = 0; r < table.size(); ++r)
+        if (Takes(command, table[r].Name))
+            for (const QString& value : parser.values(qtOptions[r])) values.push_back(value);
     const auto counted = [&](const char* word) {
         const std::ptrdiff_t given = std::count(args.begin(), args.end(), word);
         return given - std::count(values.begin(), values.end(), QLatin1String(word));
@@ -502,11 +628,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         for (const std::string& arg : args)
             if (arg != "-h" && ArgumentNaming({arg}, "h") == arg)
                 return fail(UnknownArgument(arg));
-    if (!parser.positionalArguments().isEmpty())
-        return fail(UnknownArgument(ToBytes(parser.positionalArguments().front())));
+    QStringList positional = parser.positionalArguments();
+    std::optional<std::string> positionalValue;
+    if (command && !command->Positional.empty() && !positional.isEmpty())
+        positionalValue = ToBytes(positional.takeFirst());
+    if (!positional.isEmpty()) return fail(UnknownArgument(ToBytes(positional.front())));
 
     // The options in the order given, each read once.
     Options options;
+    options.Command = commandName;
     std::vector<std::size_t> given;
     for (const QString& name : parser.optionNames()) {
         const std::size_t r = rowOf.at(name);
@@ -519,6 +649,38 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             return fail("unreadable value for " + Dashed(table[r]) + ": " +
                         planning::QuotedAsTyped(value) +
                         (table[r].Expected.empty() ? "" : " (" + table[r].Expected + ")"));
+    }
+
+    if (command) {
+        // Its help is asked for: nothing else counts.
+        if (options.Help) return ParsedOptions{options, "", commandName};
+        if (!command->Positional.empty() && !positionalValue)
+            return fail(command->Name + " needs a " + command->Positional);
+        const auto rowNamed = [&](const std::string& name) {
+            return static_cast<std::size_t>(
+                std::find_if(table.begin(), table.end(),
+                             [&](const OptionRow& row) { return row.Name == name; }) -
+                table.begin());
+        };
+        // Its value without a name is read as that option's; the flags it implies are set.
+        if (positionalValue) {
+            const std::size_t r = rowNamed(command->PositionalOption);
+            if (!table[r].Read(options, *positionalValue))
+                return fail("unreadable " + command->Positional + ": \"" + *positionalValue +
+                            "\"");
+            given.push_back(r);
+        }
+        for (const std::string& flag : command->Implied) {
+            const std::size_t r = rowNamed(flag);
+            table[r].Read(options, "");
+            given.push_back(r);
+        }
+        if (!command->NeedsOneOf.empty() &&
+            std::none_of(given.begin(), given.end(), [&](std::size_t r) {
+                return std::find(command->NeedsOneOf.begin(), command->NeedsOneOf.end(),
+                                 table[r].Name) != command->NeedsOneOf.end();
+            }))
+            return fail(command->Name + " needs " + Alternatives(command->NeedsOneOf));
     }
 
     if (options.Evening && options.Utc) return fail("--evening and --utc exclude each other");
@@ -561,7 +723,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             return fail("--season-from to --season-to spans " + std::to_string(evenings) +
                         " evenings: at most " + std::to_string(planning::MaxSeasonEvenings));
     }
-    return ParsedOptions{options, ""};
+    return ParsedOptions{options, "", commandName};
 }
 
 }  // namespace night

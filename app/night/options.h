@@ -1,10 +1,12 @@
 // The command line of orvel_night: one evening and one target, or a list of targets over
-// several evenings.
+// several evenings. A subcommand (report, batch, plan, season, resolve) comes first and takes
+// the options of its own; without one every option is taken as before the subcommands.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "mount/limits.h"
@@ -26,6 +28,7 @@ inline constexpr int MinimumChartHeight = 178;
 inline constexpr int MaximumChartSide = 10000;
 
 struct Options {
+    std::string Command;  // the subcommand given, empty for the flat forms
     bool Help = false;
     std::optional<SpinDate> Evening;               // --evening
     std::optional<planning::LocalTimeReading> Utc;  // --utc, a UT instant
@@ -57,16 +60,45 @@ struct Options {
     std::optional<int> PlanStartSeconds;  // --plan-start: seconds of the UT day, 0 to 86399
 };
 
-// Options, or the reason the command line cannot be read.
+// Options, or the reason the command line cannot be read (and the subcommand it was read for,
+// empty for the flat forms, so that the right usage follows the message).
 struct ParsedOptions {
     std::optional<Options> Parsed;
     std::string Error;
+    std::string Command;
 };
+
+// A subcommand: the first argument names it, and it takes only the options its list names
+// (and --help). A new subcommand is one row of Subcommands() and, when it runs something new, its
+// branch in RunNight.
+struct Subcommand {
+    std::string Name;                  // "plan"
+    std::string Summary;               // one line for the overview and the manual page
+    std::string Synopsis;              // its usage line(s), after "orvel_night "
+    std::vector<std::string> Takes;  // the options it takes, by their long names
+    // The value it takes without an option name ("NAME") and the option that value stands for
+    // ("resolve"); empty when it takes none.
+    std::string Positional, PositionalOption;
+    std::vector<std::string> Implied;    // flags it sets itself ("plan")
+    std::vector<std::string> NeedsOneOf;  // options of which it needs at least one
+};
+const std::vector<Subcommand>& Subcommands();
+const Subcommand* FindSubcommand(std::string_view name);
+
+// One row of the option table as the usage, the manual page and the shell completion show it.
+struct OptionHelp {
+    std::string Name;       // long name, without the dashes
+    std::string ValueName;  // empty: a flag
+    std::string Help;       // its usage lines; empty when described with the row before
+};
+std::vector<OptionHelp> OptionHelps();
 
 // Reads the arguments after the program name (bytes as main receives them). Options take their
 // value as the next argument or after "="; each may be given once. Needs no application object.
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
 
-std::string UsageText();
+// The usage: of the flat forms with the subcommands listed (empty `command`), or of one
+// subcommand with its options alone.
+std::string UsageText(const std::string& command = "");
 
 }  // namespace night

@@ -310,12 +310,12 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
 {
     const ParsedOptions parsed = ParseOptions(args);
     if (!parsed.Parsed) {
-        err << "orvel_night: " << parsed.Error << "\n\n" << UsageText();
+        err << "orvel_night: " << parsed.Error << "\n\n" << UsageText(parsed.Command);
         return ExitUsage;
     }
     Options given = *parsed.Parsed;
     if (given.Help) {
-        out << UsageText();
+        out << UsageText(given.Command);
         return ExitOk;
     }
     // The outputs are checked before anything is read or computed: none may name another, nor
@@ -325,7 +325,7 @@ int RunNight(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::optional<std::string> refused = OutputProblem(options);
     if (!refused) refused = OutputNamingInput(options, InputFiles(options, places));
     if (refused) {
-        err << "orvel_night: " << *refused << "\n\n" << UsageText();
+        err << "orvel_night: " << *refused << "\n\n" << UsageText(options.Command);
         return ExitUsage;
     }
     OutputBatch outputs(out);

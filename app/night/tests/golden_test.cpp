@@ -1,6 +1,7 @@
 // orvel_night's outputs for a fixed set of command lines, compared byte for byte with the
 // files in golden/. They pin the tool's text, JSON, CSV and SVG so that a reorganisation or a
-// speed-up cannot change a character unnoticed. After a deliberate change of output, run the
+// speed-up cannot change a character unnoticed. Each command line is run in its flat form and
+// in the subcommand form that stands for it, and both must give the recorded bytes. After a deliberate change of output, run the
 // test with ORVEL_UPDATE_GOLDEN=1 to rewrite the files, and review the difference.
 #include <algorithm>
 #include <cstdlib>
@@ -84,6 +85,30 @@ const GoldenCase Cases[] = {
      "plot_titled.svg"},
 };
 
+// The subcommand form of a flat command line: plan for a list with --plan (which the command
+// implies), batch for a list, season with a season file, resolve for a name, else report.
+std::vector<std::string> CommandForm(std::vector<std::string> args)
+{
+    const auto has = [&](const std::string& word) {
+        return std::find(args.begin(), args.end(), word) != args.end();
+    };
+    const auto hasPrefix = [&](const std::string& prefix) {
+        return std::any_of(args.begin(), args.end(),
+                           [&](const std::string& a) { return a.rfind(prefix, 0) == 0; });
+    };
+    std::string command = "report";
+    if (has("--plan")) {
+        command = "plan";
+        args.erase(std::find(args.begin(), args.end(), "--plan"));
+    } else if (has("--targets")) {
+        command = "batch";
+    } else if (hasPrefix("--season-")) {
+        command = "season";
+    }
+    args.insert(args.begin(), command);
+    return args;
+}
+
 TEST(GoldenOutputs, MatchTheRecordedFilesByteForByte)
 {
     const bool update = std::getenv("ORVEL_UPDATE_GOLDEN") != nullptr;
@@ -101,23 +126,27 @@ TEST(GoldenOutputs, MatchTheRecordedFilesByteForByte)
             args.push_back(isFile ? (work / a).string() : a);
         }
         args.insert(args.end(), {"--dir", ORVEL_DATA_DIR});
-        const ToolRun run = RunTool(args);
-        std::string got = "status " + std::to_string(run.Status) + "\n" + run.Out +
-                          "--- standard error\n" + run.Err;
-        // The report names the folder of the restriction files, which differs between
-        // checkouts: it is recorded as DATA.
-        const std::string data =
-            std::filesystem::path(ORVEL_DATA_DIR).lexically_normal().string();
-        for (std::size_t at; (at = got.find(data)) != std::string::npos;)
-            got.replace(at, data.size(), "DATA");
-        const std::filesystem::path file = GoldenDir / (std::string(c.name) + ".txt");
-        if (update) std::ofstream(file, std::ios::binary) << got;
-        EXPECT_EQ(got, ReadFile(file));
-        if (c.imageFile) {
-            const std::string image = ReadFile(work / c.imageFile);
-            const std::filesystem::path imageGolden = GoldenDir / c.imageFile;
-            if (update) std::ofstream(imageGolden, std::ios::binary) << image;
-            EXPECT_EQ(image, ReadFile(imageGolden));
+        for (const bool subcommand : {false, true}) {
+            SCOPED_TRACE(subcommand ? "subcommand form" : "flat form");
+            const ToolRun run = RunTool(subcommand ? CommandForm(args) : args);
+            std::string got = "status " + std::to_string(run.Status) + "\n" + run.Out +
+                              "--- standard error\n" + run.Err;
+            // The report names the folder of the restriction files, which differs between
+            // checkouts: it is recorded as DATA.
+            const std::string data =
+                std::filesystem::path(ORVEL_DATA_DIR).lexically_normal().string();
+            for (std::size_t at; (at = got.find(data)) != std::string::npos;)
+                got.replace(at, data.size(), "DATA");
+            const std::filesystem::path file = GoldenDir / (std::string(c.name) + ".txt");
+            if (update && !subcommand) std::ofstream(file, std::ios::binary) << got;
+            EXPECT_EQ(got, ReadFile(file));
+            if (c.imageFile) {
+                const std::string image = ReadFile(work / c.imageFile);
+                const std::filesystem::path imageGolden = GoldenDir / c.imageFile;
+                if (update && !subcommand) std::ofstream(imageGolden, std::ios::binary) << image;
+                EXPECT_EQ(image, ReadFile(imageGolden));
+                std::filesystem::remove(work / c.imageFile);
+            }
         }
     }
 }
