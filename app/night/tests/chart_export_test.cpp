@@ -80,8 +80,11 @@ TEST(ChartExport, JsonGainsTheMoon)
     // target has no distance from it.
     const ToolRun valid = RunTool({"--evening", "2010-5-15", "--ra", "5 35 17", "--dec",
                                    "-5 23 28", "--json", "--dir", ORVEL_DATA_DIR});
-    EXPECT_NE(valid.Out.find("\"moon\": {\"illuminated\": 0.0558"), std::string::npos)
-        << valid.Out;
+    // The illuminated fraction within 0.001, the accuracy the phase is computed to.
+    const std::string moonKey = "\"moon\": {\"illuminated\": ";
+    const std::size_t moonAt = valid.Out.find(moonKey);
+    ASSERT_NE(moonAt, std::string::npos) << valid.Out;
+    EXPECT_NEAR(std::stod(valid.Out.substr(moonAt + moonKey.size(), 20)), 0.0558, 0.001);
     EXPECT_NE(valid.Out.find("\"rise_jd\": null, \"set_jd\": 2455332.469"), std::string::npos)
         << valid.Out;
     const ToolRun refused = RunTool({"--evening", "2010-5-15", "--ra", "25 0 0", "--json",

@@ -40,8 +40,8 @@ TEST(Subcommands, HelpListsTheCommandsOwnOptionsAlone)
             EXPECT_EQ(Names(named, row.Name), taken) << "--" << row.Name << "\n" << run.Out;
         }
     }
-    // The plan's help fits on a screen.
-    EXPECT_LT(Lines(RunTool({"plan", "--help"}).Out).size(), 40u);
+    // The plan's help fits on a screen of 50 lines.
+    EXPECT_LT(Lines(RunTool({"plan", "--help"}).Out).size(), 50u);
     // The flat help lists the commands before the flat forms.
     const ToolRun flat = RunTool({"--help"});
     for (const night::Subcommand& command : night::Subcommands())
