@@ -34,15 +34,7 @@ struct TargetsFile {
                ("orvel_table_bench_" + std::to_string(::getpid()) + "_" + std::to_string(n) +
                 ".csv"))
     {
-        std::mt19937 random(n);
-        std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
-        std::ofstream out(Path);
-        out << "name,ra,dec\n";
-        for (int i = 0; i < n; ++i)
-            out << "target " << i << ',' << hours(random) << ' ' << sixty(random) << ' '
-                << sixty(random) << ',' << degrees(random) << ' ' << sixty(random) << ' '
-                << sixty(random) << '\n';
-        if (!out.flush()) std::abort();
+        bench::WriteSpreadTargets(Path, n);
     }
     ~TargetsFile() { std::filesystem::remove(Path); }
     std::string Name() const { return Path.string(); }

@@ -59,15 +59,7 @@ std::string WriteTargets(int n)
 {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("orvel_stall_bench_" + std::to_string(::getpid()) + ".csv");
-    std::mt19937 random(n);
-    std::uniform_int_distribution<int> hours(0, 23), sixty(0, 59), degrees(-88, 60);
-    std::ofstream out(path);
-    out << "name,ra,dec\n";
-    for (int i = 0; i < n; ++i)
-        out << "target " << i << ',' << hours(random) << ' ' << sixty(random) << ' '
-            << sixty(random) << ',' << degrees(random) << ' ' << sixty(random) << ' '
-            << sixty(random) << '\n';
-    if (!out.flush()) std::abort();
+    bench::WriteSpreadTargets(path, n);
     return path.string();
 }
 
