@@ -13,7 +13,7 @@
 #include "mount/observability.h"
 #include "targets/target_list.h"
 #include "scheduling/plan.h"
-#include "ui/list_plan.h"
+#include "platform/list_plan.h"
 
 namespace {
 

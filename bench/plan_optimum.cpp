@@ -1,13 +1,16 @@
 // How often the plan of a random list of 17 to 22 usable targets reaches the exact optimum on
-// the counts per priority: each plan against a subset search run without any bound on its
-// size (by layers of subset size, only the subsets some valid plan observes kept). Prints the
-// trials, the plans at the optimum and the figure. Usage: orvel_plan_optimum [trials] [seed]
+// the counts per priority: each plan against the planner's search for more targets per
+// priority run from the plan's own counts with a far larger budget (exact where it ends: no
+// sequence can then do better; a plan it neither beats nor proves within its budget is left
+// out as undecided). Prints the trials, the plans at the optimum and the figure.
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
-#include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "astro/horizon.h"
@@ -20,110 +23,107 @@
 
 namespace {
 
-using scheduling::detail::NoStart;
 using scheduling::detail::PlanModel;
 using scheduling::detail::Step;
 
-// The best counts per priority of all valid plans: for each subset and last block (target and
-// position) the earliest end, layer by layer.
-std::array<int, scheduling::PriorityCount> ExactCounts(const PlanModel& model)
+// Sequences the search may visit per trial (some 30 s); a plan it finds no better one for within
+// them is left out of the figure as undecided, and counted.
+constexpr long SearchLimit = 30'000'000;
+
+// A random list of `wanted` usable targets on a random night of 2026.
+scheduling::PlanInput RandomList(std::mt19937& rng, const planning::RestrictionTableSet& tables,
+                                 std::size_t wanted)
 {
-    std::vector<std::size_t> targets;
-    for (std::size_t i = 0; i < model.Size(); ++i)
-        if (model.Schedulable(i)) targets.push_back(i);
-    const std::size_t m = targets.size();
-    using Ends = std::vector<double>;  // [last * 2 + position], NoStart where unreached
-    std::unordered_map<std::uint32_t, Ends> layer, next;
-    std::array<int, scheduling::PriorityCount> best{};
-    auto countsOf = [&](std::uint32_t mask) {
-        std::array<int, scheduling::PriorityCount> counts{};
-        for (std::size_t a = 0; a < m; ++a)
-            if (mask & (1u << a)) ++counts[model.Priority(targets[a]) - 1];
-        return counts;
-    };
-    for (std::size_t a = 0; a < m; ++a)
-        for (int p = 0; p < 2; ++p) {
-            const double start = model.EarliestStart(targets[a], p, model.FirstStart());
-            if (start == NoStart) continue;
-            Ends& ends = layer.try_emplace(1u << a, Ends(m * 2, NoStart)).first->second;
-            ends[a * 2 + p] = start + model.Duration(targets[a]);
-        }
-    while (!layer.empty()) {
-        next.clear();
-        for (const auto& [mask, ends] : layer) {
-            best = std::max(best, countsOf(mask));
-            for (std::size_t a = 0; a < m; ++a)
-                for (int p = 0; p < 2; ++p) {
-                    const double end = ends[a * 2 + p];
-                    if (end == NoStart) continue;
-                    for (std::size_t b = 0; b < m; ++b) {
-                        if (mask & (1u << b)) continue;
-                        for (int q = 0; q < 2; ++q) {
-                            const double earliest =
-                                end + model.TransitionDays(Step{targets[a], p}, Step{targets[b], q});
-                            const double start = model.EarliestStart(targets[b], q, earliest);
-                            if (start == NoStart) continue;
-                            Ends& to = next.try_emplace(mask | (1u << b), Ends(m * 2, NoStart))
-                                           .first->second;
-                            double& slot = to[b * 2 + q];
-                            const double finish = start + model.Duration(targets[b]);
-                            if (slot == NoStart || finish < slot) slot = finish;
-                        }
-                    }
-                }
-        }
-        std::swap(layer, next);
+    std::uniform_int_distribution<int> days(0, 364), priority(1, 9), duration(20, 60);
+    std::uniform_real_distribution<double> ra(0, 360), dec(-85, 25);
+    const double tonightJd = 2461041.5 + days(rng) + astro::SiteLongitudeWest / 360.0;
+    const planning::NightInterval night =
+        planning::FindNauticalNight(tonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
+    scheduling::PlanInput input;
+    input.NightStartJd = input.PlanStartJd = night.NightStartJd;
+    input.NightEndJd = night.NightEndJd;
+    input.Latitude = astro::SiteLatitude;
+    while (input.Targets.size() < wanted) {
+        const planning::TargetNight targetNight{ra(rng), dec(rng), night.NightStartJd,
+                                                night.NightEndJd, astro::SiteLongitudeWest};
+        const planning::Observability o =
+            planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
+        struct planning::TargetColumns columns;
+        columns.DurationMinutes = duration(rng);
+        columns.Priority = priority(rng);
+        input.Targets.push_back(scheduling::MakePlanTarget(
+            "T", targetNight.TargetRa, targetNight.TargetDec, targetNight, columns, o.Main,
+            o.Reverse, input.Parameters));
+        if (!PlanModel(input).Schedulable(input.Targets.size() - 1))
+            input.Targets.pop_back();  // only usable targets make the list
     }
-    return best;
+    return input;
 }
 
 }  // namespace
 
+// Usage: orvel_plan_optimum [trials] [seed] [--check]
+// With --check, the search above is first compared with the exact plan's counts on lists of
+// 8 to 16 usable targets (the exact plan is exact on the counts up to 16).
 int main(int argc, char** argv)
 {
-    const int trials = argc > 1 ? std::atoi(argv[1]) : 40;
-    std::mt19937 rng(argc > 2 ? static_cast<unsigned>(std::atoi(argv[2])) : 2026u);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool check = std::erase(args, std::string("--check")) > 0;
+    const int trials = args.size() > 0 ? std::atoi(args[0].c_str()) : 40;
+    std::mt19937 rng(args.size() > 1 ? static_cast<unsigned>(std::atoi(args[1].c_str())) : 2026u);
     const planning::RestrictionTableSet tables = bench::ShippedTables();
-    std::uniform_int_distribution<int> days(0, 364), size(17, 22), priority(1, 9), duration(20, 60);
-    std::uniform_real_distribution<double> ra(0, 360), dec(-85, 25);
-    int atOptimum = 0;
-    for (int trial = 0; trial < trials; ++trial) {
-        const double tonightJd = 2461041.5 + days(rng) + astro::SiteLongitudeWest / 360.0;
-        const planning::NightInterval night =
-            planning::FindNauticalNight(tonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
-        scheduling::PlanInput input;
-        input.NightStartJd = input.PlanStartJd = night.NightStartJd;
-        input.NightEndJd = night.NightEndJd;
-        input.Latitude = astro::SiteLatitude;
-        const std::size_t wanted = static_cast<std::size_t>(size(rng));
-        std::size_t usable = 0;
-        while (usable < wanted) {
-            const planning::TargetNight targetNight{ra(rng), dec(rng), night.NightStartJd,
-                                                    night.NightEndJd, astro::SiteLongitudeWest};
-            const planning::Observability o =
-                planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
-            struct planning::TargetColumns columns;
-            columns.DurationMinutes = duration(rng);
-            columns.Priority = priority(rng);
-            scheduling::PlanTarget target = scheduling::MakePlanTarget(
-                "T", targetNight.TargetRa, targetNight.TargetDec, targetNight, columns, o.Main,
-                o.Reverse, input.Parameters);
-            input.Targets.push_back(std::move(target));
+    if (check) {
+        std::uniform_int_distribution<int> size(8, 16);
+        int agree = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            const scheduling::PlanInput input =
+                RandomList(rng, tables, static_cast<std::size_t>(size(rng)));
+            const scheduling::Plan plan = scheduling::PlanExact(input);
             const PlanModel model(input);
-            usable = 0;
-            for (std::size_t i = 0; i < model.Size(); ++i) usable += model.Schedulable(i);
-            if (usable < input.Targets.size() && !model.Schedulable(input.Targets.size() - 1))
-                input.Targets.pop_back();  // only usable targets make the list
+            const bool same = scheduling::detail::SearchCounts(model, {}, 0).Counts ==
+                              plan.ScheduledByPriority;
+            agree += same;
+            std::printf("check %2d: %zu targets, %s\n", trial, input.Targets.size(),
+                        same ? "the same counts as the exact plan" : "DIFFERENT COUNTS");
         }
-        const scheduling::Plan plan = scheduling::PlanNight(input);
-        const PlanModel model(input);
-        const std::array<int, scheduling::PriorityCount> exact = ExactCounts(model);
-        const bool reached = plan.ScheduledByPriority == exact;
-        atOptimum += reached;
-        std::printf("trial %2d: %zu usable, %zu blocks, %s\n", trial, usable, plan.Blocks.size(),
-                    reached ? "optimum" : "below the optimum");
+        std::printf("%d of %d checks agree\n", agree, trials);
+        if (agree != trials) return 1;
     }
-    std::printf("%d of %d plans at the optimum on the counts per priority (%.0f %%)\n", atOptimum,
-                trials, 100.0 * atOptimum / std::max(trials, 1));
+    std::uniform_int_distribution<int> size(17, 22);
+    int atOptimum = 0, undecided = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const scheduling::PlanInput input =
+            RandomList(rng, tables, static_cast<std::size_t>(size(rng)));
+        const auto begin = std::chrono::steady_clock::now();
+        const scheduling::Plan plan = scheduling::PlanNight(input);
+        const double planMs = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - begin).count();
+        const PlanModel model(input);
+        std::vector<Step> planned;
+        for (const scheduling::PlanBlock& block : plan.Blocks)
+            planned.push_back(Step{block.Target, scheduling::detail::PositionIndex(block.Position)});
+        const scheduling::detail::CountSearchResult search =
+            scheduling::detail::SearchCounts(model, planned, SearchLimit);
+        const bool reached = !search.Improved;
+        if (reached && !search.Complete) {
+            ++undecided;
+            std::printf("trial %2d: %zu usable, %zu blocks, undecided: no better plan within %ld "
+                        "sequences\n",
+                        trial, input.Targets.size(), plan.Blocks.size(), SearchLimit);
+            continue;
+        }
+        const double searchS = std::chrono::duration<double>(
+                                   std::chrono::steady_clock::now() - begin).count() - planMs / 1e3;
+        atOptimum += reached;
+        std::printf("trial %2d: %zu usable, %zu blocks, %s (plan %.1f ms, search %.2f s, %ld "
+                    "sequences, the best at %ld)\n",
+                    trial, input.Targets.size(), plan.Blocks.size(),
+                    reached ? "optimum" : "below the optimum", planMs, searchS, search.Visited, search.FoundAt);
+        std::fflush(stdout);
+    }
+    const int decided = trials - undecided;
+    std::printf("%d of %d plans at the optimum on the counts per priority (%.0f %%); %d undecided "
+                "left out\n",
+                atOptimum, decided, 100.0 * atOptimum / std::max(decided, 1), undecided);
     return 0;
 }

@@ -20,7 +20,7 @@
 #include "evening/night.h"
 #include "targets/target_table.h"
 #include "evening/tonight.h"
-#include "ui/target_table_model.h"
+#include "platform/target_table_model.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,12 @@
 // How long the main window's thread stays away from its event loop, with 100,000 targets in the
-// list: a 10 ms timer on the GUI thread notes the longest gap between its ticks while an action
-// runs through the event loop to its end (background work included) and 100 ms beyond. The
-// reported time of each benchmark is that longest stall (manual time); the goal is 100 ms.
+// list (250,000 and their plan for the sessions): a 10 ms timer on the GUI thread notes the
+// longest gap between its ticks while an action runs through the event loop to its end
+// (background work included) and 100 ms beyond. The reported time of each benchmark is that
+// longest stall (manual time); the goal is 100 ms. The session benchmarks also give the whole
+// save or open, to the window idle again, as the counter `seconds` (goal 3 s).
+//
+// BM_FirstFileDialog must run first in its process: it gives the time from the click to the
+// first file dialog shown (goal 200 ms), the way the program prepares its dialogs at start.
 //
 //   build/bench/orvel_window_bench --benchmark_repetitions=3
 //
@@ -11,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +39,7 @@
 #include "catalogue/catalogue_source.h"
 #include "evening/startup.h"
 #include "text/messages.h"
+#include "ui/file_dialogs.h"
 #include "ui/target_panel.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/w_pointingsplot.h"
@@ -40,6 +47,8 @@
 namespace {
 
 constexpr int ListLength = 100000;
+// The largest list the window takes, for the sessions.
+constexpr int SessionListLength = 250000;
 
 class FixedClock : public planning::Clock {
 public:
@@ -57,17 +66,19 @@ public:
 // A targets file of n lines "name,h m s,d m s" spread over the sky the site sees.
 std::string WriteTargets(int n)
 {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("orvel_stall_bench_" + std::to_string(::getpid()) + ".csv");
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("orvel_stall_bench_" + std::to_string(::getpid()) + "_" + std::to_string(n) + ".csv");
     bench::WriteSpreadTargets(path, n);
     return path.string();
 }
 
 // The program's two windows on a scratch settings file, shown, with the start-up done.
 struct Window {
-    Window()
+    explicit Window(int rows)
         : settings(settingsDir.filePath(QStringLiteral("orvel.ini")), QSettings::IniFormat),
-          file(WriteTargets(ListLength))
+          rows(rows),
+          file(WriteTargets(rows))
     {
         main = std::make_unique<Tw_orvel_pointing>(clock, zone, messages, settings);
         planning::RestrictionPlaces places;
@@ -89,6 +100,7 @@ struct Window {
     planning::RecordingMessageBoxes messages;
     QTemporaryDir settingsDir;
     QSettings settings;
+    int rows;
     std::string file;
     std::unique_ptr<Tw_orvel_pointing> main;
     Tw_pointingsplot* plot = nullptr;
@@ -96,15 +108,24 @@ struct Window {
 
 Window& TheWindow()
 {
-    static Window window;
+    static Window window(ListLength);
+    return window;
+}
+
+Window& SessionWindow()
+{
+    static Window window(SessionListLength);
     return window;
 }
 
 // Whether the window has work under way (rows, sorting or filtering, a plan).
 bool Busy(Window& w)
 {
-    return w.panel().Busy() || w.main->Planning();
+    return w.panel().Busy() || w.main->Planning() || w.main->SessionBusy();
 }
+
+// The time in ms from the last action's start until the window was idle again (to 5 ms).
+double LastActionTime = 0;
 
 // Runs `action` from the event loop, then the loop until the window is idle and 100 ms more;
 // returns the longest gap in ms between the ticks of a 10 ms timer on the GUI thread.
@@ -120,11 +141,12 @@ double LongestStall(Window& w, const std::function<void()>& action)
         last = now;
     });
     QEventLoop loop;
-    QTimer::singleShot(20, [&] { action(); });
+    constexpr qint64 ActionAt = 20;
+    QTimer::singleShot(ActionAt, [&] { action(); });
     QTimer settle;
     qint64 idleSince = -1;
     QObject::connect(&settle, &QTimer::timeout, [&] {
-        if (clock.elapsed() < 25 || Busy(w)) {
+        if (clock.elapsed() < ActionAt + 5 || Busy(w)) {
             idleSince = -1;
             return;
         }
@@ -135,6 +157,7 @@ double LongestStall(Window& w, const std::function<void()>& action)
     ticks.start(10);
     settle.start(5);
     loop.exec();
+    LastActionTime = static_cast<double>(idleSince - ActionAt);
     // The gap of the first tick is the timer's own period.
     return static_cast<double>(std::max<qint64>(longest, 10));
 }
@@ -146,7 +169,7 @@ void Report(benchmark::State& state, double ms)
 
 void EnsureLoaded(Window& w)
 {
-    if (w.panel().Model->rowCount() == ListLength) return;
+    if (w.panel().Model->rowCount() == w.rows) return;
     LongestStall(w, [&] { w.panel().TargetsBtn->click(); });
 }
 
@@ -214,8 +237,55 @@ void BM_StallDate(benchmark::State& state)
     }
 }
 
+// "Save…" of the largest list with its plan, and "Open…" of that session: written and read on
+// another thread while the window goes on.
+void BM_StallSession(benchmark::State& state)
+{
+    const bool open = state.range(0) == 1;
+    Window& w = SessionWindow();
+    EnsureLoaded(w);
+    if (!w.main->ShownPlan()) LongestStall(w, [&] { w.panel().PlanBtn->click(); });
+    const QString session = w.settingsDir.filePath(QStringLiteral("large.orvel-session"));
+    if (open && !QFile::exists(session)) {
+        w.main->SaveSession(session.toStdString());
+        w.main->WaitForSession();
+    }
+    for (auto _ : state) {
+        Report(state, LongestStall(w, [&] {
+                   if (open) w.main->OpenSession(session.toStdString());
+                   else w.main->SaveSession(session.toStdString());
+               }));
+        state.counters["seconds"] = LastActionTime / 1000.0;
+    }
+    state.counters["rows"] = w.panel().Model->rowCount();
+    state.counters["planned"] = w.main->ShownPlan() ? 1 : 0;
+    state.counters["MB"] = static_cast<double>(QFile(session).size()) / 1e6;
+}
+
+// The first file dialog of the process, opened the way "Targets…" opens it, closed once shown.
+void BM_FirstFileDialog(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 shown = -1;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible()) {
+                if (shown < 0) shown = clock.elapsed();
+                dialog->close();
+            }
+        });
+        poll.start(1);
+        clock.start();
+        ui::ChooseOpenFile(QStringLiteral("Targets"), bench::DataFolder(),
+                           QStringLiteral("Targets (*.csv *.txt);;All files (*)"));
+        state.SetIterationTime(static_cast<double>(shown) / 1000.0);
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_FirstFileDialog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StallLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StallSort)
     ->Arg(2)  // Dec
@@ -226,12 +296,19 @@ BENCHMARK(BM_StallSort)
 BENCHMARK(BM_StallFilter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StallDate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_StallPlan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_StallSession)
+    ->Arg(0)  // save
+    ->Arg(1)  // open
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("orvel_obsplanner"));
+    ui::PrepareFileDialogs();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -266,8 +266,37 @@ void PaintNightMark(Canvas& canvas, const NightChartLayout& layout,
         canvas.TextOut(picture.Width - Pad - airmassWidth, layout.NightMarkTop, "airmass");
 }
 
+// The label of a lane bar with `room` pixels for text: the whole name where it fits, else its
+// start cut at a character and followed by an ellipsis ("Eta Car…") while at least
+// MinimumElidedCharacters of it fit, else the block's place in the plan (the list's "#"), else
+// nothing.
+constexpr std::size_t MinimumElidedCharacters = 2;
+std::string LaneLabel(Canvas& canvas, const std::string& name, std::size_t order, int room)
+{
+    if (canvas.TextWidth(name) <= room) return name;
+    // The ends of the name's UTF-8 characters, so that a cut never splits one.
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 1; at <= name.size(); ++at)
+        if (at == name.size() || (static_cast<unsigned char>(name[at]) & 0xC0) != 0x80)
+            ends.push_back(at);
+    for (std::size_t n = ends.size(); n-- > MinimumElidedCharacters;) {
+        std::string cut = name.substr(0, ends[n - 1]);
+        while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+        if (cut.empty()) break;
+        cut += "\u2026";
+        if (canvas.TextWidth(cut) <= room) return cut;
+    }
+    const std::string number = std::to_string(order);
+    return canvas.TextWidth(number) <= room ? number : std::string();
+}
+
+// Pixels between a bar and a name standing beside it, and that name's colour on the lane.
+constexpr int LaneNameGap = 3;
+constexpr Color LaneBesideTextColor = ChartBackground;
+
 // The plan's lane: a bar per block in its position's colour (grey while the plan is out of
-// date), the target's name on it where the name fits, else its number in the plan, a mark between two blocks where the mount flips.
+// date), its name on it or beside it in the idle lane, else its label (LaneLabel) on it, a
+// mark between two blocks where the mount flips.
 void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartPicture& picture)
 {
     const PixelRect& lane = layout.Lane;
@@ -283,13 +312,30 @@ void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartP
                              : block.Position == planning::MountPosition::Main ? MainReachColor
                                                                                : ReverseReachColor);
         canvas.FillRect(bar.Left, bar.Top, bar.Right, bar.Bottom);
-        // The name where it fits, else the block's place in the plan (the list's "#").
-        const std::string order = std::to_string(i + 1);
-        for (const std::string* label : {&block.Name, &order}) {
-            if (canvas.TextWidth(*label) + 4 > bar.Right - bar.Left) continue;
-            canvas.TextOut(bar.Left + 2, lane.Top + (lane.Bottom - lane.Top - textHeight) / 2,
-                           *label);
+        const int textTop = lane.Top + (lane.Bottom - lane.Top - textHeight) / 2;
+        const int nameWidth = canvas.TextWidth(block.Name);
+        // A name longer than its bar stands beside it, in light text, where the lane is idle
+        // up to the next bar (or the flip mark before it); else the bar holds what fits.
+        int idleRight = lane.Right;
+        for (std::size_t j = i + 1; j < picture.Lane.size(); ++j) {
+            const PixelRect next = LaneBar(layout, picture.Lane[j]);
+            if (next.Right <= next.Left) continue;
+            idleRight = next.Left;
+            if (picture.Lane[j].FlipBefore)
+                idleRight = std::min(
+                    idleRight,
+                    layout.JdToX((picture.Lane[j - 1].EndJd + picture.Lane[j].StartJd) / 2));
             break;
+        }
+        const int besideLeft = bar.Right + LaneNameGap;
+        if (nameWidth > bar.Right - bar.Left - 4 && nameWidth <= idleRight - LaneNameGap - besideLeft) {
+            canvas.SetFontColor(LaneBesideTextColor);
+            canvas.TextOut(besideLeft, textTop, block.Name);
+            canvas.SetFontColor(clBlack);
+        } else if (const std::string label =
+                       LaneLabel(canvas, block.Name, i + 1, bar.Right - bar.Left - 4);
+                   !label.empty()) {
+            canvas.TextOut(bar.Left + 2, textTop, label);
         }
         if (block.FlipBefore && i > 0) {
             // Midway between the end of the block before and the start of this one.

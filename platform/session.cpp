@@ -193,6 +193,14 @@ Session ReadContent(const QJsonObject& root)
         NumberField(telescope, "telescope.", "overhead_minutes", Value::OverheadMinutes);
     parameters.DurationMinutes =
         NumberField(telescope, "telescope.", "duration_minutes", Value::Duration);
+    // Sessions written before the placement was a setting have none: the default, best.
+    if (const QJsonValue placement = telescope.value(QLatin1String("placement"));
+        !placement.isUndefined()) {
+        const std::optional<scheduling::PlanPlacement> read =
+            PlacementFromText(TextField(telescope, "telescope.", "placement"));
+        if (!read) Fail("telescope.placement", "must be \"best\" or \"earliest\"");
+        parameters.Placement = *read;
+    }
 
     const QJsonArray targets = ArrayField(root, "", "targets");
     session.Targets.reserve(static_cast<std::size_t>(targets.size()));
@@ -249,6 +257,19 @@ Session ReadContent(const QJsonObject& root)
 
 }  // namespace
 
+const char* PlacementText(scheduling::PlanPlacement placement)
+{
+    return placement == scheduling::PlanPlacement::Earliest ? "earliest" : "best";
+}
+
+std::optional<scheduling::PlanPlacement> PlacementFromText(const std::string& text)
+{
+    for (const scheduling::PlanPlacement placement :
+         {scheduling::PlanPlacement::Best, scheduling::PlanPlacement::Earliest})
+        if (text == PlacementText(placement)) return placement;
+    return std::nullopt;
+}
+
 std::string TelescopeParametersProblem(const TelescopeParameters& parameters)
 {
     const std::pair<const char*, std::pair<double, Value>> fields[] = {
@@ -281,7 +302,8 @@ QByteArray SessionJson(const Session& session)
                 QJsonObject{{"flip_minutes", parameters.FlipMinutes},
                             {"slew_deg_per_s", parameters.SlewDegPerS},
                             {"overhead_minutes", parameters.OverheadMinutes},
-                            {"duration_minutes", parameters.DurationMinutes}});
+                            {"duration_minutes", parameters.DurationMinutes},
+                            {"placement", PlacementText(parameters.Placement)}});
 
     QJsonArray targets;
     for (const planning::TargetLine& line : session.Targets) {

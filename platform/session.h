@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "mount/limits.h"
 #include "targets/target_list.h"
 #include "evening/tonight.h"
+#include "scheduling/plan.h"
 
 namespace ui {
 
@@ -34,8 +37,15 @@ struct TelescopeParameters {
     double SlewDegPerS = 1.0;     // slew rate, degrees per second
     double OverheadMinutes = 3;   // acquisition before each target, minutes
     double DurationMinutes = 30;  // a target's observation when its row gives none
+    // Where each block stands in its room: at the best airmass, or as early as possible.
+    scheduling::PlanPlacement Placement = scheduling::PlanPlacement::Best;
     bool operator==(const TelescopeParameters&) const = default;
 };
+
+// The session's and the settings' names of the placements: "best" and "earliest" (as
+// orvel_night's --plan-place); none for another text.
+const char* PlacementText(scheduling::PlanPlacement placement);
+std::optional<scheduling::PlanPlacement> PlacementFromText(const std::string& text);
 
 // Why a telescope parameter cannot be taken ("flip_minutes must be a number from 0 to 120"),
 // empty when all four are in range.
@@ -109,6 +119,7 @@ struct SessionJob {
     std::string Error;
     std::optional<Session> Content;
     std::vector<planning::PreparedTarget> Targets;
+    std::shared_ptr<const std::vector<QString>> Names;  // the targets' names for the table
 };
 
 

@@ -159,8 +159,10 @@ inline constexpr std::size_t MaxExactTargets = 16;
 // best chain of the subset search. Meant for up to MaxExactTargets schedulable targets; its
 // work doubles with each one more.
 Plan PlanExact(const PlanInput& input);
-// Dispatch by priority, earliest start and earliest deadline, then local improvement; never
-// worse on the counts per priority than the dispatch alone. Any number of targets.
+// Dispatch by priority, earliest start and earliest deadline, then local improvement, and on
+// lists of up to 31 schedulable targets a bounded depth-first search for more targets per
+// priority; never worse on the counts per priority than the dispatch alone. Any number of
+// targets.
 // With either scheduler the blocks' starts are placed by the parameters' PlanPlacement: for
 // Best, the smallest airmass sum of the sequence over starts on a one-minute grid.
 Plan PlanHeuristic(const PlanInput& input);

@@ -6,9 +6,16 @@
 // the airmass sum is then sought by placing the chains (best bound first) and improving the
 // best few by local search over their order.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "mount/crossings.h"
 #include "scheduling/plan.h"
@@ -40,15 +47,59 @@ struct Front {
     std::uint32_t Offset = 0, Count = 0;
 };
 
-// The counts per priority of a subset as one number that orders subsets as the plans compare:
-// five bits per priority, priority 1 in the highest (at most MaxExactTargets < 32 each).
-std::uint64_t CountKey(std::uint32_t mask, const std::vector<int>& priorities)
+// The counts per priority of every subset as one number that orders subsets as the plans
+// compare: five bits per priority, priority 1 in the highest (at most MaxExactTargets < 32
+// each). Each subset's key is the key of the subset without its lowest target plus that one's.
+std::vector<std::uint64_t> CountKeys(const std::vector<int>& priorities)
 {
-    std::uint64_t key = 0;
-    for (std::size_t i = 0; i < priorities.size(); ++i)
-        if (mask & (1u << i)) key += std::uint64_t{1} << (5 * (PriorityCount - priorities[i]));
-    return key;
+    std::vector<std::uint64_t> keys(std::size_t{1} << priorities.size(), 0);
+    for (std::size_t mask = 1; mask < keys.size(); ++mask) {
+        const int lowest = __builtin_ctz(static_cast<std::uint32_t>(mask));
+        keys[mask] = keys[mask & (mask - 1)] +
+                     (std::uint64_t{1} << (5 * (PriorityCount - priorities[lowest])));
+    }
+    return keys;
 }
+
+// Memory for the search's large tables (tens of megabytes at 16 targets, each page touched
+// once): in huge pages where the system offers them, since faulting that much in in small
+// pages costs about as much as the search's own work.
+template <class T>
+struct LargeTableAllocator {
+    using value_type = T;
+    static constexpr std::size_t HugePage = std::size_t{2} << 20;
+    LargeTableAllocator() = default;
+    template <class U>
+    LargeTableAllocator(const LargeTableAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (bytes >= HugePage) {
+            const std::size_t rounded = (bytes + HugePage - 1) / HugePage * HugePage;
+            void* memory = std::aligned_alloc(HugePage, rounded);
+            if (memory == nullptr) throw std::bad_alloc();
+            madvise(memory, rounded, MADV_HUGEPAGE);  // a hint: without it, small pages
+            return static_cast<T*>(memory);
+        }
+#endif
+        return static_cast<T*>(::operator new(bytes));
+    }
+    void deallocate(T* memory, std::size_t n) noexcept
+    {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (n * sizeof(T) >= HugePage) {
+            std::free(memory);
+            return;
+        }
+#endif
+        ::operator delete(memory);
+    }
+    template <class U>
+    bool operator==(const LargeTableAllocator<U>&) const noexcept { return true; }
+};
+template <class T>
+using LargeTable = std::vector<T, LargeTableAllocator<T>>;
 
 // Sequences the local search of the best chains may try, each.
 constexpr long ExactPolishBudget = 1500;
@@ -84,11 +135,11 @@ Plan PlanExact(const PlanInput& input)
                     transitionAt(a, p, b, q) =
                         model.TransitionDays(Step{targets[a], p}, Step{targets[b], q});
 
-    std::vector<Front> fronts((std::size_t{full} + 1) * m * 2);
+    LargeTable<Front> fronts((std::size_t{full} + 1) * m * 2);
     auto frontAt = [&](std::uint32_t mask, std::size_t last, int position) -> Front& {
         return fronts[(std::size_t{mask} * m + last) * 2 + position];
     };
-    std::vector<Entry> pool;
+    LargeTable<Entry> pool;
     pool.reserve(fronts.size());
     std::vector<std::uint8_t> reachable(std::size_t{full} + 1, 0);
     reachable[0] = 1;
@@ -105,17 +156,50 @@ Plan PlanExact(const PlanInput& input)
     // never decreases as that instant grows: per number of flips only the predecessor that
     // allows the earliest instant counts, and one look into the windows finds its start.
     std::vector<Entry> byFlips(m + 1);
-    std::vector<double> soonest(m + 1);
-    std::vector<std::uint32_t> soonestParent(m + 1);
+    // Per position of the new block, the soonest instant it may start and from where.
+    std::array<std::vector<double>, 2> soonest{std::vector<double>(m + 1), std::vector<double>(m + 1)};
+    std::array<std::vector<std::uint32_t>, 2> soonestParent{std::vector<std::uint32_t>(m + 1),
+                                                            std::vector<std::uint32_t>(m + 1)};
+    constexpr double Never = std::numeric_limits<double>::infinity();
     for (std::uint32_t mask = 1; mask <= full; ++mask) {
         for (std::uint32_t bits = mask; bits != 0; bits &= bits - 1) {
             const std::size_t b = static_cast<std::size_t>(__builtin_ctz(bits));
             const std::uint32_t bit = 1u << b;
             const std::uint32_t base = mask ^ bit;
             if (!reachable[base]) continue;
+            const std::array<double, 2> latest{latestStart[b * 2], latestStart[b * 2 + 1]};
+            if (latest[0] == NoStart && latest[1] == NoStart) continue;
+            // One pass over the predecessors serves both positions of the new block: they
+            // differ only in the flip.
+            std::size_t mostFlips = 0;
+            if (base != 0) {
+                std::fill(soonest[0].begin(), soonest[0].end(), Never);
+                std::fill(soonest[1].begin(), soonest[1].end(), Never);
+                for (std::uint32_t rest = base; rest != 0; rest &= rest - 1) {
+                    const std::size_t a = static_cast<std::size_t>(__builtin_ctz(rest));
+                    for (int p = 0; p < 2; ++p) {
+                        const Front front = frontAt(base, a, p);
+                        const std::array<double, 2> gap{transitionAt(a, p, b, 0),
+                                                        transitionAt(a, p, b, 1)};
+                        for (std::uint32_t k = 0; k < front.Count; ++k) {
+                            const Entry& previous = pool[front.Offset + k];
+                            const double end = previous.Start + durations[a];
+                            for (int q = 0; q < 2; ++q) {
+                                const double earliest = end + gap[q];
+                                if (earliest > latest[q]) continue;
+                                const std::size_t flips = previous.Flips + (p != q ? 1u : 0u);
+                                if (earliest < soonest[q][flips]) {
+                                    soonest[q][flips] = earliest;
+                                    soonestParent[q][flips] = front.Offset + k;
+                                    mostFlips = std::max(mostFlips, flips);
+                                }
+                            }
+                        }
+                    }
+                }
+            }
             for (int q = 0; q < 2; ++q) {
-                const double latest = latestStart[b * 2 + q];
-                if (latest == NoStart) continue;
+                if (latest[q] == NoStart) continue;
                 for (Entry& e : byFlips) e.Start = NoStart;
                 if (base == 0) {
                     const double start = model.EarliestStart(targets[b], q, model.FirstStart());
@@ -123,29 +207,11 @@ Plan PlanExact(const PlanInput& input)
                                                         static_cast<std::uint8_t>(b),
                                                         static_cast<std::uint8_t>(q)};
                 } else {
-                    std::fill(soonest.begin(), soonest.end(), std::numeric_limits<double>::infinity());
-                    for (std::uint32_t rest = base; rest != 0; rest &= rest - 1) {
-                        const std::size_t a = static_cast<std::size_t>(__builtin_ctz(rest));
-                        for (int p = 0; p < 2; ++p) {
-                            const Front front = frontAt(base, a, p);
-                            const double gap = transitionAt(a, p, b, q);
-                            for (std::uint32_t k = 0; k < front.Count; ++k) {
-                                const Entry& previous = pool[front.Offset + k];
-                                const double earliest = previous.Start + durations[a] + gap;
-                                if (earliest > latest) continue;
-                                const std::size_t flips = previous.Flips + (p != q ? 1u : 0u);
-                                if (earliest < soonest[flips]) {
-                                    soonest[flips] = earliest;
-                                    soonestParent[flips] = front.Offset + k;
-                                }
-                            }
-                        }
-                    }
-                    for (std::size_t flips = 0; flips <= m; ++flips) {
-                        if (soonest[flips] == std::numeric_limits<double>::infinity()) continue;
-                        const double start = model.EarliestStart(targets[b], q, soonest[flips]);
+                    for (std::size_t flips = 0; flips <= mostFlips; ++flips) {
+                        if (soonest[q][flips] == Never) continue;
+                        const double start = model.EarliestStart(targets[b], q, soonest[q][flips]);
                         if (start == NoStart) continue;
-                        byFlips[flips] = {start, soonestParent[flips],
+                        byFlips[flips] = {start, soonestParent[q][flips],
                                           static_cast<std::uint8_t>(flips),
                                           static_cast<std::uint8_t>(b),
                                           static_cast<std::uint8_t>(q)};
@@ -154,8 +220,9 @@ Plan PlanExact(const PlanInput& input)
                 // Keep an entry only when it ends before every entry with fewer flips.
                 Front& front = frontAt(mask, b, q);
                 front.Offset = static_cast<std::uint32_t>(pool.size());
-                double earliestStart = std::numeric_limits<double>::infinity();
-                for (const Entry& e : byFlips) {
+                double earliestStart = Never;
+                for (std::size_t flips = 0; flips <= mostFlips; ++flips) {
+                    const Entry& e = byFlips[flips];
                     if (e.Start == NoStart || !(e.Start < earliestStart)) continue;
                     pool.push_back(e);
                     earliestStart = e.Start;
@@ -168,12 +235,13 @@ Plan PlanExact(const PlanInput& input)
 
     // The best counts per priority, then the fewest flips; among those the smallest airmass
     // sum of the chains found (the first in the search's order on a tie).
+    const std::vector<std::uint64_t> countKeys = CountKeys(priorities);
     std::uint64_t bestKey = 0;
     for (std::uint32_t mask = 1; mask <= full; ++mask)
-        if (reachable[mask]) bestKey = std::max(bestKey, CountKey(mask, priorities));
+        if (reachable[mask]) bestKey = std::max(bestKey, countKeys[mask]);
     int bestFlips = std::numeric_limits<int>::max();
     for (std::uint32_t mask = 1; mask <= full; ++mask) {
-        if (!reachable[mask] || CountKey(mask, priorities) != bestKey) continue;
+        if (!reachable[mask] || countKeys[mask] != bestKey) continue;
         for (std::size_t b = 0; b < m; ++b)
             for (int q = 0; q < 2; ++q) {
                 const Front front = frontAt(mask, b, q);
@@ -202,7 +270,7 @@ Plan PlanExact(const PlanInput& input)
     }
     std::vector<std::pair<double, std::uint32_t>> chains;  // bound, final entry
     for (std::uint32_t mask = 1; mask <= full && bestKey != 0; ++mask) {
-        if (!reachable[mask] || CountKey(mask, priorities) != bestKey) continue;
+        if (!reachable[mask] || countKeys[mask] != bestKey) continue;
         for (std::size_t b = 0; b < m; ++b)
             for (int q = 0; q < 2; ++q) {
                 const Front front = frontAt(mask, b, q);

@@ -21,6 +21,9 @@ constexpr int MaxImprovementRounds = 8;
 constexpr long HeuristicPolishBudget = 400;
 // Targets left out that the local search may put in a block's place, the most important first.
 constexpr std::size_t MaxSpares = 12;
+// Sequences the search for more targets per priority may visit (some 0.5 microseconds each;
+// BM_Plan/20 measures what it costs on a 20-target list).
+constexpr long CountSearchBudget = 8000;
 
 // Plain dispatch: after each block, among the targets not yet observed that can still start in
 // either position after the transition, take the best priority, then the earliest start, then
@@ -326,18 +329,9 @@ bool FitsAmongHigher(const PlanModel& model, const std::vector<Step>& steps, std
 
 }  // namespace
 
-Plan PlanHeuristic(const PlanInput& input)
+// Rounds of insertions and replacements of targets left out, then fewer flips, while any helps.
+void ImproveCounts(const PlanModel& model, Sequence& sequence, const std::vector<std::size_t>& order)
 {
-    const PlanModel model(input);
-    Sequence sequence(model, Dispatch(model));
-
-    // Targets not in the plan, most important first.
-    std::vector<std::size_t> order(model.Size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return model.Priority(a) < model.Priority(b);
-    });
-
     for (int round = 0; round < MaxImprovementRounds; ++round) {
         bool improved = false;
         std::vector<bool> inPlan(model.Size(), false);
@@ -360,6 +354,36 @@ Plan PlanHeuristic(const PlanInput& input)
         if (RelocateForFlips(model, sequence)) improved = true;
         if (!improved) break;
     }
+}
+
+Plan PlanHeuristic(const PlanInput& input)
+{
+    const PlanModel model(input);
+    Sequence dispatched(model, Dispatch(model));
+
+    // Targets not in the plan, most important first.
+    std::vector<std::size_t> order(model.Size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return model.Priority(a) < model.Priority(b);
+    });
+
+    ImproveCounts(model, dispatched, order);
+    // On lists the search can take, a bounded search for more targets per priority; what it
+    // finds is improved by the same moves.
+    // Each better sequence found is improved by the same moves and the search runs again
+    // from its counts with the budget left: a better best prunes far more.
+    std::vector<Step> current = dispatched.Steps();
+    for (long left = CountSearchBudget; left > 0;) {
+        const detail::CountSearchResult found = detail::SearchCounts(model, current, left);
+        left -= std::max(found.Visited, 1L);
+        if (!found.Improved) break;
+        Sequence improved(model, found.Steps);
+        ImproveCounts(model, improved, order);
+        current = improved.Steps();
+        if (found.Complete) break;
+    }
+    Sequence sequence(model, current);
     // Swapping targets for airmass may leave room: every change is followed by an insertion
     // pass, so no target left out fits in a gap of the plan.
     for (int round = 0; round < MaxImprovementRounds; ++round) {

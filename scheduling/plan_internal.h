@@ -111,6 +111,28 @@ int FlipsOf(const std::vector<Step>& steps);
 void Polish(const PlanModel& model, std::vector<Step>& steps, std::vector<double>& starts,
             long budget, const std::vector<std::size_t>& spares = {});
 
+// Lists of at most this many schedulable targets get the search for more targets per priority.
+inline constexpr std::size_t MaxSearchTargets = 31;
+
+struct CountSearchResult {
+    std::vector<Step> Steps;  // the best sequence found, the seed unless Improved
+    std::array<int, PriorityCount> Counts{};
+    bool Improved = false;  // a sequence with more targets per priority than the seed's
+    bool Complete = false;  // the search ended within its budget: Counts are the best of all
+    long Visited = 0;       // sequences visited
+    long FoundAt = 0;       // sequences visited when the best was found
+};
+
+// The most targets per priority (criterion 1 alone) of all sequences of the schedulable
+// targets, each block as early as the rule allows: a depth-first search, the most important
+// and earliest next block first, that prunes a sequence whose completions cannot beat the best
+// found and one that ends later than a sequence seen with the same targets, last target and
+// position. Starts from the counts of `seed` (a valid sequence) and looks only for better
+// ones; stops after `budget` sequences (0: none), of which each choice but the last gets
+// half of what is left while that is large. Lists of more than MaxSearchTargets
+// schedulable targets get the seed back.
+CountSearchResult SearchCounts(const PlanModel& model, const std::vector<Step>& seed, long budget);
+
 // Whether an unscheduled target would fit together with the plan's blocks of higher priority
 // (the scheduler's own test: exact for the exact search).
 using FitsWithHigher = std::function<bool(std::size_t target)>;

@@ -177,12 +177,13 @@ std::vector<TargetNightRow> ComputeTargetNightRows(
     return rows;
 }
 
-void TargetTable::SetTargets(std::vector<PreparedTarget> targets)
+TargetTable::Held TargetTable::SetTargets(std::vector<PreparedTarget> targets)
 {
-    targets_ = std::make_shared<const std::vector<PreparedTarget>>(std::move(targets));
-    rows_.clear();
+    Held held{std::exchange(targets_, std::make_shared<const std::vector<PreparedTarget>>(
+                                          std::move(targets))),
+              std::exchange(rows_, {}), std::exchange(plan_, {})};
     rowsCurrent_ = false;
-    plan_.clear();
+    return held;
 }
 
 bool TargetTable::SetPlan(std::vector<std::optional<TargetPlanEntry>> plan)
@@ -406,18 +407,42 @@ std::vector<TargetColumn> MakeColumns()
          30, CellLook::Number,
          [](Cell c) { return Block(c) ? std::to_string(Block(c)->Order) : std::string(); },
          PlanOrderKey, PlanOrderTip},
-        {"plan_start", "Start", "Plan start", "Start of the target's block in the plan, {time}",
-         52, CellLook::Number,
+        {"plan_start", "Start {time}", "Plan start",
+         "Start of the target's block in the plan, {time}", 72, CellLook::Number,
          [](Cell c) { return Block(c) ? c.Times.Text(Block(c)->StartJd) : ""; },
          [](Cell c) { return Block(c) ? Number(Block(c)->StartJd) : SortKey{}; }},
-        {"plan_end", "End", "Plan end", "End of the target's block in the plan, {time}", 52,
-         CellLook::Number, [](Cell c) { return Block(c) ? c.Times.Text(Block(c)->EndJd) : ""; },
+        {"plan_end", "End {time}", "Plan end", "End of the target's block in the plan, {time}",
+         72, CellLook::Number, [](Cell c) { return Block(c) ? c.Times.Text(Block(c)->EndJd) : ""; },
          [](Cell c) { return Block(c) ? Number(Block(c)->EndJd) : SortKey{}; }},
         {"plan_position", "Pos", "Plan position",
          "Mount position of the target's block in the plan: main or reverse", 52,
          CellLook::Text,
          [](Cell c) { return std::string(Block(c) ? PositionName(Block(c)->Position) : ""); },
          [](Cell c) { return Block(c) ? Word(PositionName(Block(c)->Position)) : SortKey{}; }},
+        {"plan_priority", "Prio", "Plan priority",
+         "Priority the plan gave the target: its priority column, else 5 (1 is the most "
+         "important)",
+         34, CellLook::Number,
+         [](Cell c) {
+             return c.Plan && c.Plan->Priority > 0 ? std::to_string(c.Plan->Priority)
+                                                   : std::string();
+         },
+         [](Cell c) {
+             return c.Plan && c.Plan->Priority > 0 ? Number(c.Plan->Priority) : SortKey{};
+         }},
+        {"plan_duration", "Dur [min]", "Plan duration",
+         "Minutes the plan gives the target: its duration column, else the telescope's default "
+         "duration",
+         58, CellLook::Number,
+         [](Cell c) {
+             return c.Plan && c.Plan->DurationMinutes > 0
+                        ? Format("%g", c.Plan->DurationMinutes)
+                        : std::string();
+         },
+         [](Cell c) {
+             return c.Plan && c.Plan->DurationMinutes > 0 ? Number(c.Plan->DurationMinutes)
+                                                          : SortKey{};
+         }},
         {"plan_reason", "Plan", "Plan (why left out)",
          "Why an accepted target is not in the plan", 200, CellLook::Text,
          [](Cell c) { return LeftOut(c) ? LeftOut(c)->Reason : ""; },

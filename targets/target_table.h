@@ -92,14 +92,25 @@ struct TargetPlanEntry {
     MountPosition Position = MountPosition::Main;
     bool FlipBefore = false;
     std::string Reason;  // when left out: "crowded out", ...
+    // What the plan took for the target: its priority (1, the most important, to 9) and its
+    // minutes of observation (its own columns, else the plan's defaults); 0 when not known.
+    int Priority = 0;
+    double DurationMinutes = 0;
 };
 
 // The targets and, once computed, their rows for one night: each row is worked out once per
 // night, and sorting, filtering and showing read the stored values.
 class TargetTable {
 public:
-    // A new list; its rows are empty until computed for a night.
-    void SetTargets(std::vector<PreparedTarget> targets);
+    // What a table held before a new list: handed back so that the caller may free a large list
+    // where it costs nothing (freeing 250,000 targets with their rows takes tens of ms).
+    struct Held {
+        std::shared_ptr<const std::vector<PreparedTarget>> Targets;
+        std::vector<TargetNightRow> Rows;
+        std::vector<std::optional<TargetPlanEntry>> Plan;
+    };
+    // A new list; its rows are empty until computed for a night. Returns the previous list.
+    Held SetTargets(std::vector<PreparedTarget> targets);
     // A new night with every row computed at once. The restriction tables must outlive the
     // table (the plot window's own).
     void SetNight(const RestrictionTableSet& tables, TableNight night);

@@ -71,8 +71,12 @@ void NightChartWidget::SetLane(std::vector<drawing::LaneBlock> lane, bool stale)
 void NightChartWidget::ChartMouseDown(int x, int y)
 {
     if (!hasData_ || !OnLaneBlockClick) return;
-    if (const std::optional<std::size_t> block = drawing::LaneBlockAt(layout_, picture_, x, y))
+    if (const std::optional<std::size_t> block = drawing::LaneBlockAt(layout_, picture_, x, y)) {
         OnLaneBlockClick(*block);
+        // The click made the bar's target the chart's: the readout reads it at the mouse's time
+        // now rather than at the next move.
+        ChartMouseMove(x, y);
+    }
 }
 
 void NightChartWidget::ChartMouseMove(int x, int)

@@ -46,7 +46,9 @@ public:
     // Fires once a minute; its handler (set by the main window) reads the clock into SetNow.
     ui::Timer NowTimer{60000};
 
+    // The readout for the mouse at (x, y) of the chart box.
     void ChartMouseMove(int x, int y);
+    // A press at (x, y): on a lane bar, OnLaneBlockClick, then the readout for the bar's target.
     void ChartMouseDown(int x, int y);
 
 protected:

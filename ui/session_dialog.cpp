@@ -10,7 +10,8 @@
 
 namespace ui {
 
-std::string ChooseSessionFile(QSettings& settings, SessionDialog kind)
+std::string ChooseSessionFile(QSettings& settings, SessionDialog kind,
+                              const std::string& suggested)
 {
     const QString folderKey = QStringLiteral("session/folder");
     QString folder = settings.value(folderKey).toString();
@@ -25,7 +26,7 @@ std::string ChooseSessionFile(QSettings& settings, SessionDialog kind)
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (save) {
         dialog.setDefaultSuffix(QStringLiteral("json"));
-        dialog.selectFile(QStringLiteral("session.json"));
+        dialog.selectFile(QString::fromStdString(suggested));
     }
     PrepareFileDialog(dialog);
     if (ExecAbove(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

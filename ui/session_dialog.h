@@ -9,8 +9,9 @@ namespace ui {
 
 // The file dialog for a session to open or to save: above the plot window that stays on top,
 // starting in the folder last used (remembered in `settings`, else the documents folder). A
-// path, or empty when cancelled.
+// path, or empty when cancelled. A save offers `suggested` as the file's name.
 enum class SessionDialog { Open, Save };
-std::string ChooseSessionFile(QSettings& settings, SessionDialog kind);
+std::string ChooseSessionFile(QSettings& settings, SessionDialog kind,
+                              const std::string& suggested = "session.json");
 
 }  // namespace ui

@@ -106,6 +106,11 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     TelescopeBtn->setToolTip(QStringLiteral(
         "Flip time, slew rate, overhead per target and the default duration of a target"));
     TelescopeBtn->setGeometry(2 * (ButtonWidth + 6), RowHeight + 6, ButtonWidth, RowHeight);
+    ExportPlanBtn = new QPushButton(QStringLiteral("Export plan\u2026"), this);
+    ExportPlanBtn->setToolTip(QStringLiteral(
+        "Write the plan shown as CSV, as orvel_night --plan-csv writes it (Plan night first)"));
+    ExportPlanBtn->setGeometry(3 * (ButtonWidth + 6), RowHeight + 6, ButtonWidth, RowHeight);
+    ExportPlanBtn->setEnabled(false);
     PlanStatusLbl = new QLabel(this);
     FilterEdit = new QLineEdit(this);
     FilterEdit->setPlaceholderText(QStringLiteral("Filter by name"));
@@ -191,9 +196,15 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
                               ExportStartFolder() / "targets_tonight.csv",
                               QStringLiteral("CSV files (*.csv)"));
     };
+    ChooseExportPlanFile = [this] {
+        return ChooseSaveFile(QStringLiteral("Export plan"),
+                              ExportStartFolder() / "plan_tonight.csv",
+                              QStringLiteral("CSV files (*.csv)"));
+    };
 
     connect(TargetsBtn, &QPushButton::clicked, this, [this] { TargetsBtnClick(); });
     connect(ExportBtn, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
+    connect(ExportPlanBtn, &QPushButton::clicked, this, [this] { ExportPlanBtnClick(); });
     connect(FilterEdit, &QLineEdit::textChanged, this, [this] { FilterEditChange(); });
     connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
@@ -218,7 +229,7 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
     setGeometry(AreaLeft, Margin, width, height);
     const int filterLeft = 4 * (ButtonWidth + 6);
     const int timeLeft = std::max(width - TimeBoxWidth, filterLeft);
-    const int statusLeft = 3 * (ButtonWidth + 6);
+    const int statusLeft = 4 * (ButtonWidth + 6);
     // On a narrow screen (1366 pixels) the filter would shrink to a stub and the plan's status
     // line would be cut: the time format box then moves down beside the plan's buttons, and the
     // status line gets a row of its own.
@@ -532,15 +543,9 @@ bool TargetPanel::ExportFile(const std::string& fileName)
         messages_.ShowError(ErrorCaption(), fileName + ": not written, no night is shown yet.");
         return false;
     }
-    for (const auto& [read, what] : {std::pair{&LoadedTargetsFile, "the targets file the list "
-                                                                   "was loaded from"},
-                                     std::pair{&SessionFile, "the open session"}}) {
-        std::error_code error;
-        if (!read->empty() && std::filesystem::equivalent(fileName, *read, error)) {
-            messages_.ShowError(ErrorCaption(), fileName + ": not written, it is " + what +
-                                               ", which the export would replace.");
-            return false;
-        }
+    if (const std::string problem = ExportTargetProblem(fileName); !problem.empty()) {
+        messages_.ShowError(ErrorCaption(), problem);
+        return false;
     }
     Model->WaitForRows();  // the rows of the evening shown, in the order shown
     Proxy->WaitForArrangement();
@@ -550,8 +555,25 @@ bool TargetPanel::ExportFile(const std::string& fileName)
         rows.push_back(static_cast<std::size_t>(Proxy->mapToSource(Proxy->index(i, 0)).row()));
     std::ostringstream csv;
     Model->Table().WriteCsv(csv, rows, Model->Times());
+    return WriteExport(fileName, csv.view());
+}
+
+std::string TargetPanel::ExportTargetProblem(const std::string& fileName) const
+{
+    for (const auto& [read, what] : {std::pair{&LoadedTargetsFile, "the targets file the list "
+                                                                   "was loaded from"},
+                                     std::pair{&SessionFile, "the open session"}}) {
+        std::error_code error;
+        if (!read->empty() && std::filesystem::equivalent(fileName, *read, error))
+            return fileName + ": not written, it is " + what + ", which the export would replace.";
+    }
+    return {};
+}
+
+bool TargetPanel::WriteExport(const std::string& fileName, std::string_view text)
+{
     // Written whole or not at all: a file that was there stays as it was when this fails.
-    if (const std::optional<WriteFailure> failure = WriteFileAtomically(fileName, csv.view())) {
+    if (const std::optional<WriteFailure> failure = WriteFileAtomically(fileName, text)) {
         messages_.ShowError(ErrorCaption(), fileName + ": cannot be written: " + failure->Reason +
                                            ". A file already there is left as it was.");
         return false;
@@ -586,6 +608,8 @@ std::filesystem::path TargetPanel::TargetsStartFolder() const
 {
     if (std::filesystem::path last = RememberedFolder(TargetsFolderKey); !last.empty())
         return last;
+    if (!ExamplesFolder.empty() && QFileInfo(QString::fromStdString(ExamplesFolder)).isDir())
+        return ExamplesFolder;
     return DocumentsFolder();
 }
 
@@ -605,6 +629,13 @@ void TargetPanel::ExportBtnClick()
 {
     if (const std::string file = ChooseExportFile(); !file.empty())
         ExportFile(file);
+}
+
+void TargetPanel::ExportPlanBtnClick()
+{
+    if (!ChooseExportPlanFile || !OnExportPlan) return;
+    if (const std::string file = ChooseExportPlanFile(); !file.empty())
+        OnExportPlan(file);
 }
 
 void TargetPanel::OpenBtnClick()

@@ -19,13 +19,14 @@ class QSettings;
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "targets/batch.h"
 #include "text/messages.h"
 #include "targets/target_table.h"
 #include "evening/time_format.h"
-#include "ui/target_table_model.h"
+#include "platform/target_table_model.h"
 
 class QMenu;
 class QSettings;
@@ -57,6 +58,9 @@ public:
     QPushButton* PlanBtn;
     QCheckBox* FromNowChk;  // the plan starts now rather than at nightfall (tonight only)
     QPushButton* TelescopeBtn;
+    // Writes the plan shown as orvel_night's plan CSV; enabled while a plan is shown and up to
+    // date (set by the window).
+    QPushButton* ExportPlanBtn;
     QLabel* PlanStatusLbl;  // the telescope parameters, or that the plan is out of date
     // How times are written in the table, the group "Reachable tonight", the chart's readout
     // and the export.
@@ -76,14 +80,19 @@ public:
     std::function<std::string()> ChooseExportFile;
     std::function<std::string()> ChooseOpenSessionFile;
     std::function<std::string()> ChooseSaveSessionFile;
+    std::function<std::string()> ChooseExportPlanFile;
+    // The file chosen for "Export plan…" (set by the window that holds the plan).
+    std::function<void(const std::string& fileName)> OnExportPlan;
     // The chosen session file to open or save (set by the window that owns the session).
     std::function<void(const std::string& fileName)> OnOpenSession, OnSaveSession;
     // The user's documents folder, where the dialogs start when nothing else is known.
     std::function<std::filesystem::path()> DocumentsFolder;
+    // The installed example lists (share/orvel/examples), where a first Targets… starts.
+    std::filesystem::path ExamplesFolder;
 
     // Where the dialogs open: the export at the last export's folder, else the loaded list's,
     // else the documents folder; the targets dialog at the last list's folder, else the
-    // documents folder. Folders that are gone are passed over.
+    // installed examples, else the documents folder. Folders that are gone are passed over.
     std::filesystem::path ExportStartFolder() const;
     std::filesystem::path TargetsStartFolder() const;
 
@@ -114,6 +123,13 @@ public:
     // the list was loaded from and the open session are refused, saying why: the export is no
     // targets file or session, and would lose them.
     bool ExportFile(const std::string& fileName);
+    // Why an export may not go to the file, empty when it may: it is the file the list was
+    // loaded from or the open session (through links and ".."), which it would replace.
+    //   night.json: not written, it is the open session, which the export would replace.
+    std::string ExportTargetProblem(const std::string& fileName) const;
+    // Writes an export whole or not at all and remembers its folder; false after an error box
+    // saying why.
+    bool WriteExport(const std::string& fileName, std::string_view text);
     // The targets file the list was loaded from (empty when it came from elsewhere), and the
     // session file last opened or saved (set by the window).
     std::string LoadedTargetsFile, SessionFile;
@@ -125,6 +141,7 @@ public:
     // Handlers.
     void TargetsBtnClick();
     void ExportBtnClick();
+    void ExportPlanBtnClick();
     void FilterEditChange();
     void OpenBtnClick();
     void SaveBtnClick();

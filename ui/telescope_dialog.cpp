@@ -1,5 +1,6 @@
 #include "ui/telescope_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -20,6 +21,7 @@ const char* const FlipKey = "telescope/flip_minutes";
 const char* const SlewKey = "telescope/slew_deg_per_s";
 const char* const OverheadKey = "telescope/overhead_minutes";
 const char* const DurationKey = "telescope/duration_minutes";
+const char* const PlacementKey = "telescope/placement";
 
 QDoubleSpinBox* MakeSpin(planning::Value value, int decimals, double step, const char* suffix)
 {
@@ -59,6 +61,9 @@ TelescopeParameters LoadTelescopeParameters(QSettings& settings)
         parameters.*member =
             ok && TelescopeParametersProblem(one).empty() ? value : defaults.*member;
     }
+    parameters.Placement =
+        PlacementFromText(settings.value(QLatin1String(PlacementKey)).toString().toStdString())
+            .value_or(defaults.Placement);
     return parameters;
 }
 
@@ -68,6 +73,8 @@ void SaveTelescopeParameters(QSettings& settings, const TelescopeParameters& par
     settings.setValue(QLatin1String(SlewKey), parameters.SlewDegPerS);
     settings.setValue(QLatin1String(OverheadKey), parameters.OverheadMinutes);
     settings.setValue(QLatin1String(DurationKey), parameters.DurationMinutes);
+    settings.setValue(QLatin1String(PlacementKey),
+                      QLatin1String(PlacementText(parameters.Placement)));
 }
 
 TelescopeDialog::TelescopeDialog(QWidget* parent) : QDialog(parent)
@@ -85,6 +92,15 @@ TelescopeDialog::TelescopeDialog(QWidget* parent) : QDialog(parent)
     DurationSpin = MakeSpin(planning::Value::Duration, 0, 5, " min");
     DurationSpin->setToolTip(
         QStringLiteral("Time to observe a target whose row gives no duration"));
+    PlacementBox = new QComboBox;
+    PlacementBox->addItem(QStringLiteral("best airmass"),
+                          QLatin1String(PlacementText(scheduling::PlanPlacement::Best)));
+    PlacementBox->addItem(QStringLiteral("as early as possible"),
+                          QLatin1String(PlacementText(scheduling::PlanPlacement::Earliest)));
+    PlacementBox->setToolTip(
+        QStringLiteral("Where each block stands in the time its neighbours leave it: where the "
+                       "sum of the blocks' airmass is smallest, or as early as possible (to "
+                       "keep time free at the end of the night)"));
     Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
 
     auto* form = new QFormLayout;
@@ -92,6 +108,7 @@ TelescopeDialog::TelescopeDialog(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("Slew rate:"), SlewSpin);
     form->addRow(QStringLiteral("Overhead per target:"), OverheadSpin);
     form->addRow(QStringLiteral("Default duration:"), DurationSpin);
+    form->addRow(QStringLiteral("Place blocks at:"), PlacementBox);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(Buttons);
@@ -110,19 +127,26 @@ void TelescopeDialog::SetParameters(const TelescopeParameters& parameters)
     SlewSpin->setValue(parameters.SlewDegPerS);
     OverheadSpin->setValue(parameters.OverheadMinutes);
     DurationSpin->setValue(parameters.DurationMinutes);
+    PlacementBox->setCurrentIndex(
+        PlacementBox->findData(QLatin1String(PlacementText(parameters.Placement))));
 }
 
 TelescopeParameters TelescopeDialog::Parameters() const
 {
-    return {FlipSpin->value(), SlewSpin->value(), OverheadSpin->value(), DurationSpin->value()};
+    return {FlipSpin->value(), SlewSpin->value(), OverheadSpin->value(), DurationSpin->value(),
+            PlacementFromText(PlacementBox->currentData().toString().toStdString())
+                .value_or(scheduling::PlanPlacement::Best)};
 }
 
 QString TelescopeSummary(const TelescopeParameters& parameters)
 {
     return QStringLiteral("flip %1 min \u00b7 slew %2\u00b0/s \u00b7 overhead %3 min \u00b7 %4 min "
                           "a target")
-        .arg(Number(parameters.FlipMinutes), Number(parameters.SlewDegPerS),
-             Number(parameters.OverheadMinutes), Number(parameters.DurationMinutes));
+               .arg(Number(parameters.FlipMinutes), Number(parameters.SlewDegPerS),
+                    Number(parameters.OverheadMinutes), Number(parameters.DurationMinutes)) +
+           (parameters.Placement == scheduling::PlanPlacement::Earliest
+                ? QStringLiteral(" \u00b7 as early as possible")
+                : QString());
 }
 
 }  // namespace ui

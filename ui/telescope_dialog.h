@@ -8,6 +8,7 @@
 
 #include "platform/session.h"
 
+class QComboBox;
 class QDialogButtonBox;
 class QDoubleSpinBox;
 class QSettings;
@@ -27,6 +28,9 @@ public:
     QDoubleSpinBox* SlewSpin;
     QDoubleSpinBox* OverheadSpin;
     QDoubleSpinBox* DurationSpin;
+    // Where the plan places each block: at its best airmass (the default) or as early as
+    // possible, as orvel_night's --plan-place best|earliest; the item's data is that word.
+    QComboBox* PlacementBox;
     QDialogButtonBox* Buttons;
 
     void SetParameters(const TelescopeParameters& parameters);
@@ -36,7 +40,8 @@ public:
     std::function<void(const TelescopeParameters&)> OnAccepted;
 };
 
-// One line for the panel: "flip 5 min · slew 1°/s · overhead 3 min · 30 min a target".
+// One line for the panel: "flip 5 min · slew 1°/s · overhead 3 min · 30 min a target", and
+// " · as early as possible" when the blocks are not placed at their best airmass.
 QString TelescopeSummary(const TelescopeParameters& parameters);
 
 }  // namespace ui

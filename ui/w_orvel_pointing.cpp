@@ -415,6 +415,11 @@ void Tw_orvel_pointing::Timer1Timer()
         ChooseEveningDate(startUpEvening_->Year, startUpEvening_->Month, startUpEvening_->Day);
     if (startUpPlan_)
         ShowSessionPlan(*std::exchange(startUpPlan_, std::nullopt), startUpPlanFile_);
+    // A session opened before the start-up is what the window now shows.
+    if (startUpEvening_) {
+        sessionSavedAt_ = sessionChanges_;
+        ShowSessionTitle();
+    }
 }
 
 void Tw_orvel_pointing::ObsYearSpnEditChange()
@@ -680,6 +685,8 @@ void Tw_orvel_pointing::NameEditApply()
     TargetDecedit->SetText(found->Dec);
     fillingFromName_ = false;
     Timer2Timer();
+    // A target asked for by name is one to see: its track, curve and times are drawn.
+    TickPlotObject();
 }
 
 void Tw_orvel_pointing::ClearName()
@@ -783,6 +790,11 @@ void Tw_orvel_pointing::TargetTableChoose(const std::string& ra, const std::stri
     TargetRAedit->SetText(ra);
     TargetDecedit->SetText(dec);
     Timer2Timer();
+    TickPlotObject();
+}
+
+void Tw_orvel_pointing::TickPlotObject()
+{
     if (PltObjChkbox->isEnabled() && !PltObjChkbox->isChecked()) {
         PltObjChkbox->setChecked(true);
         PltObjChkboxClick();

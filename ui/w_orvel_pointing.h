@@ -33,6 +33,7 @@ class CatalogueSource;
 }
 namespace ui {
 class LimitsRow;
+struct ListPlanRequest;
 class TargetPanel;
 class NightChartWidget;
 class SeasonChartWidget;
@@ -187,6 +188,8 @@ public:
     // A row of the target list chosen: its texts go into the edits and are processed at once
     // as a typed entry is when the target timer expires, and "Plot Object" is ticked.
     void TargetTableChoose(const std::string& ra, const std::string& dec);
+    // Ticks "Plot Object" when the target shown is valid (a name resolved, a row chosen).
+    void TickPlotObject();
 
     // Sessions: what the window holds now, written to a file; a file read and shown whole, or
     // refused with a message naming it while everything shown stays. A session opened before
@@ -197,10 +200,16 @@ public:
     // way, shows its outcome, and says whether it was written or shown (true when none runs
     // and the last one was).
     ui::Session CurrentSession() const;
+    // The same without its targets: the evening, limits, telescope and plan.
+    ui::Session CurrentSessionSettings() const;
     bool SaveSession(const std::string& fileName);
     bool OpenSession(const std::string& fileName);
     bool WaitForSession();
     bool SessionBusy() const { return sessionJobPending_; }
+    // The name "Save…" offers: the open session's, else the evening's, as 2026-12-15-orvel.json.
+    std::string SuggestedSessionName() const;
+    // Whether the window holds changes that its session file (when one is open) does not.
+    bool SessionModified() const { return sessionChanges_ != sessionSavedAt_; }
     // New telescope parameters: shown, remembered, planned with.
     void SetTelescopeParameters(const ui::TelescopeParameters& parameters);
     void TelescopeBtnClick();
@@ -215,6 +224,11 @@ public:
     void FromNowChkClick();
     // A bar of the chart's lane was clicked: its target's row is selected and shown.
     void LaneBlockClick(std::size_t block);
+    // "Export plan…": the plan shown written as orvel_night --plan-csv writes it for the same
+    // list, evening, limits and telescope parameters. Refused with a message naming the file
+    // while no plan is shown or it is out of date, and onto the targets file or the open
+    // session, as Export… refuses them; false then, or when the file cannot be written.
+    bool ExportPlan(const std::string& fileName);
     // The plan shown (none before one was asked for), and whether it is out of date.
     const std::optional<ui::SessionPlan>& ShownPlan() const { return plan_; }
     bool PlanStale() const { return planStale_; }
@@ -258,6 +272,8 @@ private:
     void SetUpPlanControls();
     // The evening, limits, telescope parameters, list or "from now" changed.
     void PlanInputsChanged();
+    // What the plan of the list shown is made from now; none while there is no night to plan.
+    std::optional<ui::ListPlanRequest> PlanRequest() const;
     // Makes the plan now, or on another thread for a long list when `asked` (else marks the
     // plan shown out of date).
     void MakePlan(bool asked);
@@ -319,6 +335,12 @@ private:
     QFutureWatcher<ui::SessionJob>* sessionWatcher_ = nullptr;
     bool sessionJobPending_ = false;
     bool sessionJobSucceeded_ = true;
+    // Changes to what a session holds (list, limits, evening, telescope, plan), counted so that
+    // a save marks the window unchanged only up to the content it took.
+    unsigned sessionChanges_ = 0, sessionSavedAt_ = 0, sessionJobAt_ = 0;
+    void SessionChanged();
+    // The title names the open session's file, with "*" while the window holds changes.
+    void ShowSessionTitle();
     QString sessionProgress_;
     void StartSessionJob(std::function<ui::SessionJob()> job, const QString& progress);
     bool FinishSessionJob();

@@ -3,6 +3,7 @@
 #include "ui/w_orvel_pointing.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -11,7 +12,8 @@
 #include "text/format.h"
 #include "mount/night_chart.h"
 #include "evening/tonight.h"
-#include "ui/list_plan.h"
+#include "platform/list_plan.h"
+#include "platform/site_zone.h"
 #include "ui/night_chart_widget.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
@@ -56,6 +58,7 @@ void Tw_orvel_pointing::SetUpPlanControls()
         }
         PlanInputsChanged();
     });
+    panel.OnExportPlan = [this](const std::string& file) { ExportPlan(file); };
     NightChart->OnLaneBlockClick = [this](std::size_t block) { LaneBlockClick(block); };
     UpdateFromNowChk();
 }
@@ -73,6 +76,7 @@ void Tw_orvel_pointing::FromNowChkClick()
 
 void Tw_orvel_pointing::PlanInputsChanged()
 {
+    SessionChanged();
     UpdateFromNowChk();
     if (!planAsked_) return;
     MakePlan(false);
@@ -101,19 +105,13 @@ void Tw_orvel_pointing::UpdateFromNowChk()
                                              "nightfall"));
 }
 
-void Tw_orvel_pointing::MakePlan(bool asked)
+std::optional<ui::ListPlanRequest> Tw_orvel_pointing::PlanRequest() const
 {
-    ++planRun_;
-    planRunPending_ = 0;
     const planning::TargetTable& table = TargetTablePanel->Model->Table();
     const planning::TableNight& shown = table.Night();
     if (!table.HasNight() || !(shown.Night.NightStartJd > planning::NotSetLimit &&
-                               shown.Night.NightEndJd > shown.Night.NightStartJd)) {
-        planProblem_ = "no nautical night to plan";
-        ShowPlan(std::nullopt);
-        return;
-    }
-    planProblem_.clear();
+                               shown.Night.NightEndJd > shown.Night.NightStartJd))
+        return std::nullopt;
     ui::ListPlanRequest request;
     request.Targets = table.Targets();
     request.TonightJd = shown.TonightJd;
@@ -123,6 +121,21 @@ void Tw_orvel_pointing::MakePlan(bool asked)
     request.Parameters = ui::PlanParametersOf(Telescope);
     if (TargetTablePanel->FromNowChk->isEnabled() && TargetTablePanel->FromNowChk->isChecked())
         request.StartJd = planning::ClockJd(clock_, zone_);
+    return request;
+}
+
+void Tw_orvel_pointing::MakePlan(bool asked)
+{
+    ++planRun_;
+    planRunPending_ = 0;
+    std::optional<ui::ListPlanRequest> made = PlanRequest();
+    if (!made) {
+        planProblem_ = "no nautical night to plan";
+        ShowPlan(std::nullopt);
+        return;
+    }
+    planProblem_.clear();
+    ui::ListPlanRequest& request = *made;
 
     if (ui::AcceptedCount(*request.Targets) <= PlanInBackgroundFrom) {
         ShowPlan(ui::PlanList(request));
@@ -160,9 +173,11 @@ void Tw_orvel_pointing::ShowPlan(std::optional<ui::SessionPlan> plan)
     const planning::TargetTable& table = panel.Model->Table();
     plan_ = std::move(plan);
     planStale_ = false;
+    SessionChanged();
     panel.SetPlanShown(plan_.has_value());
     if (plan_) {
-        panel.Model->SetPlan(ui::PlanEntries(*plan_, table.Size()));
+        panel.Model->SetPlan(
+            ui::PlanEntries(*plan_, *table.Targets(), ui::PlanParametersOf(Telescope)));
         NightChart->SetLane(ui::PlanLane(*plan_, *table.Targets()));
     } else {
         panel.Model->SetPlan({});
@@ -183,6 +198,7 @@ void Tw_orvel_pointing::MarkPlanStale()
 
 void Tw_orvel_pointing::ShowPlanStatus()
 {
+    TargetTablePanel->ExportPlanBtn->setEnabled(plan_ && !planStale_ && !Planning());
     QLabel* status = TargetTablePanel->PlanStatusLbl;
     const QString telescope = ui::TelescopeSummary(Telescope);
     status->setToolTip(telescope);
@@ -211,8 +227,37 @@ void Tw_orvel_pointing::ShowPlanStatus()
     status->setText(text);
 }
 
+bool Tw_orvel_pointing::ExportPlan(const std::string& fileName)
+{
+    ui::TargetPanel& panel = *TargetTablePanel;
+    const std::string caption = QCoreApplication::applicationName().toStdString();
+    const std::optional<ui::ListPlanRequest> request = PlanRequest();
+    std::string problem;
+    if (!plan_ || !request)
+        problem = fileName + ": not written, no plan is shown: Plan night first.";
+    else if (planStale_ || Planning())
+        problem = fileName + ": not written, the plan shown is out of date: Plan night to "
+                             "refresh it first.";
+    else
+        problem = panel.ExportTargetProblem(fileName);
+    if (!problem.empty()) {
+        messages_.ShowError(caption, problem);
+        return false;
+    }
+    return panel.WriteExport(fileName, ui::PlanCsvOf(*request, *plan_, ui::SiteUtcOffsets()));
+}
+
 void Tw_orvel_pointing::LaneBlockClick(std::size_t block)
 {
     if (!plan_ || block >= plan_->Blocks.size()) return;
-    TargetTablePanel->SelectTarget(plan_->Blocks[block].Target);
+    const std::size_t index = plan_->Blocks[block].Target;
+    TargetTablePanel->SelectTarget(index);
+    // A row that was already current is not chosen again by its selection, while the edits
+    // may hold another target typed since: the bar's target is made the target here then.
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    if (index >= table.Size()) return;
+    const planning::PreparedTarget& target = table.Target(index);
+    if (TargetRAedit->Text() != target.RaText || TargetDecedit->Text() != target.DecText ||
+        !TargetValid || !PltObjChkbox->isChecked())
+        TargetTableChoose(target.RaText, target.DecText);
 }

@@ -3,10 +3,12 @@
 #include "ui/w_orvel_pointing.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "targets/batch.h"
+#include "text/format.h"
 #include "ui/limits_row.h"
 #include "ui/session_dialog.h"
 #include "ui/target_panel.h"
@@ -25,6 +27,8 @@ void Tw_orvel_pointing::SetUpSessionControls()
 {
     Telescope = ui::LoadTelescopeParameters(settings_);
     TelescopeEditor = new ui::TelescopeDialog(this);
+    // Above the plot window, which stays on top of the others, as the file dialogs and boxes.
+    TelescopeEditor->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     TelescopeEditor->OnAccepted = [this](const ui::TelescopeParameters& parameters) {
         SetTelescopeParameters(parameters);
     };
@@ -34,7 +38,7 @@ void Tw_orvel_pointing::SetUpSessionControls()
         return ui::ChooseSessionFile(settings_, ui::SessionDialog::Open);
     };
     panel.ChooseSaveSessionFile = [this] {
-        return ui::ChooseSessionFile(settings_, ui::SessionDialog::Save);
+        return ui::ChooseSessionFile(settings_, ui::SessionDialog::Save, SuggestedSessionName());
     };
     panel.OnOpenSession = [this](const std::string& file) { OpenSession(file); };
     panel.OnSaveSession = [this](const std::string& file) { SaveSession(file); };
@@ -56,22 +60,38 @@ void Tw_orvel_pointing::TelescopeBtnClick()
     TelescopeEditor->open();
 }
 
-ui::Session Tw_orvel_pointing::CurrentSession() const
+namespace {
+
+// The list's lines as the session keeps them: names and coordinates as typed, own columns.
+std::vector<planning::TargetLine> SessionTargets(const std::vector<planning::PreparedTarget>& list)
+{
+    std::vector<planning::TargetLine> lines;
+    lines.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const planning::PreparedTarget& target = list[i];
+        lines.push_back({target.Name, target.RaText, target.DecText, i + 1, target.Columns});
+    }
+    return lines;
+}
+
+}  // namespace
+
+ui::Session Tw_orvel_pointing::CurrentSessionSettings() const
 {
     ui::Session session;
     if (acceptedEvening_)
         session.Evening = {acceptedEvening_->Year, acceptedEvening_->Month, acceptedEvening_->Day};
     session.Limits = Limits();
     session.Telescope = Telescope;
-    const planning::TargetTable& table = TargetTablePanel->Model->Table();
-    session.Targets.reserve(table.Size());
-    for (std::size_t i = 0; i < table.Size(); ++i) {
-        const planning::PreparedTarget& target = table.Target(i);
-        session.Targets.push_back({target.Name, target.RaText, target.DecText, i + 1,
-                                   target.Columns});
-    }
     // A plan out of date is not the session's: it was made for other settings.
     if (plan_ && !planStale_) session.Plan = plan_;
+    return session;
+}
+
+ui::Session Tw_orvel_pointing::CurrentSession() const
+{
+    ui::Session session = CurrentSessionSettings();
+    session.Targets = SessionTargets(*TargetTablePanel->Model->Table().Targets());
     return session;
 }
 
@@ -86,9 +106,12 @@ bool Tw_orvel_pointing::SaveSession(const std::string& fileName)
         messages_.ShowError(Caption(), fileName + ": not written, no night is shown yet.");
         return false;
     }
-    // The content is taken now; the window may change while it is written.
+    // The content is taken now; the window may change while it is written. The list is shared,
+    // not copied: its lines are made on the writer's thread.
     StartSessionJob(
-        [fileName, session = CurrentSession()] {
+        [fileName, session = CurrentSessionSettings(),
+         list = TargetTablePanel->Model->Table().Targets()]() mutable {
+            session.Targets = SessionTargets(*list);
             ui::SessionJob job;
             job.FileName = fileName;
             job.Error = ui::WriteSessionFile(fileName, session);
@@ -121,6 +144,7 @@ bool Tw_orvel_pointing::OpenSession(const std::string& fileName)
                             std::to_string(ui::TargetPanel::MaxTargets);
             } else {
                 job.Targets = planning::PrepareTargets(reading.Content->Targets, resolve);
+                job.Names = ui::TargetTableModel::NamesOf(job.Targets);
                 job.Content = std::move(reading.Content);
             }
             return job;
@@ -138,6 +162,7 @@ void Tw_orvel_pointing::StartSessionJob(std::function<ui::SessionJob()> job,
                          [this] { FinishSessionJob(); });
     }
     sessionJobPending_ = true;
+    sessionJobAt_ = sessionChanges_;
     sessionProgress_ = progress;
     TargetTablePanel->OpenBtn->setEnabled(false);
     TargetTablePanel->SaveBtn->setEnabled(false);
@@ -160,15 +185,25 @@ bool Tw_orvel_pointing::FinishSessionJob()
     sessionProgress_.clear();
     TargetTablePanel->OpenBtn->setEnabled(true);
     TargetTablePanel->SaveBtn->setEnabled(true);
-    ui::SessionJob job = sessionWatcher_->future().result();
+    // Taken, not copied: an opened session may hold a quarter of a million targets.
+    ui::SessionJob job = sessionWatcher_->future().takeResult();
     sessionJobSucceeded_ = job.Error.empty();
     if (!sessionJobSucceeded_)
         messages_.ShowError(Caption(),
                             job.Error + (job.Open ? ". The session shown stays." : "."));
     else if (job.Open)
         ShowOpenedSession(job);
-    if (sessionJobSucceeded_) TargetTablePanel->SessionFile = job.FileName;
+    if (sessionJobSucceeded_) {
+        TargetTablePanel->SessionFile = job.FileName;
+        // Opened: the window holds the file now. Saved: the file holds what the window held when
+        // the save began; a change made meanwhile is still unsaved.
+        sessionSavedAt_ = job.Open ? sessionChanges_ : sessionJobAt_;
+    }
+    ShowSessionTitle();
     ShowPlanStatus();
+    // What is left of a large session is freed on another thread, not the window's.
+    if (job.Content) (void)QtConcurrent::run([content = std::move(job.Content)] {});
+
     return sessionJobSucceeded_;
 }
 
@@ -182,7 +217,7 @@ void Tw_orvel_pointing::ShowOpenedSession(ui::SessionJob& job)
     ShowPlan(std::nullopt);
     LimitsRow->SetLimits(session.Limits);
     SetTelescopeParameters(session.Telescope);
-    TargetTablePanel->Model->SetTargets(std::move(job.Targets));
+    TargetTablePanel->Model->SetTargets(std::move(job.Targets), std::move(job.Names));
     TargetTablePanel->LoadedTargetsFile.clear();
     if (startedUp_) {
         // The list's night, the group and the chart under the session's limits, then its evening.
@@ -195,6 +230,36 @@ void Tw_orvel_pointing::ShowOpenedSession(ui::SessionJob& job)
         startUpPlan_ = session.Plan;
         startUpPlanFile_ = job.FileName;
     }
+}
+
+std::string Tw_orvel_pointing::SuggestedSessionName() const
+{
+    if (!TargetTablePanel->SessionFile.empty())
+        return QFileInfo(QString::fromStdString(TargetTablePanel->SessionFile))
+            .fileName()
+            .toStdString();
+    if (!acceptedEvening_) return "orvel.json";
+    return planning::Format("%04d-%02d-%02d-orvel.json", acceptedEvening_->Year,
+                            acceptedEvening_->Month, acceptedEvening_->Day);
+}
+
+void Tw_orvel_pointing::SessionChanged()
+{
+    ++sessionChanges_;
+    ShowSessionTitle();
+}
+
+void Tw_orvel_pointing::ShowSessionTitle()
+{
+    const QString title = QStringLiteral("ORVEL Observations Planner");
+    const std::string& file = TargetTablePanel->SessionFile;
+    if (file.empty()) {
+        setWindowTitle(title);
+        return;
+    }
+    setWindowTitle(title + QStringLiteral(" \u2014 ") +
+                   QFileInfo(QString::fromStdString(file)).fileName() + QStringLiteral("[*]"));
+    setWindowModified(SessionModified());
 }
 
 void Tw_orvel_pointing::ShowSessionPlan(const ui::SessionPlan& plan, const std::string& fileName)

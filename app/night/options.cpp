@@ -217,9 +217,14 @@ const std::vector<OptionRow>& OptionTable()
          "  --ra, --dec      target coordinates as typed (default \"12 0 0\", \"-0 0 0\")\n"},
         {"dec", "TEXT", Runs::Single, SetText(&Options::Dec), ""},
         {"name", "TEXT", Runs::Single,
-         [](Options& o, const std::string& v) { return !(o.Name = v)->empty(); },
+         [](Options& o, const std::string& v) {
+             // As in the window, a target asked for by name is drawn: --name implies --plot.
+             o.Plot = true;
+             return !(o.Name = v)->empty();
+         },
          "  --name TEXT      the target by name instead of --ra/--dec: M 42, NGC 3372, IC 2944,\n"
-         "                   HR 2491, HD 48915, eta Car, alpha1 Cen, 61 Cyg, Sirius, ...\n"},
+         "                   HR 2491, HD 48915, eta Car, alpha1 Cen, 61 Cyg, Sirius, ...;\n"
+         "                   implies --plot\n"},
         {"resolve", "TEXT", Runs::Single,
          [](Options& o, const std::string& v) { return !(o.Resolve = v)->empty(); },
          "  --resolve TEXT   print the name's designation and J2000 coordinates alone (exit\n"
@@ -312,7 +317,7 @@ const std::vector<OptionRow>& OptionTable()
          planning::RangeRule(planning::Value::MinAltitude)},
         {"max-airmass", "X", Runs::Both,
          SetLimit(&planning::ObservingLimits::MaxAirmass, planning::Value::MaxAirmass),
-         "  --max-airmass X  usable time only at or below this airmass (Kasten & Young), at\n"
+         "  --max-airmass X  usable time only at or below this airmass (Kasten & Young),\n"
          "                   1 to 40; with --min-altitude the stricter holds\n",
          planning::RangeRule(planning::Value::MaxAirmass)},
         {"moon-distance", "DEG", Runs::Both,

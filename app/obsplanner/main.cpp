@@ -18,7 +18,7 @@
 #include "ui/file_dialogs.h"
 #include "ui/controls.h"
 #include "platform/data_folders.h"
-#include "ui/planner_options.h"
+#include "platform/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/w_orvel_pointing.h"
 #include "ui/w_pointingsplot.h"
@@ -57,6 +57,8 @@ int main(int argc, char* argv[])
     w_orvel_pointing.SetNameCatalogue(std::make_shared<catalogue::CatalogueSource>(
         catalogue::CatalogueFolders(places)));
 
+    if (!places.Installed.empty())
+        w_orvel_pointing.TargetTablePanel->ExamplesFolder = places.Installed / "examples";
     ui::PrepareFileDialogs();
     w_orvel_pointing.show();
     if (commandLine.Options->SessionFile) {

@@ -421,20 +421,72 @@ TEST(NightChartPaint, PlanLaneBarsNamesAndFlipMark)
     EXPECT_EQ(LaneBlockAt(layout, chart.picture, layout.JdToX(A + 30 * Minute), layout.Plot.Top + 5),
               std::nullopt);
     // Out of date: every bar grey.
-    // A bar too short for its name but long enough for its number shows the number.
-    {
+    // A bar too short for its name shows as much of it as fits, cut at a character with an
+    // ellipsis (at least two characters of it), else its number.
+    const double perPixel = Hour / (layout.JdToX(A + Hour) - layout.JdToX(A));
+    const struct {
+        const char* name;
+        int pixels;  // the bar's width
+        std::string label;
+    } cuts[] = {
+        {"Eta Carinae", chart.canvas.TextWidth("2") + 8, "2"},
+        {"Eta Carinae", chart.canvas.TextWidth("Eta C\u2026") + 4 + 3, "Eta C\u2026"},
+        {"Eta Carinae", chart.canvas.TextWidth("Eta C\u2026") + 4 - 3, "Eta\u2026"},
+        {"\u00e9t\u00e9 field", chart.canvas.TextWidth("\u00e9t\u2026") + 4 + 2,
+         "\u00e9t\u2026"},
+    };
+    for (const auto& cut : cuts) {
+        SCOPED_TRACE(cut.label);
         Chart numbered;
-        const double perPixel = Hour / (layout.JdToX(A + Hour) - layout.JdToX(A));
-        const double width = (chart.canvas.TextWidth("2") + 8) * perPixel;
+        const double end = A + 70 * Minute + cut.pixels * perPixel;
+        // Acrux follows at once: the lane has no idle room beside the short bar.
         numbered.picture.Lane = {{A, A + 60 * Minute, MountPosition::Main, "Canopus", false},
-                                 {A + 70 * Minute, A + 70 * Minute + width,
-                                  MountPosition::Main, "Eta Carinae", false}};
+                                 {A + 70 * Minute, end, MountPosition::Main, cut.name, false},
+                                 {end, end + Hour, MountPosition::Main, "Acrux", false}};
         numbered.Paint();
         std::vector<std::string> labels;
         for (const CanvasOp& op : numbered.canvas.Texts())
             if (op.From.Y > numbered.layout.Lane.Top && op.From.Y < numbered.layout.Lane.Bottom)
                 labels.push_back(op.Text);
-        EXPECT_EQ(labels, (std::vector<std::string>{"Canopus", "2"}));
+        EXPECT_EQ(labels, (std::vector<std::string>{"Canopus", cut.label, "Acrux"}));
+    }
+    // With idle lane after it, a short bar's name stands beside it in light text, also up to
+    // a flip mark; where the idle lane is too short, the bar shows what fits.
+    {
+        const double shortEnd = A + 70 * Minute + 20 * perPixel;
+        const double room = (chart.canvas.TextWidth("Eta Carinae") + 2 * 3 + 4) * perPixel;
+        const struct {
+            const char* name;
+            double nextStart;
+            bool flip;
+            std::string label;
+            bool beside;
+        } rows[] = {
+            {"idle to the lane's end", 0, false, "Eta Carinae", true},
+            {"idle to a flip", shortEnd + 2 * room, true, "Eta Carinae", true},
+            {"idle too short", shortEnd + room / 3, false, "2", false},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            Chart beside;
+            beside.picture.Lane = {{A, A + 60 * Minute, MountPosition::Main, "Canopus", false},
+                                   {A + 70 * Minute, shortEnd, MountPosition::Main,
+                                    "Eta Carinae", false}};
+            if (row.nextStart > 0)
+                beside.picture.Lane.push_back({row.nextStart, row.nextStart + Hour,
+                                               MountPosition::Reverse, "Acrux", row.flip});
+            beside.Paint();
+            const PixelRect bar = LaneBar(beside.layout, beside.picture.Lane[1]);
+            bool found = false;
+            for (const CanvasOp& op : beside.canvas.Texts())
+                if (op.Text == row.label && op.From.Y > beside.layout.Lane.Top &&
+                    op.From.Y < beside.layout.Lane.Bottom) {
+                    found = true;
+                    EXPECT_EQ(op.From.X, row.beside ? bar.Right + 3 : bar.Left + 2);
+                    EXPECT_EQ(op.FontRgb, row.beside ? ChartBackground : clBlack);
+                }
+            EXPECT_TRUE(found);
+        }
     }
 
     Chart stale;

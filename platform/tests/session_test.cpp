@@ -22,7 +22,7 @@ ui::Session Sample()
     session.Limits.MinAltitude = 30.25;
     session.Limits.MinMoonDistance = 0.1 + 0.2;  // not a short decimal: must read back exactly
     session.Limits.Night = planning::NightChoice::Astronomical;
-    session.Telescope = {7.5, 0.8, 2, 45};
+    session.Telescope = {7.5, 0.8, 2, 45, scheduling::PlanPlacement::Earliest};
     planning::TargetLine orion{"Orion nebula", " 5 35 17", " -5 23 28", 1, {}};
     orion.Columns.DurationMinutes = 20;
     orion.Columns.Priority = 1;
@@ -67,6 +67,20 @@ TEST(Session, WrittenAndReadBackIsTheSameSession)
         // Nothing is lost on the way: writing it again gives the same bytes.
         EXPECT_EQ(ui::SessionJson(back), json);
     }
+}
+
+// A session written before the placement was a setting reads with the default placement.
+TEST(Session, OlderSessionWithoutPlacementPlansAtBestAirmass)
+{
+    std::string json = ui::SessionJson(Sample()).toStdString();
+    const std::string field = "\"placement\":\"earliest\",";
+    const std::size_t at = json.find(field);
+    ASSERT_NE(at, std::string::npos) << json;
+    json.erase(at, field.size());
+    const ui::SessionReading reading = ui::ReadSession(QByteArray::fromStdString(json), "old.json");
+    ASSERT_TRUE(reading.Content) << reading.Error;
+    EXPECT_EQ(reading.Content->Telescope.Placement, scheduling::PlanPlacement::Best);
+    EXPECT_EQ(reading.Content->Telescope.FlipMinutes, 7.5);
 }
 
 // A sample session's JSON with one text replaced.
@@ -117,6 +131,9 @@ TEST(Session, RefusedFilesSayWhy)
         {"slew zero", Damaged("\"slew_deg_per_s\":0.8", "\"slew_deg_per_s\":0"),
          "s.json: damaged session file: \"telescope.slew_deg_per_s\" must be a number of degrees "
          "a second above 0 up to 100"},
+        {"placement", Damaged("\"earliest\"", "\"late\""),
+         "s.json: damaged session file: \"telescope.placement\" must be \"best\" or "
+         "\"earliest\""},
         {"night", Damaged("\"astronomical\"", "\"polar\""),
          "s.json: damaged session file: \"limits.night\" must be \"nautical\", \"astronomical\" "
          "or \"civil\""},

@@ -382,6 +382,47 @@ TEST(Plan, ExactMatchesBruteForceOnSmallLists)
     }
 }
 
+// The search for more targets per priority, run to its end, finds the brute force's counts on
+// small lists and the exact search's on mid-sized ones, from nothing or from a seed, with a
+// sequence that times; with its budget spent at once it returns the seed.
+TEST(Plan, CountSearchFindsTheBestCounts)
+{
+    std::mt19937 rng(20261218);
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const bool small = trial < 40;
+        const PlanInput input =
+            small ? RandomInput(rng, 1 + trial % 7, 3 + trial % 5) : RandomInput(rng, 10 + trial % 5, 6);
+        const detail::PlanModel model(input);
+        const std::array<int, PriorityCount> best =
+            small ? BruteForce(input).Counts : PlanExact(input).ScheduledByPriority;
+        const Plan heuristic = PlanHeuristic(input);
+        std::vector<detail::Step> seed;
+        for (const PlanBlock& block : heuristic.Blocks)
+            seed.push_back({block.Target, detail::PositionIndex(block.Position)});
+        for (const std::vector<detail::Step>& from : {std::vector<detail::Step>{}, seed}) {
+            const detail::CountSearchResult found = detail::SearchCounts(model, from, 0);
+            EXPECT_TRUE(found.Complete);
+            EXPECT_EQ(found.Counts, best);
+            std::vector<double> starts;
+            EXPECT_TRUE(model.Time(found.Steps, starts));
+            std::array<int, PriorityCount> counts{};
+            for (const detail::Step& step : found.Steps) ++counts[model.Priority(step.Target) - 1];
+            EXPECT_EQ(counts, best);
+        }
+        // A budget that may run out: never below the seed, never above the best, and the best
+        // when the search ends within it.
+        const detail::CountSearchResult budgeted = detail::SearchCounts(model, {}, 300);
+        EXPECT_LE(budgeted.Counts, best);
+        if (budgeted.Complete) EXPECT_EQ(budgeted.Counts, best);
+        std::vector<double> budgetedStarts;
+        EXPECT_TRUE(model.Time(budgeted.Steps, budgetedStarts));
+        const detail::CountSearchResult spent = detail::SearchCounts(model, seed, 1);
+        EXPECT_FALSE(spent.Improved);
+        EXPECT_EQ(spent.Counts, heuristic.ScheduledByPriority);
+    }
+}
+
 TEST(Plan, HeuristicOnLongListsIsValidAndNotBehindDispatch)
 {
     std::mt19937 rng(7);

@@ -166,8 +166,9 @@ TEST(TargetTableColumns, PlanColumnsShowBlocksAndWhyTargetsAreLeftOut)
 {
     const std::vector<PreparedTarget> targets = Targets();
     const TimeStyle times{};
-    const TargetPlanEntry block{2, 2455332.6, 2455332.625, MountPosition::Reverse, true, ""};
-    const TargetPlanEntry out{0, 0, 0, MountPosition::Main, false, "crowded out"};
+    const TargetPlanEntry block{2, 2455332.6, 2455332.625, MountPosition::Reverse, true, "", 1,
+                                36};
+    const TargetPlanEntry out{0, 0, 0, MountPosition::Main, false, "crowded out", 5, 22.5};
     const auto column = [](const char* key) -> const TargetColumn& {
         return TargetColumns()[TargetColumnIndex(key)];
     };
@@ -183,6 +184,8 @@ TEST(TargetTableColumns, PlanColumnsShowBlocksAndWhyTargetsAreLeftOut)
         {"plan_start", times.Text(block.StartJd), ""},
         {"plan_end", times.Text(block.EndJd), ""},
         {"plan_position", "reverse", ""},
+        {"plan_priority", "1", "5"},
+        {"plan_duration", "36", "22.5"},
         {"plan_reason", "", "crowded out"},
     };
     for (const auto& row : rows) {

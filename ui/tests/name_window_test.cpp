@@ -67,6 +67,7 @@ TEST(NameWindow, ReturnFillsRaAndDecAndProcessesAtOnce)
     EXPECT_FALSE(p.main->Timer2.Enabled());  // processed, not pending
     EXPECT_TRUE(p.main->TargetValid);
     EXPECT_TRUE(p.main->PltObjChkbox->isEnabled());
+    EXPECT_TRUE(p.main->PltObjChkbox->isChecked());  // a named target is drawn
     EXPECT_EQ(p.main->NameLbl->FontColor(), QColor(Qt::black));
     EXPECT_EQ(p.main->NameInfoLbl->Caption(), "= Foramen = eta Car = HR 4210 = HD 93308");
     EXPECT_EQ(p.main->EntryReasonLbl->Caption(), "");

@@ -3,6 +3,7 @@
 // of what it is made from; a session saved and opened in another window shows the same
 // evening, list, parameters and plan; a session that cannot be taken leaves everything shown as
 // it was; the parameters are remembered in the settings.
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -21,9 +22,9 @@
 #include "drawing/night_chart.h"
 #include "mount/night_chart.h"
 #include "ui/limits_row.h"
-#include "ui/list_plan.h"
+#include "platform/list_plan.h"
 #include "ui/night_chart_widget.h"
-#include "ui/planner_options.h"
+#include "platform/planner_options.h"
 #include "ui/target_panel.h"
 #include "ui/telescope_dialog.h"
 #include "ui/tests/window_driver.h"
@@ -129,6 +130,8 @@ TEST(PlanWindow, PlanNightFillsTheColumnsTheLaneAndTheStatus)
     ASSERT_TRUE(planner.main->ShownPlan());
     EXPECT_FALSE(view.isColumnHidden(orderColumn));
     EXPECT_FALSE(view.isColumnHidden(reasonColumn));
+    EXPECT_FALSE(view.isColumnHidden(planner.panel->Model->Column("plan_priority")));
+    EXPECT_FALSE(view.isColumnHidden(planner.panel->Model->Column("plan_duration")));
     // Beside the names, in view without scrolling.
     EXPECT_LE(view.horizontalHeader()->sectionViewportPosition(reasonColumn) +
                   view.horizontalHeader()->sectionSize(reasonColumn),
@@ -151,6 +154,9 @@ TEST(PlanWindow, PlanNightFillsTheColumnsTheLaneAndTheStatus)
         EXPECT_EQ(Cell(planner, block.Target, "plan_position"),
                   planning::PositionName(block.Position));
         EXPECT_EQ(Cell(planner, block.Target, "plan_reason"), "");
+        // The list gives no priorities or durations: the plan's defaults.
+        EXPECT_EQ(Cell(planner, block.Target, "plan_priority"), "5");
+        EXPECT_EQ(Cell(planner, block.Target, "plan_duration"), "30");
         EXPECT_EQ(lane[k].Name, planner.panel->Model->Table().Target(block.Target).Name);
         EXPECT_EQ(lane[k].StartJd, block.StartJd);
         const bool flip = k > 0 && plan.Blocks[k - 1].Position != block.Position;
@@ -209,6 +215,43 @@ TEST(PlanWindow, PlanNightFillsTheColumnsTheLaneAndTheStatus)
     EXPECT_TRUE(view.isColumnHidden(reasonColumn));
 }
 
+// A click on a bar makes its target the chart's and the readout reads that target at the
+// mouse's time, also when the bar's row was already current and another target was typed
+// since.
+TEST(PlanWindow, LaneClickReadsTheBarsTargetAtTheMousesTime)
+{
+    PlanPlanner planner;
+    ASSERT_TRUE(planner.panel->LoadFile(Write("bright.csv", BrightSouth)));
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    ASSERT_TRUE(planner.main->ShownPlan());
+    const ui::SessionBlock block = planner.main->ShownPlan()->Blocks.at(0);
+    const planning::PreparedTarget& target = planner.panel->Model->Table().Target(block.Target);
+    planner.panel->SelectTarget(block.Target);
+    planner.Target("0 0 0", "+10 0 0", true);  // another target, typed
+    ASSERT_NE(planner.main->TargetRa, target.Entry.TargetRa);
+
+    ui::NightChartWidget& chart = *planner.main->NightChart;
+    chart.ChartBox->grab();  // lays the chart out
+    const drawing::PixelRect bar =
+        drawing::LaneBar(chart.Layout(), chart.Picture().Lane.at(0));
+    const int x = (bar.Left + bar.Right) / 2, y = (bar.Top + bar.Bottom) / 2;
+    chart.ChartMouseMove(x, y);
+    const std::string before = chart.Readout->Caption();
+    ASSERT_NE(before.find("target"), std::string::npos) << before;
+    QTest::mouseClick(chart.ChartBox, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+
+    EXPECT_EQ(planner.main->TargetRa, target.Entry.TargetRa);
+    EXPECT_EQ(planner.main->TargetDec, target.Entry.TargetDec);
+    const std::string after = chart.Readout->Caption();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, drawing::ChartReadout(chart.Layout(), chart.Picture(), x,
+                                           planner.panel->Times().Format));
+    // The time under the mouse is the block's.
+    const double jd = chart.Layout().XToJd(x);
+    EXPECT_GE(jd, block.StartJd - 1.0 / 1440);
+    EXPECT_LE(jd, block.EndJd + 1.0 / 1440);
+}
+
 // Once asked for, the plan follows the evening, the limits, the telescope parameters and the
 // list: each time it is the plan a fresh window makes of the same.
 TEST(PlanWindow, RecomputedWhenWhatItIsMadeFromChanges)
@@ -231,6 +274,11 @@ TEST(PlanWindow, RecomputedWhenWhatItIsMadeFromChanges)
              p.main->LimitsRowChange();
          }},
         {"telescope", [](PlanPlanner& p) { p.main->SetTelescopeParameters({20, 0.2, 10, 90}); }},
+        {"placement",
+         [](PlanPlanner& p) {
+             p.main->SetTelescopeParameters(
+                 {20, 0.2, 10, 90, scheduling::PlanPlacement::Earliest});
+         }},
         {"list",
          [&shownList](PlanPlanner& p) {
              shownList = Write("short.csv", "name,ra,dec\nCanopus,6 23 57.1,-52 41 44\n"
@@ -336,13 +384,25 @@ TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
     limits.MinAltitude = 25;
     first.main->LimitsRow->SetLimits(limits);
     first.main->LimitsRowChange();
-    first.main->SetTelescopeParameters({8, 0.5, 2, 25});
+    const ui::TelescopeParameters telescope{8, 0.5, 2, 25, scheduling::PlanPlacement::Earliest};
+    first.main->SetTelescopeParameters(telescope);
+    EXPECT_EQ(first.main->SuggestedSessionName(), "2010-05-20-orvel.json");
+    EXPECT_EQ(first.main->windowTitle(), QStringLiteral("ORVEL Observations Planner"));
     const std::string file = (Scratch() / "night.json").string();
     first.panel->ChooseSaveSessionFile = [&] { return file; };
     QTest::mouseClick(first.panel->SaveBtn, Qt::LeftButton);
     EXPECT_TRUE(first.main->SessionBusy());
+    // A change while the save runs is not in the file: it stays a change.
+    first.main->SetTelescopeParameters({8, 0.5, 2, 26, scheduling::PlanPlacement::Earliest});
     ASSERT_TRUE(first.main->WaitForSession());
     ASSERT_TRUE(first.messages.Messages.empty()) << first.messages.Messages[0];
+    EXPECT_EQ(first.main->windowTitle(),
+              QStringLiteral("ORVEL Observations Planner \u2014 night.json[*]"));
+    EXPECT_TRUE(first.main->isWindowModified());
+    first.main->SetTelescopeParameters(telescope);
+    ASSERT_TRUE(first.SaveSession(file));
+    EXPECT_FALSE(first.main->isWindowModified());
+    EXPECT_EQ(first.main->SuggestedSessionName(), "night.json");
 
     PlanPlanner second(At(2011, 1, 2, 3));
     second.panel->ChooseOpenSessionFile = [&] { return file; };
@@ -351,9 +411,12 @@ TEST(Session, SavedAndOpenedInAnotherWindowShowsTheSame)
     ASSERT_TRUE(second.messages.Messages.empty()) << second.messages.Messages[0];
     EXPECT_EQ(second.Spins(), "2010-5-20");
     EXPECT_EQ(second.main->TargetTablePanel->Model->rowCount(), 16);
-    EXPECT_EQ(second.main->Telescope, (ui::TelescopeParameters{8, 0.5, 2, 25}));
+    EXPECT_EQ(second.main->Telescope, telescope);
     EXPECT_EQ(second.Json(), first.Json());
     EXPECT_EQ(second.Json(), ReadAll(file));
+    EXPECT_FALSE(second.main->isWindowModified());  // opened: the window holds the file
+    second.main->DatePickerChosen(2010, 5, 21);
+    EXPECT_TRUE(second.main->isWindowModified());
 }
 
 // The plan is saved with the session: opened in another window (at once, or at start-up) it
@@ -546,17 +609,34 @@ TEST(Session, ExportRefusesTheFilesTheWindowReadsFrom)
         {(Scratch() / "own_link.csv").string(), "it is the targets file the list was loaded from"},
         {session, "it is the open session"},
     };
-    for (const auto& [file, why] : cases) {
-        planner.messages.Messages.clear();
-        EXPECT_FALSE(planner.panel->ExportFile(file));
-        ASSERT_EQ(planner.messages.Messages.size(), 1u);
-        EXPECT_NE(planner.messages.Messages[0].find(file + ": not written, " + why),
-                  std::string::npos)
-            << planner.messages.Messages[0];
+    // "Export plan…" waits for a plan, then refuses the same files.
+    const std::string planFile = (Scratch() / "plan.csv").string();
+    EXPECT_FALSE(planner.panel->ExportPlanBtn->isEnabled());
+    EXPECT_FALSE(planner.main->ExportPlan(planFile));
+    ASSERT_EQ(planner.messages.Messages.size(), 1u);
+    EXPECT_EQ(planner.messages.Messages[0],
+              planFile + ": not written, no plan is shown: Plan night first.");
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    EXPECT_TRUE(planner.panel->ExportPlanBtn->isEnabled());
+    const std::function<bool(const std::string&)> exports[] = {
+        [&](const std::string& file) { return planner.panel->ExportFile(file); },
+        [&](const std::string& file) { return planner.main->ExportPlan(file); },
+    };
+    for (const auto& exportTo : exports) {
+        for (const auto& [file, why] : cases) {
+            planner.messages.Messages.clear();
+            EXPECT_FALSE(exportTo(file));
+            ASSERT_EQ(planner.messages.Messages.size(), 1u);
+            EXPECT_NE(planner.messages.Messages[0].find(file + ": not written, " + why),
+                      std::string::npos)
+                << planner.messages.Messages[0];
+        }
     }
     EXPECT_EQ(ReadAll(list), BrightSouth);
     EXPECT_EQ(ReadAll(session), savedSession);
     EXPECT_TRUE(planner.panel->ExportFile((Scratch() / "export.csv").string()));
+    EXPECT_TRUE(planner.main->ExportPlan(planFile));
+    EXPECT_EQ(ReadAll(planFile).substr(0, 11), "order,name,");
     std::filesystem::remove(Scratch() / "own_link.csv");
 }
 
@@ -590,17 +670,25 @@ TEST(TelescopeParameters, EditedInTheDialogAndRemembered)
     QTest::mouseClick(planner.panel->TelescopeBtn, Qt::LeftButton);
     ui::TelescopeDialog& dialog = *planner.main->TelescopeEditor;
     ASSERT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowStaysOnTopHint));  // above the plot
     EXPECT_EQ(dialog.Parameters(), ui::TelescopeParameters{});  // the defaults at first
     dialog.FlipSpin->setValue(9);
     dialog.SlewSpin->setValue(0.25);
     dialog.DurationSpin->setValue(40);
+    EXPECT_EQ(dialog.PlacementBox->currentText(), "best airmass");
+    dialog.PlacementBox->setCurrentIndex(dialog.PlacementBox->findText("as early as possible"));
     QTest::mouseClick(dialog.Buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
-    const ui::TelescopeParameters set{9, 0.25, 3, 40};
+    const ui::TelescopeParameters set{9, 0.25, 3, 40, scheduling::PlanPlacement::Earliest};
     EXPECT_EQ(planner.main->Telescope, set);
     EXPECT_EQ(ui::LoadTelescopeParameters(planner.settings), set);
     EXPECT_EQ(planner.panel->PlanStatusLbl->text().toStdString(),
-              "flip 9 min \u00b7 slew 0.25\u00b0/s \u00b7 overhead 3 min \u00b7 40 min a target");
+              "flip 9 min \u00b7 slew 0.25\u00b0/s \u00b7 overhead 3 min \u00b7 40 min a target "
+              "\u00b7 as early as possible");
+    // Opened again, the dialog shows the parameters in use.
+    QTest::mouseClick(planner.panel->TelescopeBtn, Qt::LeftButton);
+    EXPECT_EQ(dialog.PlacementBox->currentText(), "as early as possible");
+    QTest::mouseClick(dialog.Buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
 
     // Cancel keeps them.
     QTest::mouseClick(planner.panel->TelescopeBtn, Qt::LeftButton);
@@ -611,6 +699,7 @@ TEST(TelescopeParameters, EditedInTheDialogAndRemembered)
     // A remembered value that cannot be used gives its default, the others stay.
     planner.settings.setValue("telescope/slew_deg_per_s", "fast");
     planner.settings.setValue("telescope/overhead_minutes", -4);
+    planner.settings.setValue("telescope/placement", "late");
     EXPECT_EQ(ui::LoadTelescopeParameters(planner.settings),
               (ui::TelescopeParameters{9, 1.0, 3, 40}));
 }

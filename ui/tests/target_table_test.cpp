@@ -28,7 +28,7 @@
 #include "text/format.h"
 #include "drawing/night_chart.h"
 #include "ui/night_chart_widget.h"
-#include "ui/planner_options.h"
+#include "platform/planner_options.h"
 #include "ui/target_panel.h"
 #include "platform/tests/file_size_limit.h"
 #include "ui/tests/window_driver.h"
@@ -392,13 +392,18 @@ TEST(TargetTable, DialogsStartInTheListsFolderOrTheLastExportsAndRememberIt)
     const std::filesystem::path documents = Scratch() / "documents";
     const std::filesystem::path lists = Scratch() / "lists";
     const std::filesystem::path exports = Scratch() / "exports";
+    const std::filesystem::path examples = Scratch() / "examples";
     for (const auto& folder : {documents, lists, exports})
         std::filesystem::create_directories(folder);
     panel.DocumentsFolder = [&] { return documents; };
 
-    // Nothing loaded or exported yet: the documents folder, not the working folder.
+    // Nothing loaded or exported yet: the documents folder, not the working folder; a first
+    // list is looked for among the installed examples, when they are there.
+    panel.ExamplesFolder = examples;
     EXPECT_EQ(panel.ExportStartFolder(), documents);
     EXPECT_EQ(panel.TargetsStartFolder(), documents);
+    std::filesystem::create_directories(examples);
+    EXPECT_EQ(panel.TargetsStartFolder(), examples);
     ASSERT_TRUE(panel.LoadFile(Write("lists/tonight.csv", Fixture)));
     EXPECT_EQ(panel.ExportStartFolder(), lists);
     EXPECT_EQ(panel.TargetsStartFolder(), lists);
@@ -481,7 +486,8 @@ TEST(TargetTable, HeadersSayTheirUnitsAndColumnsAreHiddenMovedAndRemembered)
     for (int c = 0; c < panel.Model->columnCount(); ++c)
         headers.push_back(panel.Proxy->headerData(c, Qt::Horizontal).toString().toStdString());
     EXPECT_EQ(headers, (std::vector<std::string>{
-                           "Name", "RA", "Dec", "\u2713", "#", "Start", "End", "Pos", "Plan",
+                           "Name", "RA", "Dec", "\u2713", "#", "Start UT [h]", "End UT [h]", "Pos",
+                           "Prio", "Dur [min]", "Plan",
                            "Main", "Main UT [h]", "Main [h]", "Reverse", "Reverse UT [h]",
                            "Reverse [h]", "Either [h]", "Highest alt [\u00b0]", "Highest UT [h]",
                            "Moon dist [\u00b0]", "Usable [h]", "Usable UT [h]"}));

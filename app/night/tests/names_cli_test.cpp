@@ -38,14 +38,16 @@ TEST(NameCli, ResolvePrintsTheDesignationAndCoordinatesAlone)
     }
 }
 
-// --name plans the target exactly as its coordinates typed would, and says what it resolved.
+// --name plans the target exactly as its coordinates typed with --plot would (a named target is
+// drawn, as in the window), and says what it resolved.
 TEST(NameCli, NamePlansLikeTheTypedCoordinates)
 {
     const std::vector<std::string> common = {"--dir", DataDir, "--evening", "2026-3-20",
-                                             "--plot", "--json"};
+                                             "--json"};
     std::vector<std::string> byName = common, byCoordinates = common;
     byName.insert(byName.end(), {"--name", "omega Cen"});
-    byCoordinates.insert(byCoordinates.end(), {"--ra", "13 26 47", "--dec", "-47 28 51"});
+    byCoordinates.insert(byCoordinates.end(),
+                         {"--ra", "13 26 47", "--dec", "-47 28 51", "--plot"});
     const ToolRun named = RunTool(byName);
     const ToolRun typed = RunTool(byCoordinates);
     ASSERT_EQ(named.Status, 0) << named.Err;

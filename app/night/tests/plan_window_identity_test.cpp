@@ -1,11 +1,13 @@
 // The planner's window and orvel_night --plan make the same plan of the same list for the same
-// evening, limits and telescope parameters.
+// evening, limits and telescope parameters, and "Export plan…" writes the tool's plan CSV.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 
 #include "app/night/tests/test_support.h"
 #include "ui/tests/window_driver.h"
@@ -88,6 +90,50 @@ TEST(PlanWindowIdentity, TheWindowAndTheToolGiveTheSamePlan)
         const ui::SessionUnscheduled& mine = shown.Unscheduled[static_cast<std::size_t>(k)];
         EXPECT_EQ(out.value("name").toString(), name(mine.Target));
         EXPECT_EQ(out.value("reason").toString().toStdString(), mine.Reason);
+    }
+}
+
+// "Export plan…" writes the bytes of --plan-csv, for either placement.
+TEST(PlanWindowIdentity, ExportPlanWritesTheToolsPlanCsv)
+{
+    const std::filesystem::path dir = TempDir("plan_export_identity");
+    const std::filesystem::path file = dir / "list.csv";
+    std::ofstream(file) << List;
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    for (const scheduling::PlanPlacement placement :
+         {scheduling::PlanPlacement::Best, scheduling::PlanPlacement::Earliest}) {
+        const std::string where = ui::PlacementText(placement);
+        SCOPED_TRACE(where);
+        Planner planner(At(2010, 5, 15, 22));
+        planner.Start();
+        ui::TargetPanel& panel = *planner.main->TargetTablePanel;
+        ASSERT_TRUE(panel.LoadFile(file.string()));
+        planner.main->DatePickerChosen(2010, 5, 20);
+        planning::ObservingLimits limits;
+        limits.MinAltitude = 25;
+        planner.main->LimitsRow->SetLimits(limits);
+        planner.main->LimitsRowChange();
+        planner.main->SetTelescopeParameters({8, 0.5, 2, 25, placement});
+        QTest::mouseClick(panel.PlanBtn, Qt::LeftButton);
+        ASSERT_TRUE(panel.ExportPlanBtn->isEnabled());
+        const std::filesystem::path exported = dir / ("window_" + where + ".csv");
+        panel.ChooseExportPlanFile = [&] { return exported.string(); };
+        QTest::mouseClick(panel.ExportPlanBtn, Qt::LeftButton);
+        ASSERT_TRUE(planner.messages.Messages.empty()) << planner.messages.Messages[0];
+
+        const std::filesystem::path tool = dir / ("tool_" + where + ".csv");
+        const ToolRun run = RunTool({"--targets", file.string(), "--plan", "--plan-csv",
+                                     tool.string(), "--evening", "2010-5-20", "--min-altitude",
+                                     "25", "--flip-minutes", "8", "--slew-rate", "0.5",
+                                     "--overhead-minutes", "2", "--duration-minutes", "25",
+                                     "--plan-place", where, "--dir", ORVEL_DATA_DIR});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const std::string csv = read(tool);
+        EXPECT_GT(std::count(csv.begin(), csv.end(), '\n'), 5);
+        EXPECT_EQ(read(exported), csv);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "ui/target_table_model.h"
+#include "platform/target_table_model.h"
 
 #include <QColor>
 #include <QIcon>
@@ -92,9 +92,12 @@ void TargetTableModel::SetTargets(std::vector<planning::PreparedTarget> targets,
 {
     CancelComputing();
     beginResetModel();
-    names_ = std::move(names);
-    table_.SetTargets(std::move(targets));
+    std::shared_ptr<const NameList> oldNames = std::exchange(names_, std::move(names));
+    planning::TargetTable::Held old = table_.SetTargets(std::move(targets));
     endResetModel();
+    // A large previous list is freed on another thread, not the window's.
+    if (old.Targets->size() > ThreadedRows)
+        (void)QtConcurrent::run([old = std::move(old), oldNames = std::move(oldNames)] {});
     if (table_.HasNight()) SetNight(tables_, table_.Night());
 }
 

@@ -1,4 +1,4 @@
-#include "ui/planner_options.h"
+#include "platform/planner_options.h"
 
 #include <QCommandLineParser>
 

@@ -15,6 +15,7 @@
 #include "mount/restrictions.h"
 #include "targets/target_table.h"
 #include "scheduling/plan.h"
+#include "scheduling/plan_report.h"
 #include "platform/session.h"
 
 namespace ui {
@@ -39,6 +40,21 @@ scheduling::PlanParameters PlanParametersOf(const TelescopeParameters& telescope
 // their index in the list.
 SessionPlan PlanList(const ListPlanRequest& request);
 
+// A plan of the list (made here or saved in a session) as the scheduler's plan of the request's
+// input: the blocks' transitions, altitudes and airmasses computed for their times as the
+// scheduler computes them, the accepted targets left out with their reasons in list order
+// (rows planned once as repeats are no targets of the input, and are left out).
+scheduling::PlanInput PlanInputOf(const ListPlanRequest& request,
+                                  std::vector<std::size_t>* accepted = nullptr);
+scheduling::Plan SchedulerPlanOf(const scheduling::PlanInput& input,
+                                 const std::vector<std::size_t>& accepted,
+                                 const SessionPlan& plan);
+
+// The plan as orvel_night --plan-csv writes it for the same list, evening, limits and
+// telescope parameters ("Export plan…"), local times from `local`.
+std::string PlanCsvOf(const ListPlanRequest& request, const SessionPlan& plan,
+                      const scheduling::UtcOffsets& local);
+
 // Plans of lists with more accepted targets than this may take more than 100 ms (the usable
 // intervals and the heuristic; BM_ListPlan: 5,000 targets 33 ms, 10,000 targets 88 ms of CPU
 // on the development machine, the heuristic's share growing faster than the list): the window
@@ -46,9 +62,11 @@ SessionPlan PlanList(const ListPlanRequest& request);
 inline constexpr std::size_t SlowPlanTargets = 5000;
 std::size_t AcceptedCount(const std::vector<planning::PreparedTarget>& targets);
 
-// The plan as the table's cells, one per listed target (listSize of them).
-std::vector<std::optional<planning::TargetPlanEntry>> PlanEntries(const SessionPlan& plan,
-                                                                  std::size_t listSize);
+// The plan as the table's cells, one per listed target, with the priority and duration the
+// plan took for each (its columns, else the defaults of `parameters`).
+std::vector<std::optional<planning::TargetPlanEntry>> PlanEntries(
+    const SessionPlan& plan, const std::vector<planning::PreparedTarget>& targets,
+    const scheduling::PlanParameters& parameters);
 
 // The plan's blocks as the chart's lane, named from the list.
 std::vector<drawing::LaneBlock> PlanLane(const SessionPlan& plan,

@@ -1,0 +1,193 @@
+#include "platform/list_plan.h"
+
+#include <algorithm>
+
+#include "mount/observability.h"
+#include "scheduling/plan_input.h"
+
+namespace ui {
+
+namespace {
+
+constexpr double MinutesPerDay = 1440.0;
+
+}  // namespace
+
+scheduling::PlanParameters PlanParametersOf(const TelescopeParameters& telescope)
+{
+    scheduling::PlanParameters parameters;
+    parameters.FlipMinutes = telescope.FlipMinutes;
+    parameters.SlewDegPerS = telescope.SlewDegPerS;
+    parameters.OverheadMinutes = telescope.OverheadMinutes;
+    parameters.DefaultDurationMinutes = telescope.DurationMinutes;
+    parameters.Placement = telescope.Placement;
+    return parameters;
+}
+
+scheduling::PlanInput PlanInputOf(const ListPlanRequest& request,
+                                  std::vector<std::size_t>* accepted)
+{
+    scheduling::PlanInput input =
+        scheduling::PlanInputFor(*request.Targets, request.TonightJd, request.Night,
+                                 request.Tables, request.Parameters, accepted, request.Limits);
+    if (request.StartJd) input.PlanStartJd = std::max(input.PlanStartJd, *request.StartJd);
+    return input;
+}
+
+scheduling::Plan SchedulerPlanOf(const scheduling::PlanInput& input,
+                                 const std::vector<std::size_t>& accepted,
+                                 const SessionPlan& plan)
+{
+    // The input's index of each list row it holds.
+    constexpr std::size_t NotInInput = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> inputIndex;
+    for (std::size_t i = 0; i < accepted.size(); ++i) {
+        if (accepted[i] >= inputIndex.size()) inputIndex.resize(accepted[i] + 1, NotInInput);
+        inputIndex[accepted[i]] = i;
+    }
+    const auto indexOf = [&](std::size_t row) {
+        return row < inputIndex.size() ? inputIndex[row] : NotInInput;
+    };
+    scheduling::Plan out;
+    std::vector<bool> listed(input.Targets.size(), false);
+    const scheduling::PlanBlock* previous = nullptr;
+    for (const SessionBlock& saved : plan.Blocks) {
+        const std::size_t target = indexOf(saved.Target);
+        if (target == NotInInput) continue;
+        const scheduling::PlanTarget& t = input.Targets[target];
+        scheduling::PlanBlock block;
+        block.Target = target;
+        block.Position = saved.Position;
+        block.StartJd = saved.StartJd;
+        block.EndJd = saved.EndJd;
+        block.Flip = previous && previous->Position != block.Position;
+        block.TransitionMinutes =
+            previous ? scheduling::TransitionMinutes(input.Targets[previous->Target],
+                                                     previous->Position, t, block.Position,
+                                                     input.Parameters)
+                     : input.Parameters.OverheadMinutes;
+        // The middle as the scheduler takes it: the start plus half the target's duration.
+        const double mid = block.StartJd + t.DurationMinutes / MinutesPerDay / 2;
+        block.StartAltitude = planning::TargetAltitude(t.Night, block.StartJd, input.Latitude);
+        block.MidAltitude = planning::TargetAltitude(t.Night, mid, input.Latitude);
+        block.EndAltitude = planning::TargetAltitude(t.Night, block.EndJd, input.Latitude);
+        block.StartAirmass = planning::Airmass(block.StartAltitude);
+        block.MidAirmass = planning::Airmass(block.MidAltitude);
+        block.EndAirmass = planning::Airmass(block.EndAltitude);
+        block.BlockAirmass = scheduling::BlockAirmassOf(block.StartAirmass, block.MidAirmass,
+                                                        block.EndAirmass);
+        out.Flips += block.Flip ? 1 : 0;
+        out.AirmassSum += block.BlockAirmass;
+        out.Blocks.push_back(block);
+        previous = &out.Blocks.back();
+        listed[target] = true;
+    }
+    // The reasons as the window shows them, back to the scheduler's.
+    constexpr scheduling::UnscheduledReason Reasons[] = {
+        scheduling::UnscheduledReason::NeverUsable,
+        scheduling::UnscheduledReason::WindowsTooShort,
+        scheduling::UnscheduledReason::CrowdedOutByHigherPriorities,
+        scheduling::UnscheduledReason::CrowdedOut,
+    };
+    for (const SessionUnscheduled& saved : plan.Unscheduled) {
+        const std::size_t target = indexOf(saved.Target);
+        if (target == NotInInput || listed[target]) continue;
+        for (const scheduling::UnscheduledReason reason : Reasons)
+            if (saved.Reason == scheduling::ReasonText(reason)) {
+                out.Unscheduled.push_back({target, reason});
+                listed[target] = true;
+            }
+    }
+    std::sort(out.Unscheduled.begin(), out.Unscheduled.end(),
+              [](const scheduling::UnscheduledTarget& a, const scheduling::UnscheduledTarget& b) {
+                  return a.Target < b.Target;
+              });
+    return out;
+}
+
+std::string PlanCsvOf(const ListPlanRequest& request, const SessionPlan& plan,
+                      const scheduling::UtcOffsets& local)
+{
+    std::vector<std::size_t> accepted;
+    scheduling::PlanInput input = PlanInputOf(request, &accepted);
+    input.PlanStartJd = plan.PlanStartJd;
+    return scheduling::PlanCsv(input, SchedulerPlanOf(input, accepted, plan), local);
+}
+
+SessionPlan PlanList(const ListPlanRequest& request)
+{
+    std::vector<std::size_t> accepted;
+    const scheduling::PlanInput input = PlanInputOf(request, &accepted);
+    const scheduling::Plan plan = scheduling::PlanNight(input);
+
+    SessionPlan saved;
+    saved.PlanStartJd = input.PlanStartJd;
+    for (const scheduling::PlanBlock& block : plan.Blocks)
+        saved.Blocks.push_back(
+            {accepted[block.Target], block.Position, block.StartJd, block.EndJd});
+    for (const scheduling::UnscheduledTarget& out : plan.Unscheduled)
+        saved.Unscheduled.push_back(
+            {accepted[out.Target], scheduling::ReasonText(out.Reason)});
+    // A row given again is planned once: the repeat says so in its plan column.
+    std::vector<bool> planned(request.Targets->size(), false);
+    for (const std::size_t index : accepted) planned[index] = true;
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        if (!planned[i] && (*request.Targets)[i].Entry.TargetValid)
+            saved.Unscheduled.push_back({i, scheduling::RepeatReason});
+    return saved;
+}
+
+std::size_t AcceptedCount(const std::vector<planning::PreparedTarget>& targets)
+{
+    return static_cast<std::size_t>(
+        std::count_if(targets.begin(), targets.end(), [](const planning::PreparedTarget& t) {
+            return t.Entry.TargetValid;
+        }));
+}
+
+std::vector<std::optional<planning::TargetPlanEntry>> PlanEntries(
+    const SessionPlan& plan, const std::vector<planning::PreparedTarget>& targets,
+    const scheduling::PlanParameters& parameters)
+{
+    const std::size_t listSize = targets.size();
+    std::vector<std::optional<planning::TargetPlanEntry>> entries(listSize);
+    const auto taken = [&](planning::TargetPlanEntry& entry, std::size_t target) {
+        const auto& columns = targets[target].Columns;
+        entry.Priority = columns.Priority.value_or(scheduling::DefaultPriority);
+        entry.DurationMinutes =
+            columns.DurationMinutes.value_or(parameters.DefaultDurationMinutes);
+    };
+    for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
+        const SessionBlock& block = plan.Blocks[k];
+        if (block.Target >= listSize) continue;
+        planning::TargetPlanEntry& entry = entries[block.Target].emplace();
+        entry.Order = static_cast<int>(k + 1);
+        entry.StartJd = block.StartJd;
+        entry.EndJd = block.EndJd;
+        entry.Position = block.Position;
+        entry.FlipBefore = k > 0 && plan.Blocks[k - 1].Position != block.Position;
+        taken(entry, block.Target);
+    }
+    for (const SessionUnscheduled& out : plan.Unscheduled)
+        if (out.Target < listSize && !entries[out.Target]) {
+            planning::TargetPlanEntry& entry = entries[out.Target].emplace();
+            entry.Reason = out.Reason;
+            taken(entry, out.Target);
+        }
+    return entries;
+}
+
+std::vector<drawing::LaneBlock> PlanLane(const SessionPlan& plan,
+                                         const std::vector<planning::PreparedTarget>& targets)
+{
+    std::vector<drawing::LaneBlock> lane;
+    for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
+        const SessionBlock& block = plan.Blocks[k];
+        if (block.Target >= targets.size()) continue;
+        lane.push_back({block.StartJd, block.EndJd, block.Position, targets[block.Target].Name,
+                        k > 0 && plan.Blocks[k - 1].Position != block.Position});
+    }
+    return lane;
+}
+
+}  // namespace ui
