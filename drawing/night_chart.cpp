@@ -99,7 +99,11 @@ struct LegendEntry {
     PenStyle Style;
 };
 
-std::vector<LegendEntry> Legend(const NightChartData& data)
+constexpr int OverlayBlockWidth = 3;      // pixels of a planned block on an overlay curve
+constexpr Color OverlayHaloColor{255, 255, 255};
+
+std::vector<LegendEntry> Legend(const NightChartData& data,
+                                const std::vector<OverlayCurve>& overlay = {})
 {
     std::vector<LegendEntry> entries;
     if (data.Target) {
@@ -112,6 +116,16 @@ std::vector<LegendEntry> Legend(const NightChartData& data)
     if (!data.LimitAltitudes.empty())
         entries.push_back({"limit", LimitLineColor, 1, PenStyle::Solid});
     entries.push_back({"Moon", MoonCurveColor, 1, PenStyle::Solid});
+    if (!overlay.empty()) {
+        entries.push_back({"targets", OverlayCurveColor, 1, PenStyle::Solid});
+        const bool blocks = std::any_of(overlay.begin(), overlay.end(),
+                                        [](const OverlayCurve& c) { return !c.Blocks.empty(); });
+        if (blocks && !data.Target) {
+            entries.push_back({"main block", MainReachColor, OverlayBlockWidth, PenStyle::Solid});
+            entries.push_back(
+                {"reverse block", ReverseReachColor, OverlayBlockWidth, PenStyle::Solid});
+        }
+    }
     return entries;
 }
 
@@ -349,6 +363,91 @@ void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartP
     canvas.SetTextBoxOpaque(true);
 }
 
+// The points of a curve from startJd to endJd, its ends on the straight line between samples.
+std::vector<AltitudePoint> CurveBetween(const std::vector<AltitudePoint>& points, double startJd,
+                                        double endJd)
+{
+    std::vector<AltitudePoint> part;
+    auto at = [&](double jd) {
+        const auto next = std::lower_bound(
+            points.begin(), points.end(), jd,
+            [](const AltitudePoint& p, double t) { return p.Jd < t; });
+        if (next == points.begin()) return points.front().Altitude;
+        if (next == points.end()) return points.back().Altitude;
+        const AltitudePoint& q = *(next - 1);
+        const double f = next->Jd > q.Jd ? (jd - q.Jd) / (next->Jd - q.Jd) : 0;
+        return q.Altitude + f * (next->Altitude - q.Altitude);
+    };
+    if (points.empty() || !(endJd > startJd)) return part;
+    startJd = std::max(startJd, points.front().Jd);
+    endJd = std::min(endJd, points.back().Jd);
+    if (!(endJd > startJd)) return part;
+    part.push_back({startJd, at(startJd)});
+    for (const AltitudePoint& p : points)
+        if (p.Jd > startJd && p.Jd < endJd) part.push_back(p);
+    part.push_back({endJd, at(endJd)});
+    return part;
+}
+
+// The list's curves thin, then their blocks bold, then each label at its curve's highest point
+// above the horizon, on its opaque box, left out where it would cover a label already placed.
+void PaintOverlay(Canvas& canvas, const NightChartLayout& layout,
+                  const std::vector<OverlayCurve>& overlay, const planning::NightInterval& night)
+{
+    const bool nightKnown =
+        night.NightStartJd > planning::NotSetLimit && night.NightEndJd > night.NightStartJd;
+    SetPen(canvas, OverlayCurveColor, 1, PenStyle::Solid);
+    for (const OverlayCurve& curve : overlay) DrawCurve(canvas, layout, curve.Points);
+    // A block is its position's colour on a white halo, so that it stands out from the thin
+    // curves in grey too (a printed sheet).
+    for (const OverlayCurve& curve : overlay)
+        for (const OverlayBlock& block : curve.Blocks) {
+            const std::vector<AltitudePoint> part =
+                CurveBetween(curve.Points, block.StartJd, block.EndJd);
+            SetPen(canvas, OverlayHaloColor, OverlayBlockWidth + 2, PenStyle::Solid);
+            DrawCurve(canvas, layout, part);
+            SetPen(canvas,
+                   block.Position == planning::MountPosition::Main ? MainReachColor
+                                                                   : ReverseReachColor,
+                   OverlayBlockWidth, PenStyle::Solid);
+            DrawCurve(canvas, layout, part);
+        }
+    const int textHeight = canvas.TextHeight("0");
+    std::vector<PixelRect> placed;
+    canvas.SetBrushColor(ChartBackground);
+    for (const OverlayCurve& curve : overlay) {
+        if (curve.Label.empty() || curve.Points.empty()) continue;
+        // The highest point within the night, where the observer looks for it.
+        auto from = curve.Points.begin(), to = curve.Points.end();
+        if (nightKnown) {
+            from = std::lower_bound(from, to, night.NightStartJd,
+                                    [](const AltitudePoint& p, double t) { return p.Jd < t; });
+            to = std::upper_bound(from, to, night.NightEndJd,
+                                  [](double t, const AltitudePoint& p) { return t < p.Jd; });
+            if (from == to) continue;
+        }
+        const auto top = std::max_element(
+            from, to,
+            [](const AltitudePoint& a, const AltitudePoint& b) { return a.Altitude < b.Altitude; });
+        if (top->Altitude < 0) continue;
+        const int width = canvas.TextWidth(curve.Label) + 2;
+        const int x = std::clamp(layout.JdToX(top->Jd) - width / 2, layout.Plot.Left + 1,
+                                 std::max(layout.Plot.Left + 1, layout.Plot.Right - 1 - width));
+        const int y = std::clamp(layout.AltitudeToY(top->Altitude) - textHeight - 2,
+                                 layout.Plot.Top + 1,
+                                 std::max(layout.Plot.Top + 1, layout.Plot.Bottom - textHeight));
+        const PixelRect box{x, y, x + width, y + textHeight};
+        const bool covers = std::any_of(placed.begin(), placed.end(), [&](const PixelRect& r) {
+            return box.Left < r.Right && r.Left < box.Right && box.Top < r.Bottom &&
+                   r.Top < box.Bottom;
+        });
+        if (covers) continue;
+        placed.push_back(box);
+        canvas.FillRect(box.Left, box.Top, box.Right, box.Bottom);
+        canvas.TextOut(x + 1, y, curve.Label);
+    }
+}
+
 }  // namespace
 
 PixelRect LaneBar(const NightChartLayout& layout, const LaneBlock& block)
@@ -446,10 +545,11 @@ std::string MoonCaption(const NightChartData& data)
     return text;
 }
 
-std::vector<std::string> LegendEntries(const NightChartData& data)
+std::vector<std::string> LegendEntries(const NightChartData& data,
+                                       const std::vector<OverlayCurve>& overlay)
 {
     std::vector<std::string> names;
-    for (const LegendEntry& e : Legend(data)) names.push_back(e.Text);
+    for (const LegendEntry& e : Legend(data, overlay)) names.push_back(e.Text);
     return names;
 }
 
@@ -467,7 +567,7 @@ NightChartLayout ComputeNightChartLayout(Canvas& canvas, const NightChartPicture
         y += textHeight + 2;
     }
     const int captionWidth = canvas.TextWidth(MoonCaption(data));
-    const int legendWidth = LegendWidth(canvas, Legend(data));
+    const int legendWidth = LegendWidth(canvas, Legend(data, picture.Overlay));
     layout.Caption = {Pad, y, Pad + captionWidth, y + textHeight};
     if (Pad + captionWidth + 2 * LegendGap + legendWidth + Pad > picture.Width)
         y += textHeight + 2;  // no room beside the caption: the legend gets its own row
@@ -500,7 +600,7 @@ int NightChartTopRowsWidth(Canvas& canvas, const NightChartPicture& picture)
     const NightChartData& data = *picture.Data;
     const int widest = std::max({picture.Title.empty() ? 0 : canvas.TextWidth(picture.Title),
                                  canvas.TextWidth(MoonCaption(data)),
-                                 LegendWidth(canvas, Legend(data))});
+                                 LegendWidth(canvas, Legend(data, picture.Overlay))});
     return Pad + widest + Pad;
 }
 
@@ -540,7 +640,7 @@ NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& pictur
     canvas.FillRect(0, 0, picture.Width, picture.Height);
     if (!picture.Title.empty()) canvas.TextOut(Pad, layout.TitleTop, picture.Title);
     canvas.TextOut(layout.Caption.Left, layout.Caption.Top, MoonCaption(data));
-    PaintLegend(canvas, layout, Legend(data));
+    PaintLegend(canvas, layout, Legend(data, picture.Overlay));
 
     // The sky's shades, from sunset to sunrise.
     for (const planning::SkyBand& band : data.Sky.Sun.Bands) {
@@ -565,6 +665,7 @@ NightChartLayout PaintNightChart(Canvas& canvas, const NightChartPicture& pictur
 
     SetPen(canvas, MoonCurveColor, 1, PenStyle::Solid);
     DrawCurve(canvas, layout, data.Sky.Moon);
+    if (!picture.Overlay.empty()) PaintOverlay(canvas, layout, picture.Overlay, data.Sky.Night);
     if (data.Target) {
         for (const planning::CurvePiece& piece : data.Target->Pieces) {
             SetReachPen(canvas, piece);

@@ -23,14 +23,20 @@ inline constexpr Color CivilShade{168, 190, 220};
 inline constexpr Color NauticalShade{116, 140, 180};
 inline constexpr Color AstronomicalShade{70, 88, 130};
 inline constexpr Color NightShade{34, 42, 70};
-inline constexpr Color MainReachColor{40, 200, 90};
-inline constexpr Color ReverseReachColor{250, 150, 30};
+// Main and reverse have one pair of colours everywhere: the plot window's outline colours
+// (clPurple, clTeal), here with their hues kept and lightened until they stand out on the
+// night's dark shade (contrast about 4:1 and 5:1 against NightShade).
+inline constexpr Color MainReachColor{200, 90, 200};
+inline constexpr Color ReverseReachColor{0, 175, 175};
 inline constexpr Color NeitherReachColor{170, 170, 170};
 inline constexpr Color MoonCurveColor{236, 228, 170};
 inline constexpr Color NowLineColor{230, 30, 30};
 inline constexpr Color GridColor{128, 128, 128};
-inline constexpr Color LimitLineColor{230, 120, 210};  // the observing limits' altitudes
-inline constexpr Color FlipMarkColor{170, 0, 120};
+inline constexpr Color LimitLineColor{245, 245, 245};  // the observing limits' altitudes
+inline constexpr Color FlipMarkColor{255, 255, 255};
+// The list's other targets drawn over the chart, thin; their planned blocks are bold in their
+// position's colour.
+inline constexpr Color OverlayCurveColor{150, 195, 255};
 // The lane's bars while the plan is out of date, whatever their position.
 inline constexpr Color StaleLaneColor{150, 150, 150};
 
@@ -41,6 +47,19 @@ struct LaneBlock {
     planning::MountPosition Position = planning::MountPosition::Main;
     std::string Name;
     bool FlipBefore = false;
+};
+
+// One target of a list drawn over the chart: its altitude curve thin, bold over its planned
+// blocks in the block's position's colour, its label (the plan's number) at its highest point
+// in the night above the horizon.
+struct OverlayBlock {
+    double StartJd = 0, EndJd = 0;
+    planning::MountPosition Position = planning::MountPosition::Main;
+};
+struct OverlayCurve {
+    std::string Label;
+    std::vector<planning::AltitudePoint> Points;  // in time order over the chart's span
+    std::vector<OverlayBlock> Blocks;
 };
 
 Color ShadeOf(planning::Sky sky);
@@ -59,6 +78,8 @@ struct NightChartPicture {
     // the chart has a lane for them when there is any.
     std::vector<LaneBlock> Lane;
     bool LaneStale = false;  // the plan is out of date: its bars are greyed
+    // Other targets of the list over the chart, under the target's own curve.
+    std::vector<OverlayCurve> Overlay;
 };
 
 // Pixel rectangle, left <= x < Right, top <= y < Bottom.
@@ -98,9 +119,11 @@ std::string LaneBlockText(const LaneBlock& block);
 std::string MoonCaption(const planning::NightChartData& data);
 
 // The legend's entries in order: the target's three reach styles (when it is on the chart),
-// "not usable" (when observing limits cut its curve), "limit" (when a limit line is drawn) and
-// the Moon.
-std::vector<std::string> LegendEntries(const planning::NightChartData& data);
+// "not usable" (when observing limits cut its curve), "limit" (when a limit line is drawn), the
+// Moon, and with an overlay "targets" and, when it holds blocks and the target's own styles are
+// not shown, "main block" and "reverse block".
+std::vector<std::string> LegendEntries(const planning::NightChartData& data,
+                                       const std::vector<OverlayCurve>& overlay = {});
 
 // The smallest canvas on which the chart's top rows fit whole: the title (the longest the
 // caller can make), the Moon's caption at its longest ("Moon: 100% illuminated, rises .., sets

@@ -41,6 +41,15 @@ std::vector<double> ChartSampleTimes(double startJd, double endJd)
     return times;
 }
 
+std::vector<AltitudePoint> TargetCurve(const TargetNight& night, double startJd, double endJd,
+                                       double latitude)
+{
+    std::vector<AltitudePoint> curve;
+    for (double jd : ChartSampleTimes(startJd, endJd))
+        curve.push_back({jd, TargetAltitude(night, jd, latitude)});
+    return curve;
+}
+
 std::vector<AltitudePoint> MoonCurve(double startJd, double endJd, double longitudeWest,
                                      double latitude)
 {

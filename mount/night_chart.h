@@ -87,6 +87,10 @@ struct NightChartData {
 inline constexpr int ChartMaxSamples = 960;
 std::vector<double> ChartSampleTimes(double startJd, double endJd);
 
+// A target's altitude at ChartSampleTimes(startJd, endJd), from its track over the night.
+std::vector<AltitudePoint> TargetCurve(const TargetNight& night, double startJd, double endJd,
+                                       double latitude);
+
 // The Moon's topocentric altitude at ChartSampleTimes(startJd, endJd).
 std::vector<AltitudePoint> MoonCurve(double startJd, double endJd, double longitudeWest,
                                      double latitude);

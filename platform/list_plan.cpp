@@ -114,6 +114,21 @@ std::string PlanCsvOf(const ListPlanRequest& request, const SessionPlan& plan,
     return scheduling::PlanCsv(input, SchedulerPlanOf(input, accepted, plan), local);
 }
 
+drawing::NightSheet SheetOf(const ListPlanRequest& request, const SessionPlan& plan,
+                            const planning::NightChartData& chart,
+                            const scheduling::UtcOffsets& local, const std::string& evening)
+{
+    std::vector<std::size_t> accepted;
+    scheduling::PlanInput input = PlanInputOf(request, &accepted);
+    input.PlanStartJd = plan.PlanStartJd;
+    std::vector<std::string> refused;
+    if (request.Targets)
+        for (const planning::PreparedTarget& target : *request.Targets)
+            if (!target.Entry.TargetValid) refused.push_back(target.Name + ": " + target.Reason);
+    return drawing::MakeNightSheet("La Silla, ORVEL", evening, input,
+                                   SchedulerPlanOf(input, accepted, plan), chart, local, refused);
+}
+
 SessionPlan PlanList(const ListPlanRequest& request)
 {
     std::vector<std::size_t> accepted;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "drawing/night_chart.h"
+#include "drawing/night_sheet.h"
 #include "targets/batch.h"
 #include "mount/limits.h"
 #include "evening/night.h"
@@ -54,6 +55,13 @@ scheduling::Plan SchedulerPlanOf(const scheduling::PlanInput& input,
 // telescope parameters ("Export plan…"), local times from `local`.
 std::string PlanCsvOf(const ListPlanRequest& request, const SessionPlan& plan,
                       const scheduling::UtcOffsets& local);
+
+// The night sheet of a plan of the list: `chart` holds the night (its target is not drawn) and
+// must outlive the sheet; `evening` is "2026-12-15". The list's refused lines are named with
+// their reasons.
+drawing::NightSheet SheetOf(const ListPlanRequest& request, const SessionPlan& plan,
+                            const planning::NightChartData& chart,
+                            const scheduling::UtcOffsets& local, const std::string& evening);
 
 // Plans of lists with more accepted targets than this may take more than 100 ms (the usable
 // intervals and the heuristic; BM_ListPlan: 5,000 targets 33 ms, 10,000 targets 88 ms of CPU

@@ -26,8 +26,8 @@ QString ToQString(const std::string& text) { return QString::fromStdString(text)
 
 }  // namespace
 
-QtCanvas::QtCanvas(QPainter& painter, const QFont& font)
-    : painter_(painter), font_(font), metrics_(font, painter.device())
+QtCanvas::QtCanvas(QPainter& painter, const QFont& font, bool cosmeticPen)
+    : painter_(painter), font_(font), metrics_(font, painter.device()), cosmeticPen_(cosmeticPen)
 {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
@@ -87,7 +87,7 @@ QPen QtCanvas::Pen() const
 {
     QPen pen(ToQColor(pen_));
     pen.setWidth(penWidth_);
-    pen.setCosmetic(true);
+    pen.setCosmetic(cosmeticPen_);
     pen.setCapStyle(Qt::SquareCap);
     if (penStyle_ == drawing::PenStyle::Dashed) {
         // Dash and gap lengths are in units of the pen width.

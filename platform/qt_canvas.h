@@ -19,7 +19,9 @@ namespace ui {
 // in black on an opaque box of the brush colour.
 class QtCanvas : public drawing::Canvas {
 public:
-    QtCanvas(QPainter& painter, const QFont& font);
+    // On paper (cosmeticPen false) a pen's width is in the painter's units, so that a line keeps
+    // its width at any printer's resolution; on the screen and in images it is in pixels.
+    QtCanvas(QPainter& painter, const QFont& font, bool cosmeticPen = true);
 
     void SetPenWidth(int width) override;
     void SetPenColor(drawing::Color color) override;
@@ -40,6 +42,7 @@ private:
     QPainter& painter_;
     QFont font_;
     QFontMetrics metrics_;
+    bool cosmeticPen_ = true;
     int penWidth_ = 1;
     drawing::PenStyle penStyle_ = drawing::PenStyle::Solid;
     drawing::Color pen_ = drawing::clBlack;

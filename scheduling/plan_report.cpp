@@ -59,7 +59,18 @@ std::string LocalClock(double jd, const UtcOffsets& local)
     return planning::ClockText(planning::UtHoursOfJd(jd) + local(jd) / 3600.0);
 }
 
-// Right ascension in degrees as "hh:mm:ss.s", declination as "+dd:mm:ss".
+std::string AirmassText(const std::optional<double>& airmass)
+{
+    return airmass ? Format("%.2f", *airmass) : std::string("-");
+}
+
+std::string LineText(std::size_t line)
+{
+    return line > 0 ? std::to_string(line) : std::string();
+}
+
+}  // namespace
+
 std::string HoursText(double degrees)
 {
     double hours = std::fmod(degrees / 15, 24.0);
@@ -74,18 +85,6 @@ std::string DegreesText(double degrees)
     return Format("%c%02ld:%02ld:%02ld", degrees < 0 ? '-' : '+', seconds / 3600, seconds / 60 % 60,
                   seconds % 60);
 }
-
-std::string AirmassText(const std::optional<double>& airmass)
-{
-    return airmass ? Format("%.2f", *airmass) : std::string("-");
-}
-
-std::string LineText(std::size_t line)
-{
-    return line > 0 ? std::to_string(line) : std::string();
-}
-
-}  // namespace
 
 const char* PositionText(MountPosition position)
 {

@@ -12,6 +12,10 @@ namespace scheduling {
 // "main" or "reverse".
 const char* PositionText(MountPosition position);
 
+// Right ascension in degrees as "hh:mm:ss.s", declination as "+dd:mm:ss".
+std::string HoursText(double degrees);
+std::string DegreesText(double degrees);
+
 // The seconds the site's local time is ahead of UT at a Julian date; empty when the zone is
 // not known (local times are then left out: "-" in the text, empty in the CSV, null in JSON).
 using UtcOffsets = std::function<int(double jd)>;

@@ -16,6 +16,7 @@ packages=(build-essential cmake ninja-build pkg-config
           fonts-dejavu-core fonts-liberation locales tzdata)
 if [ "$mode" = all ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev
+             poppler-utils  # pdftotext and pdfinfo read the night sheet's PDF back in a test
              clang libclang-rt-14-dev)  # the fuzz targets: clang and its libFuzzer runtime
 fi
 

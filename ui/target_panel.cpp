@@ -111,6 +111,14 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
         "Write the plan shown as CSV, as orvel_night --plan-csv writes it (Plan night first)"));
     ExportPlanBtn->setGeometry(3 * (ButtonWidth + 6), RowHeight + 6, ButtonWidth, RowHeight);
     ExportPlanBtn->setEnabled(false);
+    SaveSheetBtn = new QPushButton(QStringLiteral("Save sheet\u2026"), this);
+    SaveSheetBtn->setToolTip(QStringLiteral(
+        "Write the night sheet of the plan shown as PDF: the night's times, the chart of the "
+        "planned targets and the plan's table (Plan night first)"));
+    SaveSheetBtn->setEnabled(false);
+    PrintBtn = new QPushButton(QStringLiteral("Print\u2026"), this);
+    PrintBtn->setToolTip(QStringLiteral("Print the night sheet of the plan shown"));
+    PrintBtn->setEnabled(false);
     PlanStatusLbl = new QLabel(this);
     FilterEdit = new QLineEdit(this);
     FilterEdit->setPlaceholderText(QStringLiteral("Filter by name"));
@@ -205,6 +213,18 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     connect(TargetsBtn, &QPushButton::clicked, this, [this] { TargetsBtnClick(); });
     connect(ExportBtn, &QPushButton::clicked, this, [this] { ExportBtnClick(); });
     connect(ExportPlanBtn, &QPushButton::clicked, this, [this] { ExportPlanBtnClick(); });
+    ChooseSheetFile = [this] {
+        const std::string evening = EveningText ? EveningText() : std::string();
+        return ChooseSaveFile(QStringLiteral("Save sheet"),
+                              ExportStartFolder() /
+                                  ((evening.empty() ? std::string("night") : evening) +
+                                   "-sheet.pdf"),
+                              QStringLiteral("PDF files (*.pdf)"));
+    };
+    connect(SaveSheetBtn, &QPushButton::clicked, this, [this] { SaveSheetBtnClick(); });
+    connect(PrintBtn, &QPushButton::clicked, this, [this] {
+        if (OnPrintSheet) OnPrintSheet();
+    });
     connect(FilterEdit, &QLineEdit::textChanged, this, [this] { FilterEditChange(); });
     connect(OpenBtn, &QPushButton::clicked, this, [this] { OpenBtnClick(); });
     connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtnClick(); });
@@ -227,21 +247,29 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
     const int width = std::max(windowWidth - Margin - AreaLeft, 0);
     const int height = std::max(windowHeight / 2 - Margin - Margin, 0);
     setGeometry(AreaLeft, Margin, width, height);
-    const int filterLeft = 4 * (ButtonWidth + 6);
-    const int timeLeft = std::max(width - TimeBoxWidth, filterLeft);
-    const int statusLeft = 4 * (ButtonWidth + 6);
+    // The sheet's two buttons make a fifth column where the filter keeps its room beside them.
+    const int column = ButtonWidth + 6;
     // On a narrow screen (1366 pixels) the filter would shrink to a stub and the plan's status
     // line would be cut: the time format box then moves down beside the plan's buttons, and the
-    // status line gets a row of its own.
-    const bool narrow = timeLeft - 6 - filterLeft < MinimumFilterWidth;
+    // status line gets a row of its own, after the sheet's buttons.
+    const bool narrow = width - TimeBoxWidth - 6 - 5 * column < MinimumFilterWidth;
+    const int filterLeft = (narrow ? 4 : 5) * column;
+    const int timeLeft = std::max(width - TimeBoxWidth, filterLeft);
+    const int statusLeft = filterLeft;
     int rows = 2;
     if (narrow) {
         FilterEdit->setGeometry(filterLeft, 0, std::max(width - filterLeft, 0), RowHeight);
         TimeFormatBox->setGeometry(timeLeft, RowHeight + 6, std::max(width - timeLeft, 0),
                                    RowHeight);
-        PlanStatusLbl->setGeometry(0, 2 * (RowHeight + 6), width, RowHeight);
+        const int third = 2 * (RowHeight + 6);
+        SaveSheetBtn->setGeometry(0, third, ButtonWidth, RowHeight);
+        PrintBtn->setGeometry(column, third, ButtonWidth, RowHeight);
+        PlanStatusLbl->setGeometry(2 * column, third, std::max(width - 2 * column, 0),
+                                   RowHeight);
         rows = 3;
     } else {
+        SaveSheetBtn->setGeometry(4 * column, 0, ButtonWidth, RowHeight);
+        PrintBtn->setGeometry(4 * column, RowHeight + 6, ButtonWidth, RowHeight);
         FilterEdit->setGeometry(filterLeft, 0, std::max(timeLeft - 6 - filterLeft, 0), RowHeight);
         TimeFormatBox->setGeometry(timeLeft, 0, std::max(width - timeLeft, 0), RowHeight);
         PlanStatusLbl->setGeometry(statusLeft, RowHeight + 6, std::max(width - statusLeft, 0),
@@ -636,6 +664,13 @@ void TargetPanel::ExportPlanBtnClick()
     if (!ChooseExportPlanFile || !OnExportPlan) return;
     if (const std::string file = ChooseExportPlanFile(); !file.empty())
         OnExportPlan(file);
+}
+
+void TargetPanel::SaveSheetBtnClick()
+{
+    if (!ChooseSheetFile || !OnSaveSheet) return;
+    if (const std::string file = ChooseSheetFile(); !file.empty())
+        OnSaveSheet(file);
 }
 
 void TargetPanel::OpenBtnClick()

@@ -61,6 +61,10 @@ public:
     // Writes the plan shown as orvel_night's plan CSV; enabled while a plan is shown and up to
     // date (set by the window).
     QPushButton* ExportPlanBtn;
+    // The night sheet of the plan shown (its times, chart and table) as PDF, or on a printer;
+    // enabled with "Export plan…".
+    QPushButton* SaveSheetBtn;
+    QPushButton* PrintBtn;
     QLabel* PlanStatusLbl;  // the telescope parameters, or that the plan is out of date
     // How times are written in the table, the group "Reachable tonight", the chart's readout
     // and the export.
@@ -81,8 +85,14 @@ public:
     std::function<std::string()> ChooseOpenSessionFile;
     std::function<std::string()> ChooseSaveSessionFile;
     std::function<std::string()> ChooseExportPlanFile;
+    std::function<std::string()> ChooseSheetFile;
     // The file chosen for "Export plan…" (set by the window that holds the plan).
     std::function<void(const std::string& fileName)> OnExportPlan;
+    // The chosen file for "Save sheet…", and "Print…" (set by the window that holds the plan).
+    std::function<void(const std::string& fileName)> OnSaveSheet;
+    std::function<void()> OnPrintSheet;
+    // The evening shown, "2026-12-15", for the sheet's suggested file name.
+    std::function<std::string()> EveningText;
     // The chosen session file to open or save (set by the window that owns the session).
     std::function<void(const std::string& fileName)> OnOpenSession, OnSaveSession;
     // The user's documents folder, where the dialogs start when nothing else is known.
@@ -142,6 +152,7 @@ public:
     void TargetsBtnClick();
     void ExportBtnClick();
     void ExportPlanBtnClick();
+    void SaveSheetBtnClick();
     void FilterEditChange();
     void OpenBtnClick();
     void SaveBtnClick();

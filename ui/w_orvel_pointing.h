@@ -2,6 +2,8 @@
 // the nautical night, the target's coordinates and the times it is reachable.
 #pragma once
 
+class QPrinter;
+
 #include <QFutureWatcher>
 #include <QGroupBox>
 #include <QWidget>
@@ -11,6 +13,7 @@
 
 #include "ui/controls.h"
 #include "ui/date_popup.h"
+#include "drawing/night_sheet.h"
 #include "mount/crossings.h"
 #include "mount/limits.h"
 #include "text/messages.h"
@@ -224,11 +227,21 @@ public:
     void FromNowChkClick();
     // A bar of the chart's lane was clicked: its target's row is selected and shown.
     void LaneBlockClick(std::size_t block);
+    // Why the plan shown cannot be written to `what` now ("" when it can).
+    std::string PlanOutputProblem(const std::string& what) const;
+    std::optional<drawing::NightSheet> PlanSheet(planning::NightChartData& chart) const;
     // "Export plan…": the plan shown written as orvel_night --plan-csv writes it for the same
     // list, evening, limits and telescope parameters. Refused with a message naming the file
     // while no plan is shown or it is out of date, and onto the targets file or the open
     // session, as Export… refuses them; false then, or when the file cannot be written.
     bool ExportPlan(const std::string& fileName);
+    // The night sheet of the plan shown, into a PDF file or onto the printer that ChoosePrinter
+    // sets up; false (said in a message box) when there is no plan up to date or the file
+    // cannot be written.
+    bool SaveSheet(const std::string& fileName);
+    bool PrintSheet();
+    // The print dialog: sets up the printer and says whether to print. Tests replace it.
+    std::function<bool(QPrinter& printer)> ChoosePrinter;
     // The plan shown (none before one was asked for), and whether it is out of date.
     const std::optional<ui::SessionPlan>& ShownPlan() const { return plan_; }
     bool PlanStale() const { return planStale_; }

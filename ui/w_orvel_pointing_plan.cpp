@@ -4,6 +4,9 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,6 +16,7 @@
 #include "mount/night_chart.h"
 #include "evening/tonight.h"
 #include "platform/list_plan.h"
+#include "platform/sheet_pdf.h"
 #include "platform/site_zone.h"
 #include "ui/night_chart_widget.h"
 #include "ui/target_panel.h"
@@ -59,6 +63,18 @@ void Tw_orvel_pointing::SetUpPlanControls()
         PlanInputsChanged();
     });
     panel.OnExportPlan = [this](const std::string& file) { ExportPlan(file); };
+    panel.OnSaveSheet = [this](const std::string& file) { SaveSheet(file); };
+    panel.OnPrintSheet = [this] { PrintSheet(); };
+    panel.EveningText = [this] {
+        const planning::TableNight& shown = TargetTablePanel->Model->Table().Night();
+        return planning::Format("%04d-%02d-%02d", shown.Evening.Year, shown.Evening.Month,
+                                shown.Evening.Day);
+    };
+    ChoosePrinter = [this](QPrinter& printer) {
+        QPrintDialog dialog(&printer, this);
+        dialog.setWindowTitle(QStringLiteral("Print the night sheet"));
+        return dialog.exec() == QDialog::Accepted;
+    };
     NightChart->OnLaneBlockClick = [this](std::size_t block) { LaneBlockClick(block); };
     UpdateFromNowChk();
 }
@@ -198,7 +214,10 @@ void Tw_orvel_pointing::MarkPlanStale()
 
 void Tw_orvel_pointing::ShowPlanStatus()
 {
-    TargetTablePanel->ExportPlanBtn->setEnabled(plan_ && !planStale_ && !Planning());
+    const bool current = plan_ && !planStale_ && !Planning();
+    for (QPushButton* button : {TargetTablePanel->ExportPlanBtn, TargetTablePanel->SaveSheetBtn,
+                                TargetTablePanel->PrintBtn})
+        button->setEnabled(current);
     QLabel* status = TargetTablePanel->PlanStatusLbl;
     const QString telescope = ui::TelescopeSummary(Telescope);
     status->setToolTip(telescope);
@@ -227,19 +246,78 @@ void Tw_orvel_pointing::ShowPlanStatus()
     status->setText(text);
 }
 
+std::string Tw_orvel_pointing::PlanOutputProblem(const std::string& what) const
+{
+    if (!plan_ || !PlanRequest()) return what + "no plan is shown: Plan night first.";
+    if (planStale_ || Planning())
+        return what + "the plan shown is out of date: Plan night to refresh it first.";
+    return {};
+}
+
+std::optional<drawing::NightSheet> Tw_orvel_pointing::PlanSheet(
+    planning::NightChartData& chart) const
+{
+    const std::optional<ui::ListPlanRequest> request = PlanRequest();
+    if (!plan_ || !request) return std::nullopt;
+    // The chart's night and limits; the list's curves stand in for the window's one target.
+    chart = NightChart->Data();
+    chart.Target.reset();
+    chart.MoonSeparationAtMidnight.reset();
+    const std::string evening = TargetTablePanel->EveningText();
+    return ui::SheetOf(*request, *plan_, chart, ui::SiteUtcOffsets(), evening);
+}
+
+bool Tw_orvel_pointing::SaveSheet(const std::string& fileName)
+{
+    const std::string caption = QCoreApplication::applicationName().toStdString();
+    std::string problem = PlanOutputProblem(fileName + ": not written, ");
+    if (problem.empty()) problem = TargetTablePanel->ExportTargetProblem(fileName);
+    if (!problem.empty()) {
+        messages_.ShowError(caption, problem);
+        return false;
+    }
+    planning::NightChartData chart;
+    const std::optional<drawing::NightSheet> sheet = PlanSheet(chart);
+    const QByteArray pdf =
+        sheet ? ui::SheetPdf(*sheet, ui::SheetPageSize(QLocale())) : QByteArray();
+    if (pdf.isEmpty()) {
+        messages_.ShowError(caption, fileName + ": not written, the sheet could not be made.");
+        return false;
+    }
+    return TargetTablePanel->WriteExport(
+        fileName, std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+}
+
+bool Tw_orvel_pointing::PrintSheet()
+{
+    const std::string caption = QCoreApplication::applicationName().toStdString();
+    if (const std::string problem = PlanOutputProblem("Nothing printed: "); !problem.empty()) {
+        messages_.ShowError(caption, problem);
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(ui::SheetPageSize(QLocale()));
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    printer.setDocName(QStringLiteral("ORVEL night sheet"));
+    if (!ChoosePrinter || !ChoosePrinter(printer)) return false;
+    // The sheet's units are the screen's pixels; the printer keeps its page size and paper.
+    printer.setResolution(ui::SheetDotsPerInch);
+    planning::NightChartData chart;
+    const std::optional<drawing::NightSheet> sheet = PlanSheet(chart);
+    if (!sheet || !ui::PaintSheet(printer, *sheet)) {
+        messages_.ShowError(caption, "The night sheet could not be printed.");
+        return false;
+    }
+    return true;
+}
+
 bool Tw_orvel_pointing::ExportPlan(const std::string& fileName)
 {
     ui::TargetPanel& panel = *TargetTablePanel;
     const std::string caption = QCoreApplication::applicationName().toStdString();
     const std::optional<ui::ListPlanRequest> request = PlanRequest();
-    std::string problem;
-    if (!plan_ || !request)
-        problem = fileName + ": not written, no plan is shown: Plan night first.";
-    else if (planStale_ || Planning())
-        problem = fileName + ": not written, the plan shown is out of date: Plan night to "
-                             "refresh it first.";
-    else
-        problem = panel.ExportTargetProblem(fileName);
+    std::string problem = PlanOutputProblem(fileName + ": not written, ");
+    if (problem.empty()) problem = panel.ExportTargetProblem(fileName);
     if (!problem.empty()) {
         messages_.ShowError(caption, problem);
         return false;

@@ -258,11 +258,11 @@ const std::vector<OptionRow>& OptionTable()
              std::to_string(drawing::MinimumOuterWidth) + " to " +
              std::to_string(MaximumOuterWidth) + " (default " +
              std::to_string(DefaultOuterWidth) + ")\n"},
-        {"chart-png", "FILE", Runs::Single, SetFile(&Options::ChartPng),
+        {"chart-png", "FILE", Runs::Both, SetFile(&Options::ChartPng),
          "  --chart-png, --chart-svg\n"
-         "                   render the night chart (altitude against time) into FILE\n"},
-        {"chart-svg", "FILE", Runs::Single, SetFile(&Options::ChartSvg), ""},
-        {"chart-size", "WxH", Runs::Single,
+         "                   render the night chart into FILE (with --plan: the list over it)\n"},
+        {"chart-svg", "FILE", Runs::Both, SetFile(&Options::ChartSvg), ""},
+        {"chart-size", "WxH", Runs::Both,
          [](Options& o, const std::string& v) {
              return ReadChartSize(v, o.ChartWidth, o.ChartHeight);
          },
@@ -340,6 +340,9 @@ const std::vector<OptionRow>& OptionTable()
          "                   and times of each block, and why the others are left out\n"},
         {"plan-csv", "FILE", Runs::Plan, SetFile(&Options::PlanCsv),
          "  --plan-csv FILE  write the plan as CSV into FILE as well\n"},
+        {"sheet-pdf", "FILE", Runs::Plan, SetFile(&Options::SheetPdf),
+         "  --sheet-pdf FILE the night sheet as PDF (A4 or Letter by the locale): the night's\n"
+         "                   times, the chart of the planned targets and the plan's table\n"},
         {"flip-minutes", "MIN", Runs::Plan,
          SetParameter(&scheduling::PlanParameters::FlipMinutes, planning::Value::FlipMinutes),
          "  --flip-minutes MIN\n"
@@ -408,13 +411,14 @@ const std::vector<Subcommand>& SubcommandTable()
          "", "", {}, {"targets"}},
         {"plan",
          "tonight's plan of a list: order, position and times of each block",
-         "plan --targets FILE [--plan-csv FILE] [--evening Y-M-D | --utc INSTANT]\n"
+         "plan --targets FILE [--plan-csv FILE] [--sheet-pdf FILE] [--chart-png FILE]\n"
+         "         [--chart-svg FILE] [--chart-size WxH] [--evening Y-M-D | --utc INSTANT]\n"
          "         [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
          "         [--duration-minutes MIN] [--plan-place WHERE] [--plan-start HH:MM]\n"
          "         [--dir DIR] [--json] [LIMITS]",
-         {"targets", "plan-csv", "flip-minutes", "slew-rate", "overhead-minutes",
-          "duration-minutes", "plan-place", "plan-start", ORVEL_EVENING, "dir", "json",
-          ORVEL_LIMITS},
+         {"targets", "plan-csv", "sheet-pdf", "chart-png", "chart-svg", "chart-size",
+          "flip-minutes", "slew-rate", "overhead-minutes", "duration-minutes", "plan-place",
+          "plan-start", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
          "", "", {"plan"}, {"targets"}},
         {"season",
          "one target's hours night by night over a range of evenings, as a chart or CSV",
@@ -550,9 +554,10 @@ std::string UsageText(const std::string& commandName)
         "  orvel_night --targets FILE [--nights N] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
         "              [--json] [LIMITS]\n"
         "  orvel_night --targets FILE --plan [--plan-csv FILE] [--evening Y-M-D | --utc ...]\n"
-        "              [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
-        "              [--duration-minutes MIN] [--plan-start HH:MM] [--plan-place WHERE]\n"
-        "              [--dir DIR] [--json] [LIMITS]\n"
+        "              [--sheet-pdf FILE] [--chart-png FILE] [--chart-svg FILE]\n"
+        "              [--chart-size WxH] [--flip-minutes MIN] [--slew-rate DEG/S]\n"
+        "              [--overhead-minutes MIN] [--duration-minutes MIN] [--plan-start HH:MM]\n"
+        "              [--plan-place WHERE] [--dir DIR] [--json] [LIMITS]\n"
         "  orvel_night --resolve TEXT [--dir DIR] [--json]\n"
         "  SEASON: [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
         "          [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH]\n"
@@ -712,6 +717,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& commandLine)
             return fail(Dashed(table[r]) + " needs --plan");
     }
     if (options.Plan && options.Nights != 1) return fail("--plan plans one evening: no --nights");
+    if (run == Runs::Batch && !options.Plan)
+        for (const char* name : {"chart-png", "chart-svg", "chart-size"})
+            if (givenNamed(name))
+                return fail("--" + std::string(name) + " with --targets needs --plan");
     if (run == Runs::Single && options.Bare && options.Png.empty() && options.Svg.empty())
         return fail("--bare needs --png or --svg");
     if (options.SeasonPng.empty() && options.SeasonSvg.empty() && options.SeasonCsv.empty())

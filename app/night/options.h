@@ -56,6 +56,7 @@ struct Options {
     planning::ObservingLimits Limits;  // --min-altitude, --max-airmass, --moon-distance, --night
     bool Plan = false;          // tonight's plan of the targets instead of the batch's rows
     std::string PlanCsv;        // file to write the plan into as CSV; empty: none
+    std::string SheetPdf;       // file to write the night sheet into as PDF; empty: none
     scheduling::PlanParameters PlanParameters;
     std::optional<int> PlanStartSeconds;  // --plan-start: seconds of the UT day, 0 to 86399
 };

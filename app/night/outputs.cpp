@@ -62,7 +62,8 @@ std::vector<OutputOption> OutputOptions(Options& options)
             {"--season-csv", &options.SeasonCsv, true},
             {"--season-png", &options.SeasonPng, false},
             {"--season-svg", &options.SeasonSvg, false},
-            {"--plan-csv", &options.PlanCsv, true}};
+            {"--plan-csv", &options.PlanCsv, true},
+            {"--sheet-pdf", &options.SheetPdf, false}};
 }
 
 void NameStandardOutput(Options& options)
@@ -77,8 +78,8 @@ std::optional<std::string> OutputProblem(const Options& given)
     const std::vector<OutputOption> outputs = OutputOptions(options);
     for (const OutputOption& output : outputs)
         if (!output.Text && IsStandardOutput(*output.File))
-            return std::string(output.Option) +
-                   " cannot go to standard output: an image needs a file";
+            return std::string(output.Option) + " cannot go to standard output: " +
+                   (output.File == &options.SheetPdf ? "a PDF" : "an image") + " needs a file";
     // Two outputs naming one file would leave only the last one written.
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         for (std::size_t j = i + 1; j < outputs.size(); ++j) {

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "app/night/chart_export.h"
 #include "app/night/outputs.h"
+#include "app/night/plot_export.h"
 #include "app/night/run.h"
 #include "app/night/session.h"
 #include "astro/horizon.h"
@@ -17,10 +19,19 @@
 #include "scheduling/plan_report.h"
 #include "platform/atomic_file.h"
 #include "platform/site_zone.h"
+#include "platform/sheet_pdf.h"
+#include "drawing/night_sheet.h"
+#include "mount/night_chart.h"
+
+#include <QLocale>
 
 namespace night {
 
 namespace {
+
+// The chart of a plan draws at most this many of the list's targets (in list order): beyond
+// that the curves fill the chart and say nothing.
+constexpr std::size_t MaxChartCurves = 500;
 
 void WritePlanMessages(std::ostream& err, const std::vector<std::string>& messages)
 {
@@ -31,6 +42,63 @@ std::string EveningText(const planning::TonightDates& tonight)
 {
     return std::to_string(tonight.EveningYear) + "-" + std::to_string(tonight.EveningMonth) + "-" +
            std::to_string(tonight.EveningDay);
+}
+
+// The night's chart with every target of the list over it and the plan's lane, into the files
+// of --chart-png and --chart-svg, and the night sheet into the file of --sheet-pdf; false when
+// one could not be written (said on `err`).
+bool WritePlanPictures(const Options& options, const planning::TonightDates& tonight,
+                       const scheduling::PlanInput& input, const scheduling::Plan& plan,
+                       const std::vector<planning::PreparedTarget>& targets,
+                       const scheduling::UtcOffsets& local, std::ostream& err)
+{
+    GuiApplicationScope application;
+    planning::NightChartData data;
+    data.Sky = planning::ComputeNightSky(tonight.TonightJd,
+                                         {input.NightStartJd, input.NightEndJd},
+                                         astro::SiteLongitudeWest, astro::SiteLatitude);
+    if (options.Limits.MinAltitude) data.LimitAltitudes.push_back(*options.Limits.MinAltitude);
+    if (options.Limits.MaxAirmass)
+        data.LimitAltitudes.push_back(planning::AltitudeOfAirmass(*options.Limits.MaxAirmass));
+    const std::string evening = planning::Format("%04d-%02d-%02d", tonight.EveningYear,
+                                                 tonight.EveningMonth, tonight.EveningDay);
+    bool written = true;
+    if (!options.ChartPng.empty() || !options.ChartSvg.empty()) {
+        drawing::NightChartPicture chart;
+        chart.Width = options.ChartWidth;
+        chart.Height = options.ChartHeight;
+        chart.Data = &data;
+        chart.Title = "Observatory La Silla, ORVEL - evening " + evening + " - plan of " +
+                      std::filesystem::path(*options.TargetsFile).filename().string();
+        chart.UtcOffsetSeconds = local;
+        chart.Lane = drawing::PlanLaneOf(input, plan);
+        chart.Overlay = drawing::ListOverlay(input, plan, data.Sky.Sun.SpanStartJd,
+                                             data.Sky.Sun.SpanEndJd, MaxChartCurves);
+        for (const auto& [file, save] : {std::pair{&options.ChartPng, &SaveChartPng},
+                                         std::pair{&options.ChartSvg, &SaveChartSvg}}) {
+            if (file->empty()) continue;
+            if (const std::optional<std::string> error = save(chart, *file)) {
+                err << "orvel_night: " << *error << '\n';
+                written = false;
+            }
+        }
+    }
+    if (!options.SheetPdf.empty()) {
+        std::vector<std::string> refused;
+        for (const planning::PreparedTarget& target : targets)
+            if (!target.Entry.TargetValid) refused.push_back(target.Name + ": " + target.Reason);
+        const drawing::NightSheet sheet = drawing::MakeNightSheet(
+            "La Silla, ORVEL", evening, input, plan, data, local, refused);
+        const QByteArray pdf = ui::SheetPdf(sheet, ui::SheetPageSize(QLocale()));
+        const std::optional<std::string> error =
+            pdf.isEmpty() ? std::optional<std::string>("cannot make the night sheet's PDF")
+                          : WriteImageFile("PDF", options.SheetPdf, pdf);
+        if (error) {
+            err << "orvel_night: " << *error << '\n';
+            written = false;
+        }
+    }
+    return written;
 }
 
 }  // namespace
@@ -102,6 +170,10 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
             if (!target.Entry.TargetValid)
                 out << "Refused: " << target.Name << ": " << target.Reason << '\n';
     }
+
+    if (!options.ChartPng.empty() || !options.ChartSvg.empty() || !options.SheetPdf.empty())
+        if (!WritePlanPictures(options, *tonight, input, plan, targets, local, err))
+            status = ExitFailure;
 
     if (!options.PlanCsv.empty()) {
         if (const auto failure =

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPrinter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -621,6 +622,7 @@ TEST(Session, ExportRefusesTheFilesTheWindowReadsFrom)
     const std::function<bool(const std::string&)> exports[] = {
         [&](const std::string& file) { return planner.panel->ExportFile(file); },
         [&](const std::string& file) { return planner.main->ExportPlan(file); },
+        [&](const std::string& file) { return planner.main->SaveSheet(file); },
     };
     for (const auto& exportTo : exports) {
         for (const auto& [file, why] : cases) {
@@ -638,6 +640,38 @@ TEST(Session, ExportRefusesTheFilesTheWindowReadsFrom)
     EXPECT_TRUE(planner.main->ExportPlan(planFile));
     EXPECT_EQ(ReadAll(planFile).substr(0, 11), "order,name,");
     std::filesystem::remove(Scratch() / "own_link.csv");
+}
+
+TEST(Session, NightSheetSavedAndPrintedOnlyForAPlanUpToDate)
+{
+    PlanPlanner planner;
+    ASSERT_TRUE(planner.panel->LoadFile(Write("sheet.csv", BrightSouth)));
+    const std::string sheetFile = (Scratch() / "sheet.pdf").string();
+    const std::string printFile = (Scratch() / "printed.pdf").string();
+    int dialogs = 0;
+    planner.main->ChoosePrinter = [&](QPrinter& printer) {
+        ++dialogs;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printFile));
+        return true;
+    };
+    EXPECT_FALSE(planner.panel->SaveSheetBtn->isEnabled());
+    EXPECT_FALSE(planner.panel->PrintBtn->isEnabled());
+    EXPECT_FALSE(planner.main->PrintSheet());
+    EXPECT_EQ(dialogs, 0);  // no plan: said before any dialog
+    ASSERT_EQ(planner.messages.Messages.size(), 1u);
+    EXPECT_EQ(planner.messages.Messages[0], "Nothing printed: no plan is shown: Plan night first.");
+
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    EXPECT_TRUE(planner.panel->SaveSheetBtn->isEnabled());
+    EXPECT_TRUE(planner.panel->PrintBtn->isEnabled());
+    planner.panel->ChooseSheetFile = [&] { return sheetFile; };
+    QTest::mouseClick(planner.panel->SaveSheetBtn, Qt::LeftButton);
+    EXPECT_EQ(ReadAll(sheetFile).substr(0, 5), "%PDF-");
+    QTest::mouseClick(planner.panel->PrintBtn, Qt::LeftButton);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(ReadAll(printFile).substr(0, 5), "%PDF-");
+    EXPECT_EQ(planner.messages.Messages.size(), 1u);  // nothing more to say
 }
 
 TEST(Session, FailedSaveSaysWhyAndLeavesThePreviousFile)

@@ -57,6 +57,12 @@ TEST(PlanOptions, BadValuesExitWithUsageNamingTheOption)
         {{"--targets", t, "--plan", "--plan-start", "3"}, "unreadable value for --plan-start: \"3\""},
         {{"--targets", t, "--plan", "--evening", "2010-5-15", "--plan-start", "12:00"},
          "--plan-start is after the night's end (10.43 UT)"},
+        {{"--targets", t, "--sheet-pdf", "s.pdf"}, "--sheet-pdf needs --plan"},
+        {{"--targets", t, "--chart-png", "c.png"}, "--chart-png with --targets needs --plan"},
+        {{"--targets", t, "--plan", "--sheet-pdf", "-"},
+         "--sheet-pdf cannot go to standard output: a PDF needs a file"},
+        {{"--targets", t, "--plan", "--sheet-pdf", t},
+         "--sheet-pdf names the targets file \"" + t + "\", which is read: it is not overwritten"},
         {{"--targets", t, "--plan", "--plan-csv", t},
          "--plan-csv names the targets file \"" + t + "\", which is read: it is not overwritten"},
     };
@@ -126,6 +132,23 @@ TEST(PlanOutputs, CsvHoldsTheSamePlanAndAFailedWriteSaysSo)
     EXPECT_EQ(failed.Status, 1);
     EXPECT_EQ(failed.Out, run.Out);
     EXPECT_NE(failed.Err.find(missing), std::string::npos) << failed.Err;
+}
+
+TEST(PlanOutputs, SheetAndChartOfThePlan)
+{
+    const std::filesystem::path t = TargetsFile("plan_sheet");
+    const std::filesystem::path sheet = t.parent_path() / "sheet.pdf";
+    const std::filesystem::path chart = t.parent_path() / "chart.svg";
+    const ToolRun run = RunTool({"plan", "--targets", t.string(), "--evening", "2010-5-15",
+                                 "--sheet-pdf", sheet.string(), "--chart-svg", chart.string(),
+                                 "--dir", ORVEL_DATA_DIR});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadAll(sheet).substr(0, 5), "%PDF-");
+    // The chart names the list and draws the planned targets' blocks bold over the list's
+    // curves: every accepted target, one thin curve each.
+    const std::string svg = ReadAll(chart);
+    EXPECT_NE(svg.find("evening 2010-05-15 - plan of targets.csv"), std::string::npos);
+    EXPECT_NE(svg.find("main block"), std::string::npos);
 }
 
 }  // namespace
