@@ -1,8 +1,13 @@
 #include "platform/list_plan.h"
 
 #include <algorithm>
+#include <cstdint>
 
+#include "astro/horizon.h"
+#include "astro/place_of_date.h"
+#include "mount/night_chart.h"
 #include "mount/observability.h"
+#include "targets/night_target.h"
 #include "scheduling/plan_input.h"
 
 namespace ui {
@@ -127,6 +132,46 @@ drawing::NightSheet SheetOf(const ListPlanRequest& request, const SessionPlan& p
             if (!target.Entry.TargetValid) refused.push_back(target.Name + ": " + target.Reason);
     return drawing::MakeNightSheet("La Silla, ORVEL", evening, input,
                                    SchedulerPlanOf(input, accepted, plan), chart, local, refused);
+}
+
+std::vector<drawing::OverlayCurve> ChartOverlayOf(
+    const std::vector<planning::PreparedTarget>& targets, const SessionPlan* plan,
+    ChartList shown, double tonightJd, const planning::NightInterval& night, double startJd,
+    double endJd)
+{
+    std::vector<drawing::OverlayCurve> curves;
+    if (shown == ChartList::None || !(endJd > startJd)) return curves;
+    // Rows in list order, each once: every accepted row up to the cap, or the planned ones.
+    std::vector<std::size_t> rows;
+    if (shown == ChartList::EveryRow) {
+        for (std::size_t i = 0; i < targets.size() && rows.size() < MaxChartRows; ++i)
+            if (targets[i].Entry.TargetValid) rows.push_back(i);
+    } else if (plan) {
+        for (const SessionBlock& block : plan->Blocks)
+            if (block.Target < targets.size() && targets[block.Target].Entry.TargetValid)
+                rows.push_back(block.Target);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    const astro::FrameOfDate frame = astro::FrameOfDateAt(tonightJd);
+    std::vector<std::size_t> curveOfRow(targets.size(), SIZE_MAX);
+    for (const std::size_t row : rows) {
+        curveOfRow[row] = curves.size();
+        const planning::TargetNight targetNight = planning::TargetNightFor(
+            targets[row].Entry, frame, night, astro::SiteLongitudeWest);
+        curves.push_back(
+            {"", planning::TargetCurve(targetNight, startJd, endJd, astro::SiteLatitude), {}});
+    }
+    if (plan)
+        for (std::size_t k = 0; k < plan->Blocks.size(); ++k) {
+            const SessionBlock& block = plan->Blocks[k];
+            if (block.Target >= curveOfRow.size() || curveOfRow[block.Target] == SIZE_MAX)
+                continue;
+            drawing::OverlayCurve& curve = curves[curveOfRow[block.Target]];
+            if (curve.Label.empty()) curve.Label = std::to_string(k + 1);
+            curve.Blocks.push_back({block.StartJd, block.EndJd, block.Position});
+        }
+    return curves;
 }
 
 SessionPlan PlanList(const ListPlanRequest& request)

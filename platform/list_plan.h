@@ -63,6 +63,19 @@ drawing::NightSheet SheetOf(const ListPlanRequest& request, const SessionPlan& p
                             const planning::NightChartData& chart,
                             const scheduling::UtcOffsets& local, const std::string& evening);
 
+// What the night chart draws of the list over the window's own target: nothing, every row
+// (the first MaxChartRows accepted rows in list order), or the planned rows alone.
+enum class ChartList { None, EveryRow, PlannedRows };
+inline constexpr std::size_t MaxChartRows = 500;
+
+// The list's curves for the chart over the span from startJd to endJd of the night of
+// tonightJd: each row's altitude at its place of date, the planned rows labelled with the
+// number of their block and bold over it (`plan` may be none).
+std::vector<drawing::OverlayCurve> ChartOverlayOf(
+    const std::vector<planning::PreparedTarget>& targets, const SessionPlan* plan,
+    ChartList shown, double tonightJd, const planning::NightInterval& night, double startJd,
+    double endJd);
+
 // Plans of lists with more accepted targets than this may take more than 100 ms (the usable
 // intervals and the heuristic; BM_ListPlan: 5,000 targets 33 ms, 10,000 targets 88 ms of CPU
 // on the development machine, the heuristic's share growing faster than the list): the window

@@ -68,6 +68,12 @@ void NightChartWidget::SetLane(std::vector<drawing::LaneBlock> lane, bool stale)
     ChartBox->update();
 }
 
+void NightChartWidget::SetOverlay(std::vector<drawing::OverlayCurve> overlay)
+{
+    picture_.Overlay = std::move(overlay);
+    ChartBox->update();
+}
+
 void NightChartWidget::ChartMouseDown(int x, int y)
 {
     if (!hasData_ || !OnLaneBlockClick) return;

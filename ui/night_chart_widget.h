@@ -32,6 +32,8 @@ public:
     // The plan's blocks for the lane above the chart (none: no lane), greyed when the plan is
     // out of date; repaints.
     void SetLane(std::vector<drawing::LaneBlock> lane, bool stale = false);
+    // The list's curves over the chart (none: only the window's own target); repaints.
+    void SetOverlay(std::vector<drawing::OverlayCurve> overlay);
     // A bar of the lane was clicked: the index of its block.
     std::function<void(std::size_t block)> OnLaneBlockClick;
     // How the readout writes the time under the mouse.

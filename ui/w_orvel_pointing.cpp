@@ -7,6 +7,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QToolButton>
@@ -24,6 +27,7 @@
 #include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/season_chart_widget.h"
+#include "platform/list_plan.h"
 #include "platform/qt_canvas.h"
 #include "ui/target_panel.h"
 #include "platform/site_zone.h"
@@ -35,6 +39,9 @@ using ui::Label;
 using ui::SpinEdit;
 
 namespace {
+
+// The settings key of the chart's choice of the list's rows.
+constexpr const char* ChartListKey = "chart/list";
 
 // In the target column: the "Limits" controls right of the four time labels, in three short
 // lines that end above the group "Reachable tonight".
@@ -183,6 +190,28 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     };
     ChartTabs->addTab(NightChart, QStringLiteral("Night"));
     ChartTabs->addTab(SeasonChart, QStringLiteral("Season"));
+    {
+        auto* corner = new QWidget(ChartTabs);
+        auto* row = new QHBoxLayout(corner);
+        row->setContentsMargins(0, 0, 4, 0);
+        auto* caption = new QLabel(QStringLiteral("List on the night chart:"), corner);
+        ChartListBox = new QComboBox(corner);
+        ChartListBox->addItem(QStringLiteral("none"), int(ui::ChartList::None));
+        ChartListBox->addItem(QStringLiteral("every row"), int(ui::ChartList::EveryRow));
+        ChartListBox->addItem(QStringLiteral("planned rows"), int(ui::ChartList::PlannedRows));
+        ChartListBox->setToolTip(QStringLiteral(
+            "Draw the list's targets over the night chart, thin, with the plan's blocks bold "
+            "and numbered (every row: the first 500 of the list)"));
+        const int remembered = ChartListBox->findData(settings_.value(ChartListKey, 0).toInt());
+        ChartListBox->setCurrentIndex(std::max(remembered, 0));
+        row->addWidget(caption);
+        row->addWidget(ChartListBox);
+        ChartTabs->setCornerWidget(corner, Qt::TopRightCorner);
+        QObject::connect(ChartListBox, &QComboBox::currentIndexChanged, this, [this] {
+            settings_.setValue(ChartListKey, ChartListBox->currentData().toInt());
+            UpdateChartOverlay();
+        });
+    }
     QObject::connect(ChartTabs, &QTabWidget::currentChanged, this, [this] {
         if (seasonStale_) UpdateSeasonChart();
     });
@@ -377,6 +406,7 @@ void Tw_orvel_pointing::UpdateNightChart()
         data.LimitAltitudes.push_back(planning::AltitudeOfAirmass(*limits.MaxAirmass));
     NightChart->SetData(std::move(data));
     NightChart->SetNow(planning::ClockJd(clock_, zone_));
+    UpdateChartOverlay();
 }
 
 void Tw_orvel_pointing::FormShow()

@@ -2,6 +2,7 @@
 // the nautical night, the target's coordinates and the times it is reachable.
 #pragma once
 
+class QComboBox;
 class QPrinter;
 
 #include <QFutureWatcher>
@@ -95,6 +96,9 @@ public:
     // The lower right quarter: the tabs "Night" (the night chart) and "Season" (the season
     // chart: the target's hours night by night over the semester holding the evening).
     QTabWidget* ChartTabs;
+    // In the tabs' corner: which of the list's rows the night chart draws over its target
+    // ("none", "every row", "planned rows").
+    QComboBox* ChartListBox;
     ui::NightChartWidget* NightChart;
     ui::SeasonChartWidget* SeasonChart;
     // "Reachable tonight": when, and for how long, each position reaches the target, the hours
@@ -227,6 +231,9 @@ public:
     void FromNowChkClick();
     // A bar of the chart's lane was clicked: its target's row is selected and shown.
     void LaneBlockClick(std::size_t block);
+    // The list's curves on the night chart, as ChartListBox chooses (remembered in the
+    // settings).
+    void UpdateChartOverlay();
     // Why the plan shown cannot be written to `what` now ("" when it can).
     std::string PlanOutputProblem(const std::string& what) const;
     std::optional<drawing::NightSheet> PlanSheet(planning::NightChartData& chart) const;

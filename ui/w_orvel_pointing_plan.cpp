@@ -61,6 +61,7 @@ void Tw_orvel_pointing::SetUpPlanControls()
             NightChart->SetLane({});
         }
         PlanInputsChanged();
+        UpdateChartOverlay();
     });
     panel.OnExportPlan = [this](const std::string& file) { ExportPlan(file); };
     panel.OnSaveSheet = [this](const std::string& file) { SaveSheet(file); };
@@ -199,6 +200,7 @@ void Tw_orvel_pointing::ShowPlan(std::optional<ui::SessionPlan> plan)
         panel.Model->SetPlan({});
         NightChart->SetLane({});
     }
+    UpdateChartOverlay();
     ShowPlanStatus();
 }
 
@@ -323,6 +325,19 @@ bool Tw_orvel_pointing::ExportPlan(const std::string& fileName)
         return false;
     }
     return panel.WriteExport(fileName, ui::PlanCsvOf(*request, *plan_, ui::SiteUtcOffsets()));
+}
+
+void Tw_orvel_pointing::UpdateChartOverlay()
+{
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    const auto shown = static_cast<ui::ChartList>(ChartListBox->currentData().toInt());
+    if (shown == ui::ChartList::None || !chartSky_ || !table.HasNight() || !table.Targets()) {
+        NightChart->SetOverlay({});
+        return;
+    }
+    NightChart->SetOverlay(ui::ChartOverlayOf(
+        *table.Targets(), plan_ ? &*plan_ : nullptr, shown, table.Night().TonightJd,
+        table.Night().Night, chartSky_->Sun.SpanStartJd, chartSky_->Sun.SpanEndJd));
 }
 
 void Tw_orvel_pointing::LaneBlockClick(std::size_t block)

@@ -674,6 +674,40 @@ TEST(Session, NightSheetSavedAndPrintedOnlyForAPlanUpToDate)
     EXPECT_EQ(planner.messages.Messages.size(), 1u);  // nothing more to say
 }
 
+TEST(PlanWindow, ChartDrawsTheListOrThePlannedRowsAsChosen)
+{
+    PlanPlanner planner;
+    ASSERT_TRUE(planner.panel->LoadFile(Write("chart.csv", BrightSouth)));
+    QComboBox& choice = *planner.main->ChartListBox;
+    auto overlay = [&] { return planner.main->NightChart->Picture().Overlay; };
+    EXPECT_EQ(choice.currentText(), "none");
+    EXPECT_TRUE(overlay().empty());
+
+    choice.setCurrentIndex(choice.findText("every row"));
+    EXPECT_EQ(overlay().size(), 15u);  // every accepted row; the typo is refused
+    for (const drawing::OverlayCurve& curve : overlay()) {
+        EXPECT_TRUE(curve.Label.empty());  // no plan yet
+        EXPECT_FALSE(curve.Points.empty());
+    }
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    ASSERT_TRUE(planner.main->ShownPlan());
+    const ui::SessionPlan plan = *planner.main->ShownPlan();
+    std::size_t labelled = 0;
+    for (const drawing::OverlayCurve& curve : overlay()) labelled += !curve.Label.empty();
+    EXPECT_EQ(labelled, plan.Blocks.size());
+
+    choice.setCurrentIndex(choice.findText("planned rows"));
+    ASSERT_EQ(overlay().size(), plan.Blocks.size());
+    for (const drawing::OverlayCurve& curve : overlay()) {
+        ASSERT_EQ(curve.Blocks.size(), 1u);
+        const ui::SessionBlock& block = plan.Blocks.at(std::stoul(curve.Label) - 1);
+        EXPECT_EQ(curve.Blocks[0].StartJd, block.StartJd);
+        EXPECT_EQ(curve.Blocks[0].Position, block.Position);
+    }
+    // The choice is remembered for the next window.
+    EXPECT_EQ(planner.settings.value("chart/list").toInt(), int(ui::ChartList::PlannedRows));
+}
+
 TEST(Session, FailedSaveSaysWhyAndLeavesThePreviousFile)
 {
     PlanPlanner planner;
