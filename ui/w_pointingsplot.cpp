@@ -184,9 +184,24 @@ void Tw_pointingsplot::hideEvent(QHideEvent* event)
     if (!event->spontaneous()) w_orvel_pointing->PlotWindowBtn->setChecked(false);
 }
 
+void Tw_pointingsplot::KeepOuterMinimum()
+{
+    const int frame = frameGeometry().width() - geometry().width();
+    if (frame <= 0 || frame >= 2 * BorderWidth) return;
+    const int least = drawing::MinimumOuterWidth - frame;
+    if (minimumWidth() < least) setMinimumWidth(least);
+}
+
+void Tw_pointingsplot::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    KeepOuterMinimum();
+}
+
 void Tw_pointingsplot::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    KeepOuterMinimum();
     if (shown_)
         FormResize();
 }

@@ -123,8 +123,14 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    // Where the window system's frame is narrower than the classic window's two 4-pixel borders
+    // (the frame is known once the window is mapped), the client's minimum grows so that the
+    // outer width the window system reports is still at least MinimumOuterWidth. Without a
+    // frame (offscreen) the classic borders are the model.
+    void KeepOuterMinimum();
     // The window height that shows the readout's two rows under the paint box of a layout.
     int ReadoutHeightFor(const drawing::PlotLayout& layout) const;
 

@@ -662,9 +662,13 @@ TEST(PlotWindow, LaysOutFromItsWidthAndReadsTheCursor)
 
     // A window squeezed below its minimum keeps a plot rectangle (its 16-bit width never wraps)
     // wide enough for its labels.
+    // At its least, the outer width is the minimum both as the window system reports it (with
+    // its own frame) and as the classic borders count it, the larger of the two frames deciding.
     p.resize(10, 10);
-    EXPECT_EQ(p.OuterWidth(), drawing::MinimumOuterWidth);
-    EXPECT_EQ(p.Layout.PlotWidth, drawing::MinimumOuterWidth - 112);
+    EXPECT_GE(p.frameGeometry().width(), drawing::MinimumOuterWidth);
+    EXPECT_GE(p.OuterWidth(), drawing::MinimumOuterWidth);
+    EXPECT_EQ(std::min(p.frameGeometry().width(), p.OuterWidth()), drawing::MinimumOuterWidth);
+    EXPECT_EQ(p.Layout.PlotWidth, p.OuterWidth() - 112);
     EXPECT_GT(p.Layout.PlotHeight, 0);
     p.resize(912 - 2 * Tw_pointingsplot::BorderWidth, 500);
 
