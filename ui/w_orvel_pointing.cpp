@@ -181,6 +181,8 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     SeasonChart->OnEveningClick = [this](const planning::SpinDate& evening) {
         SeasonChartClick(evening);
     };
+    NightChart->SavePicture->Messages = &messages_;
+    SeasonChart->SavePicture->Messages = &messages_;
     ChartTabs->addTab(NightChart, QStringLiteral("Night"));
     ChartTabs->addTab(SeasonChart, QStringLiteral("Season"));
     QObject::connect(ChartTabs, &QTabWidget::currentChanged, this, [this] {

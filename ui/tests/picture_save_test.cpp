@@ -1,6 +1,7 @@
-// "Save picture…" on the plot window, with the file and size dialogs answered by the test: the
-// PNG is the picture on screen, the SVG takes the chosen size (the plot's height following its
-// width), and a file that cannot be written is reported once and leaves nothing behind.
+// "Save picture…" on the plot window, the night chart and the season chart, with the file and
+// size dialogs answered by the test: the PNG is the picture on screen, the SVG takes the chosen
+// size (the plot's height following its width), and a file that cannot be written is reported
+// once and leaves nothing behind.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -67,13 +68,17 @@ protected:
 
     std::vector<Case> Cases()
     {
-        const drawing::Color silver = drawing::clSilver;
         return {
             // The plot's height follows the width: 700 pixels of plot, 180/400 of it high,
             // and the margins above and below.
             {"plot", planner.plot->SavePicture, planner.plot->pointingscanvas, "pointings.png",
-             ColorOf(silver),
-             {800, 600}, {800, 315 + 50 + 22}},
+             ColorOf(drawing::clSilver), {800, 600}, {800, 315 + 50 + 22}},
+            {"night chart", planner.main->NightChart->SavePicture,
+             planner.main->NightChart->ChartBox, "night-chart.png",
+             ColorOf(drawing::ChartBackground), {900, 450}, {900, 450}},
+            {"season chart", planner.main->SeasonChart->SavePicture,
+             planner.main->SeasonChart->ChartBox, "season-chart.png",
+             ColorOf(drawing::ChartBackground), {640, 1200}, {640, 1200}},
         };
     }
 
@@ -188,6 +193,8 @@ TEST_F(PictureSaveTest, AFileThatCannotBeWrittenIsReportedOnceAndLeavesNothing)
 
 TEST_F(PictureSaveTest, ChosenSizesStayWithinTheBoundsAndThePlotsWidth)
 {
+    ui::PictureSave& season = *planner.main->SeasonChart->SavePicture;
+    EXPECT_EQ(season.Fitted({50, 20000}), QSize(ui::MinPictureSide, ui::MaxPictureSide));
     // The plot is no narrower than its narrowest window, whose labels still stand apart.
     ui::PictureSave& plot = *planner.plot->SavePicture;
     const QSize narrowest = plot.Fitted({100, 100});
