@@ -100,12 +100,14 @@ std::string ChooseOpenFile(const QString& caption, const std::filesystem::path& 
 }
 
 std::string ChooseSaveFile(const QString& caption, const std::filesystem::path& start,
-                           const QString& filter)
+                           const QString& filter, QString* selectedFilter)
 {
     QFileDialog dialog(DialogParent(), caption, Text(start), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    return Run(dialog);
+    std::string file = Run(dialog);
+    if (selectedFilter) *selectedFilter = dialog.selectedNameFilter();
+    return file;
 }
 
 std::string ChooseFolder(const QString& caption, const std::filesystem::path& start)

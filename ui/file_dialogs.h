@@ -46,8 +46,9 @@ void PrepareFileDialog(QFileDialog& dialog);
 // for a save) the dialog opens at.
 std::string ChooseOpenFile(const QString& caption, const std::filesystem::path& start,
                            const QString& filter);
+// A save dialog with several filters gives the one chosen in `selectedFilter` when asked.
 std::string ChooseSaveFile(const QString& caption, const std::filesystem::path& start,
-                           const QString& filter);
+                           const QString& filter, QString* selectedFilter = nullptr);
 std::string ChooseFolder(const QString& caption, const std::filesystem::path& start);
 
 }  // namespace ui

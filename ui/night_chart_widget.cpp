@@ -36,6 +36,18 @@ NightChartWidget::NightChartWidget(QWidget* parent) : QWidget(parent)
     };
     ChartBox->OnMouseMove = [this](int x, int y) { ChartMouseMove(x, y); };
     ChartBox->installEventFilter(this);
+    SavePicture = new PictureSave(
+        ChartBox, {[this] { return ChartBox->size(); }, {},
+                   [this](QPainter& painter, QSize size) {
+                       // A copy of the picture, so that the screen's layout stays as painted.
+                       drawing::NightChartPicture picture = picture_;
+                       picture.Width = size.width();
+                       picture.Height = size.height();
+                       QtCanvas canvas(painter, ChartBox->font());
+                       if (hasData_) drawing::PaintNightChart(canvas, picture);
+                       else painter.fillRect(QRect(QPoint(), size), palette().window());
+                   },
+                   [] { return std::string("Night chart"); }, "night-chart"});
     Readout = new Label(this, QString());
     Readout->setFont(DesignFont(11));
     NowTimer.SetEnabled(true);

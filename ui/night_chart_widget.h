@@ -10,6 +10,7 @@
 
 #include "drawing/night_chart.h"
 #include "ui/controls.h"
+#include "ui/picture_save.h"
 
 class PaintBox;
 
@@ -45,6 +46,8 @@ public:
 
     PaintBox* ChartBox;
     ui::Label* Readout;
+    // The chart box's context menu entry "Save picture…".
+    PictureSave* SavePicture;
     // Fires once a minute; its handler (set by the main window) reads the clock into SetNow.
     ui::Timer NowTimer{60000};
 

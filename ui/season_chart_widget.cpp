@@ -34,6 +34,23 @@ SeasonChartWidget::SeasonChartWidget(QWidget* parent) : QWidget(parent)
     };
     ChartBox->OnMouseMove = [this](int x, int y) { ChartMouseMove(x, y); };
     ChartBox->installEventFilter(this);
+    PictureSource source;
+    source.ScreenSize = [this] { return ChartBox->size(); };
+    source.Paint = [this](QPainter& painter, QSize size) {
+        if (evenings_.empty()) {
+            painter.fillRect(QRect(QPoint(), size), palette().window());
+            return;
+        }
+        // A copy of the picture, so that the screen's layout (which the clicks read) stays.
+        drawing::SeasonChartPicture picture = picture_;
+        picture.Width = size.width();
+        picture.Height = size.height();
+        QtCanvas canvas(painter, ChartBox->font());
+        drawing::PaintSeasonChart(canvas, picture);
+    };
+    source.Title = [] { return std::string("Season chart"); };
+    source.FileStem = "season-chart";
+    SavePicture = new PictureSave(ChartBox, std::move(source));
     Readout = new Label(this, QString());
     Readout->setFont(DesignFont(11));
 }

@@ -12,6 +12,7 @@
 #include "drawing/season_chart.h"
 #include "season/season.h"
 #include "ui/controls.h"
+#include "ui/picture_save.h"
 
 class PaintBox;
 
@@ -38,6 +39,8 @@ public:
 
     PaintBox* ChartBox;
     ui::Label* Readout;
+    // The chart box's context menu entry "Save picture…".
+    PictureSave* SavePicture;
 
     void ChartMouseMove(int x, int y);
     void ChartMouseDown(int x, int y);

@@ -188,6 +188,8 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     SeasonChart->OnEveningClick = [this](const planning::SpinDate& evening) {
         SeasonChartClick(evening);
     };
+    NightChart->SavePicture->Messages = &messages_;
+    SeasonChart->SavePicture->Messages = &messages_;
     ChartTabs->addTab(NightChart, QStringLiteral("Night"));
     ChartTabs->addTab(SeasonChart, QStringLiteral("Season"));
     {

@@ -98,6 +98,27 @@ Tw_pointingsplot::Tw_pointingsplot(Tw_orvel_pointing* mainWindow, planning::Mess
     };
     pointingscanvas->OnMouseMove = [this](int x, int y) { pointingscanvasMouseMove(x, y); };
     pointingscanvas->OnMouseLeave = [this] { pointingscanvasMouseLeave(); };
+    ui::PictureSource source;
+    source.ScreenSize = [this] { return pointingscanvas->size(); };
+    source.Fit = [this](QSize wanted) {
+        // The width decides the layout and the layout the height; no narrower than the window
+        // can be, where the axis labels would run into each other.
+        const drawing::PlotLayout layout = LayoutForWidth(
+            std::max(wanted.width(), drawing::MinimumOuterWidth - PaintBoxFrameWidth()));
+        return QSize(layout.PaintBoxWidth, layout.PaintBoxHeight);
+    };
+    source.Paint = [this](QPainter& painter, QSize size) {
+        drawing::PlotPicture picture = Picture();
+        const drawing::PlotLayout layout = size == pointingscanvas->size()
+                                               ? Layout
+                                               : LayoutForWidth(size.width());
+        picture.Layout = &layout;
+        ui::QtCanvas canvas(painter, pointingscanvas->font());
+        drawing::PaintPlot(canvas, picture);
+    };
+    source.Title = [] { return std::string("ORVEL Pointings"); };
+    source.FileStem = "pointings";
+    SavePicture = new ui::PictureSave(pointingscanvas, std::move(source), &messages_);
 
     kursorHAlbl = new ui::Label(this, QStringLiteral("HA [deg] ="));
     kursorDecLbl = new ui::Label(this, QStringLiteral("Dec [deg] ="));
@@ -290,6 +311,21 @@ drawing::PlotPicture Tw_pointingsplot::Picture() const
     picture.Target = main.TonightTarget(SiteLongitudeWest);
     picture.TrackTimes = true;
     return picture;
+}
+
+drawing::PlotLayout Tw_pointingsplot::LayoutForWidth(int paintBoxWidth) const
+{
+    drawing::PlotLayout layout = Layout;
+    drawing::ComputeLayout(layout, paintBoxWidth + PaintBoxFrameWidth());
+    return layout;
+}
+
+int Tw_pointingsplot::PaintBoxFrameWidth()
+{
+    // The same at every width: the window's borders and the bevel around the paint box.
+    drawing::PlotLayout layout;
+    drawing::ComputeLayout(layout, drawing::MinimumOuterWidth);
+    return drawing::MinimumOuterWidth - layout.PaintBoxWidth;
 }
 
 void Tw_pointingsplot::pointingscanvasPaint(drawing::Canvas& canvas)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/controls.h"
+#include "ui/picture_save.h"
 #include "text/messages.h"
 #include "drawing/canvas.h"
 #include "drawing/layout.h"
@@ -74,6 +75,9 @@ public:
 
     QFrame* Bevel1;
     PaintBox* pointingscanvas;
+    // The paint box's context menu entry "Save picture…": the picture at the paint box's size,
+    // or at another width, its height then following as the layout makes it.
+    ui::PictureSave* SavePicture;
     ui::Label* kursorHAlbl;
     ui::Label* kursorDecLbl;
     ui::Label* kursorAlbl;
@@ -107,6 +111,10 @@ public:
 
     // What the paint draws, from this window's fields and the main window's night and target.
     drawing::PlotPicture Picture() const;
+    // The layout of a paint box `paintBoxWidth` pixels wide, with this window's margins.
+    drawing::PlotLayout LayoutForWidth(int paintBoxWidth) const;
+    // The outer width less the paint box's.
+    static int PaintBoxFrameWidth();
 
     // Requests a repaint of the paint box.
     void InvalidateCanvas();

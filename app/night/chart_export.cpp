@@ -9,6 +9,7 @@
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "text/format.h"
+#include "platform/picture_files.h"
 #include "platform/qt_canvas.h"
 
 namespace night {
@@ -94,7 +95,7 @@ drawing::ChartSize SmallestChartSize()
 std::optional<std::string> SaveChartPng(const drawing::NightChartPicture& picture,
                                         const std::string& file)
 {
-    return SavePaintedPng(
+    return ui::SavePaintedPng(
         picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
         "a chart");
 }
@@ -102,7 +103,7 @@ std::optional<std::string> SaveChartPng(const drawing::NightChartPicture& pictur
 std::optional<std::string> SaveChartSvg(const drawing::NightChartPicture& picture,
                                         const std::string& file)
 {
-    return SavePaintedSvg(
+    return ui::SavePaintedSvg(
         picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
         picture.Title);
 }

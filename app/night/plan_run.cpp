@@ -18,6 +18,7 @@
 #include "scheduling/plan_input.h"
 #include "scheduling/plan_report.h"
 #include "platform/atomic_file.h"
+#include "platform/picture_files.h"
 #include "platform/site_zone.h"
 #include "platform/sheet_pdf.h"
 #include "drawing/night_sheet.h"
@@ -92,7 +93,7 @@ bool WritePlanPictures(const Options& options, const planning::TonightDates& ton
         const QByteArray pdf = ui::SheetPdf(sheet, ui::SheetPageSize(QLocale()));
         const std::optional<std::string> error =
             pdf.isEmpty() ? std::optional<std::string>("cannot make the night sheet's PDF")
-                          : WriteImageFile("PDF", options.SheetPdf, pdf);
+                          : ui::WriteImageFile("PDF", options.SheetPdf, pdf);
         if (error) {
             err << "orvel_night: " << *error << '\n';
             written = false;

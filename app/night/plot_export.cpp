@@ -7,20 +7,17 @@
 
 #include <cstdio>
 
-#include "platform/atomic_file.h"
+#include "platform/picture_files.h"
 #include "platform/qt_canvas.h"
 
 namespace night {
 
 namespace {
 
-
 // The application's arguments must outlive it.
 int applicationArgc = 1;
 char applicationName[] = "orvel_night";
 char* applicationArgv[] = {applicationName, nullptr};
-
-constexpr int SvgDotsPerInch = 96;  // one SVG user unit is one CSS pixel
 
 // Qt's own notes about the platform (a missing runtime folder and the like) would mix with the
 // tool's messages on standard error; only fatal ones go through.
@@ -30,53 +27,6 @@ void KeepQuietExceptFatal(QtMsgType type, const QMessageLogContext&, const QStri
 }
 
 }  // namespace
-
-std::optional<std::string> WriteImageFile(const char* kind, const std::string& file,
-                                          const QByteArray& bytes)
-{
-    if (const auto failure = ui::WriteFileAtomically(
-            file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-        return std::string("cannot write the ") + kind + " file \"" + file + "\": " +
-               failure->Reason;
-    return std::nullopt;
-}
-
-std::optional<std::string> SavePaintedPng(int width, int height, const PaintPicture& paint,
-                                          const std::string& file, const std::string& what)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull()) return "cannot make " + what + " image of that size";
-    {
-        QPainter painter(&image);
-        paint(painter);
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
-    return WriteImageFile("PNG", file, bytes);
-}
-
-std::optional<std::string> SavePaintedSvg(int width, int height, const PaintPicture& paint,
-                                          const std::string& file, const std::string& title)
-{
-    QByteArray bytes;
-    QBuffer device(&bytes);
-    device.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&device);
-    generator.setSize(QSize(width, height));
-    generator.setViewBox(QRect(0, 0, width, height));
-    generator.setResolution(SvgDotsPerInch);
-    generator.setTitle(QString::fromStdString(title));
-    {
-        QPainter painter(&generator);
-        paint(painter);
-    }
-    device.close();
-    return WriteImageFile("SVG", file, bytes);
-}
 
 GuiApplicationScope::GuiApplicationScope()
 {
@@ -105,7 +55,7 @@ ExportResult SavePng(const drawing::PlotPicture& picture, const std::string& fil
     if (!image.Image.save(&buffer, "PNG"))
         result.Error = "cannot write the PNG file \"" + file + "\": the image cannot be encoded";
     else
-        result.Error = WriteImageFile("PNG", file, bytes);
+        result.Error = ui::WriteImageFile("PNG", file, bytes);
     return result;
 }
 
@@ -115,7 +65,7 @@ ExportResult SaveSvg(const drawing::PlotPicture& picture, const std::string& fil
     ExportResult result;
     const int height =
         picture.Layout->PaintBoxHeight + ui::TitleBandHeight(ui::DesignFont(), title);
-    result.Error = SavePaintedSvg(
+    result.Error = ui::SavePaintedSvg(
         picture.Layout->PaintBoxWidth, height,
         [&](QPainter& painter) {
             result.Captions = ui::PaintTitledPlot(painter, ui::DesignFont(), picture, title);

@@ -32,19 +32,6 @@ private:
 };
 
 
-// Writes an image's bytes into a file through the atomic writer: a failed write leaves the
-// previous file as it was. On failure: cannot write the PNG file "x.png": Permission denied.
-std::optional<std::string> WriteImageFile(const char* kind, const std::string& file,
-                                          const QByteArray& bytes);
-
-// A picture of width x height pixels painted by `paint` into a PNG (`what` names it when the
-// image cannot be made) or an SVG file with that title, through WriteImageFile.
-using PaintPicture = std::function<void(QPainter&)>;
-std::optional<std::string> SavePaintedPng(int width, int height, const PaintPicture& paint,
-                                          const std::string& file, const std::string& what);
-std::optional<std::string> SavePaintedSvg(int width, int height, const PaintPicture& paint,
-                                          const std::string& file, const std::string& title);
-
 // Paints the picture into a PNG or SVG file of the paint box's size, or with a title line above
 // it, taller by the title's band. Returns the captions the paint wrote, and on failure a message
 // naming the file and the system's reason

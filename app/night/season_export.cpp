@@ -12,6 +12,7 @@
 #include "app/night/plot_export.h"
 #include "text/messages.h"
 #include "platform/atomic_file.h"
+#include "platform/picture_files.h"
 #include "platform/qt_canvas.h"
 
 namespace night {
@@ -39,7 +40,7 @@ planning::SeasonRange SeasonRangeOf(const Options& options, const SpinDate& even
 std::optional<std::string> SaveSeasonPng(const drawing::SeasonChartPicture& picture,
                                          const std::string& file)
 {
-    return SavePaintedPng(
+    return ui::SavePaintedPng(
         picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
         "a season chart");
 }
@@ -47,7 +48,7 @@ std::optional<std::string> SaveSeasonPng(const drawing::SeasonChartPicture& pict
 std::optional<std::string> SaveSeasonSvg(const drawing::SeasonChartPicture& picture,
                                          const std::string& file)
 {
-    return SavePaintedSvg(
+    return ui::SavePaintedSvg(
         picture.Width, picture.Height, [&](QPainter& painter) { Paint(painter, picture); }, file,
         picture.Title);
 }
