@@ -98,7 +98,7 @@ public:
     QTabWidget* ChartTabs;
     // In the tabs' corner: which of the list's rows the night chart draws over its target
     // ("none", "every row", "planned rows").
-    QComboBox* ChartListBox;
+    QComboBox* ChartListBox = nullptr;
     ui::NightChartWidget* NightChart;
     ui::SeasonChartWidget* SeasonChart;
     // "Reachable tonight": when, and for how long, each position reaches the target, the hours

@@ -329,6 +329,7 @@ bool Tw_orvel_pointing::ExportPlan(const std::string& fileName)
 
 void Tw_orvel_pointing::UpdateChartOverlay()
 {
+    if (!ChartListBox) return;  // the window is still being made
     const planning::TargetTable& table = TargetTablePanel->Model->Table();
     const auto shown = static_cast<ui::ChartList>(ChartListBox->currentData().toInt());
     if (shown == ui::ChartList::None || !chartSky_ || !table.HasNight() || !table.Targets()) {
