@@ -39,7 +39,7 @@ TEST(Barycentric, AgreesWithAstropy)
 TEST(Barycentric, RoundTripsToAMicrosecond)
 {
     const double directions[][2] = {{0, 0}, {90, 23.44}, {270, 66.56}, {329.8, -44.6}, {45, -89}};
-    const double first = 2378862.5, last = 2488069.5;  // 1801-01-01 to 2099-12-31
+    const double first = 2378861.5, last = 2488068.5;  // 1801-01-01 to 2099-12-31
     double worst = 0;
     for (int i = 0; i <= 997; ++i) {
         const double ut = first + (last - first) * i / 997.0 + 0.137;
