@@ -35,8 +35,9 @@ TEST(Barycentric, AgreesWithAstropy)
 }
 
 // The inverse lands back on the instant over the planner's years, before the leap-second table
-// (through ΔT), on it and after its end, on and off the ecliptic.
-TEST(Barycentric, RoundTripsToAMicrosecond)
+// (through ΔT), on it and after its end, on and off the ecliptic: to 10 µs, below the 40 µs of
+// one bit of a Julian date, so in effect to the same date.
+TEST(Barycentric, RoundTripsToTheSameDate)
 {
     const double directions[][2] = {{0, 0}, {90, 23.44}, {270, 66.56}, {329.8, -44.6}, {45, -89}};
     const double first = 2378861.5, last = 2488068.5;  // 1801-01-01 to 2099-12-31

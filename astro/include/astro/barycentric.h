@@ -12,7 +12,8 @@
 //
 // Domain: Julian dates of 1800-01-01 to 2100-12-31 (the planner uses 1801-2099). Before
 // 1960, where ERFA's table has no UTC, UT is taken as UT1 and TT as UT1 + ΔT from
-// astro/delta_t.h (the time before 1960 has no leap seconds to count). After the table's last
+// astro/delta_t.h (the time before 1960 has no leap seconds to count); at 1960-01-01 the two
+// rules differ by about half a second, a step the inverse cannot land in. After the table's last
 // entry the last count of leap seconds is kept: leap seconds yet to be announced are not
 // known. Outside the domain, and for non-finite arguments, the result is NaN.
 #pragma once
@@ -31,8 +32,9 @@ double BarycentricDelaySeconds(double jdTdb, double raJ2000, double decJ2000);
 // The Julian date of UT at the site of an instant given in BJD_TDB.
 double BjdTdbToUtJd(double bjdTdb, double raJ2000, double decJ2000);
 
-// The BJD_TDB of an instant given as a Julian date of UT (the inverse of the above, to a few
-// microseconds).
+// The BJD_TDB of an instant given as a Julian date of UT. BjdTdbToUtJd inverts it by iteration
+// to below a microsecond, finer than a Julian date near 2.45 million holds in a double (about
+// 40 µs a bit), so that a round trip comes back to the same date.
 double UtJdToBjdTdb(double jdUt, double raJ2000, double decJ2000);
 
 }  // namespace astro
