@@ -5,8 +5,9 @@
 // the site's clock gives it). Between the two stand:
 // - the Rømer delay: the Earth's barycentric position (ERFA's eraEpv00) projected on the
 //   target's J2000 direction, up to about 8.3 minutes. The site's offset from the geocentre
-//   (at most 0.021 s) is left out, as are the Shapiro delay (tens of microseconds) and the
-//   difference between the J2000 direction and the direction of date;
+//   (at most 0.021 s) is left out, as is the Shapiro delay (tens of microseconds). The Earth's
+//   position is on the barycentric frame's axes, which are the J2000 (ICRS) axes of the typed
+//   coordinates to 0.02", so no precession enters;
 // - TDB - TT (eraDtdb, at the geocentre: at most 1.7 ms, kept since it costs nothing);
 // - TT - UTC: 32.184 s plus the leap seconds of ERFA's table (eraUtctai, eraTaitt), 1960 on.
 //
