@@ -28,7 +28,7 @@ function(orvel_check_qt_free target)
 endfunction()
 
 # The layers, lowest first. A layer links only layers before it in this list.
-set(ORVEL_LAYERS astro text evening mount targets season scheduling catalogue drawing platform ui)
+set(ORVEL_LAYERS astro text evening mount targets season events scheduling catalogue drawing platform ui)
 
 # Fails the configure when `target`, the library of `layer`, links a layer at or above its own.
 function(orvel_check_layer_order target layer)

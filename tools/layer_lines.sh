@@ -6,7 +6,7 @@
 cd "$(dirname "$0")/.." || exit 1
 total=0
 rows=""
-for d in astro text evening mount targets season scheduling catalogue drawing platform ui app bench fuzz; do
+for d in astro text evening mount targets season events scheduling catalogue drawing platform ui app bench fuzz; do
   n=$(find "$d" -type f \( -name '*.cpp' -o -name '*.h' \) -not -path '*/tests/*' -exec cat {} + | wc -l)
   rows="$rows $d:$n"
   total=$((total + n))

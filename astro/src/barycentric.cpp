@@ -1,0 +1,105 @@
+// BJD_TDB and UT through ERFA: the Earth's barycentric position, TDB - TT and the leap seconds.
+#include "astro/barycentric.h"
+
+#include <erfa.h>
+#include <erfam.h>
+
+#include <cmath>
+#include <limits>
+
+#include "astro/delta_t.h"
+
+namespace astro {
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double RadiansPerDegree = Pi / 180.0;
+constexpr double SecondsPerDay = 86400.0;
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+// 1960-01-01 0h UTC: where ERFA's table of TAI - UTC begins.
+constexpr double FirstUtcJd = 2436934.5;
+
+bool InDomain(double jd)
+{
+    return std::isfinite(jd) && jd >= BarycentricFirstJd && jd <= BarycentricLastJd;
+}
+
+// A Julian date split as ERFA prefers it: the midnight before it and the day's fraction.
+void Split(double jd, double& day, double& fraction)
+{
+    day = std::floor(jd - 0.5) + 0.5;
+    fraction = jd - day;
+}
+
+// TT from UT: through the leap seconds from 1960 on, through ΔT before.
+double TtFromUt(double jdUt)
+{
+    if (jdUt < FirstUtcJd)
+        return TerrestrialJd(jdUt);
+    double day, fraction, tai1, tai2, tt1, tt2;
+    Split(jdUt, day, fraction);
+    // Status +1 ("dubious year", past the table's end) keeps the last count, as the domain says.
+    if (eraUtctai(day, fraction, &tai1, &tai2) < 0 || eraTaitt(tai1, tai2, &tt1, &tt2) != 0)
+        return NaN;
+    return tt1 + tt2;
+}
+
+// TDB - TT in days at a Julian date of TT, at the geocentre (the UT fraction of the day stands
+// for the site's rotation terms, which vanish at the geocentre).
+double TdbMinusTtDays(double jdTt)
+{
+    double day, fraction;
+    Split(jdTt, day, fraction);
+    return eraDtdb(day, fraction, fraction, 0.0, 0.0, 0.0) / SecondsPerDay;
+}
+
+double TdbFromUt(double jdUt)
+{
+    const double tt = TtFromUt(jdUt);
+    return tt + TdbMinusTtDays(tt);
+}
+
+}  // namespace
+
+double BarycentricDelaySeconds(double jdTdb, double raJ2000, double decJ2000)
+{
+    if (!InDomain(jdTdb) || !std::isfinite(raJ2000) || !std::isfinite(decJ2000))
+        return NaN;
+    double day, fraction, direction[3], pvh[2][3], pvb[2][3];
+    Split(jdTdb, day, fraction);
+    eraEpv00(day, fraction, pvh, pvb);  // status 1 (outside 1900-2100) is only a precision note
+    eraS2c(raJ2000 * RadiansPerDegree, decJ2000 * RadiansPerDegree, direction);
+    return eraPdp(pvb[0], direction) * ERFA_AULT;
+}
+
+double UtJdToBjdTdb(double jdUt, double raJ2000, double decJ2000)
+{
+    if (!InDomain(jdUt))
+        return NaN;
+    const double tdb = TdbFromUt(jdUt);
+    return tdb + BarycentricDelaySeconds(tdb, raJ2000, decJ2000) / SecondsPerDay;
+}
+
+double BjdTdbToUtJd(double bjdTdb, double raJ2000, double decJ2000)
+{
+    if (!InDomain(bjdTdb) || !std::isfinite(raJ2000) || !std::isfinite(decJ2000))
+        return NaN;
+    // The forward conversion's slope is 1 to within 1e-4 (the Earth's speed over c) and its
+    // steps at leap seconds are one second, so correcting by the residual converges to a
+    // microsecond in three or four rounds; the residual of a leap second's instant, which has
+    // no UT of its own, is settled by the round limit.
+    double ut = bjdTdb - (69.184 + BarycentricDelaySeconds(bjdTdb, raJ2000, decJ2000)) / SecondsPerDay;
+    for (int round = 0; round < 8; ++round) {
+        const double clamped = std::fmin(std::fmax(ut, BarycentricFirstJd), BarycentricLastJd);
+        const double residual = bjdTdb - UtJdToBjdTdb(clamped, raJ2000, decJ2000);
+        if (!std::isfinite(residual))
+            return NaN;
+        ut = clamped + residual;
+        if (std::fabs(residual) < 1e-6 / SecondsPerDay)
+            break;
+    }
+    return InDomain(ut) ? ut : NaN;
+}
+
+}  // namespace astro
