@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "plan_support.h"
 #include "astro/horizon.h"
 #include "evening/night.h"
 #include "mount/observability.h"
@@ -23,19 +24,14 @@ namespace {
 scheduling::PlanInput PlanInputOf(std::size_t count, bool farSouth)
 {
     const planning::RestrictionTableSet tables = bench::ShippedTables();
-    const double tonightJd = 2455332.5 + astro::SiteLongitudeWest / 360.0;
-    const planning::NightInterval night =
-        planning::FindNauticalNight(tonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
-    scheduling::PlanInput input;
-    input.NightStartJd = input.PlanStartJd = night.NightStartJd;
-    input.NightEndJd = night.NightEndJd;
-    input.Latitude = astro::SiteLatitude;
+    scheduling::PlanInput input =
+        bench::EmptyPlanInput(2455332.5 + astro::SiteLongitudeWest / 360.0);
     std::mt19937 rng(2010);
     std::uniform_real_distribution<double> ra(0, 360), dec(farSouth ? -75 : -85, farSouth ? -45 : 25);
     std::uniform_int_distribution<int> priority(1, 9), duration(20, 60);
     while (input.Targets.size() < count) {
-        const planning::TargetNight targetNight{ra(rng), dec(rng), night.NightStartJd,
-                                                night.NightEndJd, astro::SiteLongitudeWest};
+        const planning::TargetNight targetNight{ra(rng), dec(rng), input.NightStartJd,
+                                                input.NightEndJd, astro::SiteLongitudeWest};
         const planning::Observability o =
             planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
         if (o.EitherHours < 1) continue;

@@ -15,6 +15,7 @@
 
 #include "astro/horizon.h"
 #include "bench_support.h"
+#include "plan_support.h"
 #include "evening/night.h"
 #include "mount/observability.h"
 #include "targets/target_list.h"
@@ -36,16 +37,11 @@ scheduling::PlanInput RandomList(std::mt19937& rng, const planning::RestrictionT
 {
     std::uniform_int_distribution<int> days(0, 364), priority(1, 9), duration(20, 60);
     std::uniform_real_distribution<double> ra(0, 360), dec(-85, 25);
-    const double tonightJd = 2461041.5 + days(rng) + astro::SiteLongitudeWest / 360.0;
-    const planning::NightInterval night =
-        planning::FindNauticalNight(tonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
-    scheduling::PlanInput input;
-    input.NightStartJd = input.PlanStartJd = night.NightStartJd;
-    input.NightEndJd = night.NightEndJd;
-    input.Latitude = astro::SiteLatitude;
+    scheduling::PlanInput input =
+        bench::EmptyPlanInput(2461041.5 + days(rng) + astro::SiteLongitudeWest / 360.0);
     while (input.Targets.size() < wanted) {
-        const planning::TargetNight targetNight{ra(rng), dec(rng), night.NightStartJd,
-                                                night.NightEndJd, astro::SiteLongitudeWest};
+        const planning::TargetNight targetNight{ra(rng), dec(rng), input.NightStartJd,
+                                                input.NightEndJd, astro::SiteLongitudeWest};
         const planning::Observability o =
             planning::ComputeObservability(tables, targetNight, astro::SiteLatitude);
         struct planning::TargetColumns columns;
