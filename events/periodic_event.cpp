@@ -9,6 +9,18 @@
 
 namespace events {
 
+PeriodicEvent EventOf(const planning::TargetColumns& columns)
+{
+    PeriodicEvent event;
+    event.Epoch = columns.Epoch;
+    event.Period = columns.Period;
+    event.EventMinutes = columns.EventMinutes.value_or(event.EventMinutes);
+    event.BaselineMinutes = columns.BaselineMinutes.value_or(event.BaselineMinutes);
+    event.EpochSigmaMinutes = columns.EpochSigmaMinutes.value_or(event.EpochSigmaMinutes);
+    event.PeriodSigmaMinutes = columns.PeriodSigmaMinutes.value_or(event.PeriodSigmaMinutes);
+    return event;
+}
+
 namespace {
 
 constexpr double MinutesPerDay = 1440.0;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "mount/limits.h"
+
 namespace events {
 
 // The elements as the target list's optional columns give them. Epoch and period have no
@@ -26,6 +28,16 @@ struct PeriodicEvent {
     double EpochSigmaMinutes = 0;     // `epoch_sigma_minutes`
     double PeriodSigmaMinutes = 0;    // `period_sigma_minutes`
 };
+
+// The elements of a list line's columns with their defaults; no epoch or period when the line
+// has none.
+PeriodicEvent EventOf(const planning::TargetColumns& columns);
+
+// Whether the line describes a periodic event: it gives an epoch or a period.
+inline bool HasPeriodicEvent(const planning::TargetColumns& columns)
+{
+    return columns.Epoch.has_value() || columns.Period.has_value();
+}
 
 // Bounds of the elements. The epoch lies in the planner's years, 1801-01-01 0h to 2100-01-01 0h
 // (as BJD_TDB). A period shorter than a minute has no block worth scheduling, and a bound below

@@ -49,6 +49,21 @@ struct TargetColumns {
     std::optional<double> MoonDistance;     // moon_distance, degrees
     std::optional<double> DurationMinutes;  // duration, minutes of observing
     std::optional<int> Priority;            // priority, 1 (most important) to 9
+    // The time wanted over an observing run and how it may be split.
+    std::optional<double> TotalMinutes;        // total_minutes; default one block of duration
+    std::optional<double> MinBlockMinutes;     // min_block_minutes; default duration (no split)
+    std::optional<double> MaxPerNightMinutes;  // max_per_night_minutes; default no cap
+    // A periodic event's elements (events/periodic_event.h reads them with their defaults).
+    std::optional<double> Epoch;               // epoch, BJD_TDB of a mid-event
+    std::optional<double> Period;              // period, days
+    std::optional<double> EventMinutes;        // event_minutes
+    std::optional<double> BaselineMinutes;     // baseline_minutes; default 30
+    std::optional<double> EpochSigmaMinutes;   // epoch_sigma_minutes; default 0
+    std::optional<double> PeriodSigmaMinutes;  // period_sigma_minutes; default 0
+    // A fixed window: the target's blocks lie inside it (UT Julian dates; not_before, not_after,
+    // typed as YYYY-MM-DDTHH:MM).
+    std::optional<double> NotBeforeJd;
+    std::optional<double> NotAfterJd;
 };
 
 // The global limits with a target's own columns over them (an empty column keeps the global).
