@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "evening/tonight.h"
+#include "events/periodic_event.h"
 #include "mount/limits.h"
 #include "mount/observability.h"
 #include "mount/restrictions.h"
@@ -86,7 +87,7 @@ struct FoundEvent {
 };
 
 struct EventSearch {
-    std::vector<FoundEvent> Events;  // by block start, then by target index
+    std::vector<FoundEvent> Events;  // by night, then by block start, then by target index
     // "NAME: ..." for each periodic target whose elements are refused (the refusals joined by
     // "; "), and for each whose windows were capped at events::MaxWindowsPerInterval.
     std::vector<std::string> Warnings;
