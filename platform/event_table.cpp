@@ -31,6 +31,12 @@ std::string StatusText(const events::FoundEvent& event)
     return text;
 }
 
+// Degrees rounded to whole ones, a -0.4 shown as 0 rather than "-0".
+double WholeDegrees(double degrees)
+{
+    return std::nearbyint(degrees) + 0.0;
+}
+
 std::string AirmassText(const planning::TargetPoint& point)
 {
     return point.Airmass ? planning::Format("%.2f", *point.Airmass) : std::string("\u2014");
@@ -98,6 +104,15 @@ const events::FoundEvent& EventTableModel::Event(int row) const
     return result_.Search.Events.at(static_cast<std::size_t>(row));
 }
 
+int EventTableModel::FirstRowFrom(const planning::SpinDate& evening) const
+{
+    const auto key = [](const planning::SpinDate& d) { return (d.Year * 16 + d.Month) * 64 + d.Day; };
+    const std::vector<events::FoundEvent>& found = result_.Search.Events;
+    for (std::size_t row = 0; row < found.size(); ++row)
+        if (key(found[row].Evening) >= key(evening)) return static_cast<int>(row);
+    return found.empty() ? -1 : static_cast<int>(found.size()) - 1;
+}
+
 int EventTableModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(result_.Search.Events.size());
@@ -123,10 +138,12 @@ std::string EventTableModel::CellText(const events::FoundEvent& event, int colum
                                        : std::string());
     case StatusColumn: return StatusText(event);
     case UsableColumn: return planning::Format("%.0f %%", 100 * event.UsableFraction);
-    case LostColumn: return events::EventPartsText(event.LostParts);
+    case LostColumn:
+        return event.Status == events::EventStatus::None ? "all"
+                                                          : events::EventPartsText(event.LostParts);
     case AltitudeColumn:
-        return planning::Format("%.0f\u00b0 / %.0f\u00b0 / %.0f\u00b0", event.Start.Altitude,
-                                event.Middle.Altitude, event.End.Altitude);
+        return planning::Format("%.0f\u00b0 / %.0f\u00b0 / %.0f\u00b0", WholeDegrees(event.Start.Altitude),
+                                WholeDegrees(event.Middle.Altitude), WholeDegrees(event.End.Altitude));
     case AirmassColumn:
         return AirmassText(event.Start) + " / " + AirmassText(event.Middle) + " / " +
                AirmassText(event.End);

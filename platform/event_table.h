@@ -58,6 +58,9 @@ public:
     void SetResult(EventResult result);
     const EventResult& Result() const { return result_; }
     const events::FoundEvent& Event(int row) const;
+    // The first row of the evening or a later one (the last row when all lie before); -1
+    // without rows.
+    int FirstRowFrom(const planning::SpinDate& evening) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

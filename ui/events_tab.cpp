@@ -39,6 +39,12 @@ void EventsTab::SetResult(EventResult result)
     Table->resizeColumnsToContents();
 }
 
+void EventsTab::ShowEvening(const planning::SpinDate& evening)
+{
+    const int row = Model->FirstRowFrom(evening);
+    if (row >= 0) Table->scrollTo(Model->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
 void EventsTab::SetBusy(const QString& text)
 {
     Summary->setText(text);

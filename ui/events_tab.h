@@ -22,6 +22,8 @@ public:
     // The events found (replacing the rows shown), or a line while they are being found.
     void SetResult(EventResult result);
     void SetBusy(const QString& text);
+    // Scrolls to the evening's first event (or the next evening's), at the top of the table.
+    void ShowEvening(const planning::SpinDate& evening);
 
     // An event's row was clicked: its evening as the spin edits would hold it.
     std::function<void(const planning::SpinDate& evening)> OnEveningClick;

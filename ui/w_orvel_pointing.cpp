@@ -389,7 +389,12 @@ void Tw_orvel_pointing::UpdateEventsTab()
     const EventsKey key{table.Targets(), range.From.Year, range.From.Month, range.From.Day,
                         limits.MinAltitude, limits.MaxAirmass, limits.MinMoonDistance,
                         static_cast<int>(limits.Night)};
-    if (eventsKey_ == key) return;
+    const planning::SpinDate shown{acceptedEvening_->Year, acceptedEvening_->Month,
+                                   acceptedEvening_->Day};
+    if (eventsKey_ == key) {
+        EventsTab->ShowEvening(shown);
+        return;
+    }
     eventsKey_ = key;
     ui::EventRequest request{table.Targets(), w_pointingsplot->RestrictionTables, limits, range};
     const int run = ++eventsRun_;
@@ -399,6 +404,9 @@ void Tw_orvel_pointing::UpdateEventsTab()
         watcher->deleteLater();
         if (run != eventsRun_ || watcher->future().resultCount() == 0) return;
         EventsTab->SetResult(watcher->future().result());
+        if (acceptedEvening_)
+            EventsTab->ShowEvening({acceptedEvening_->Year, acceptedEvening_->Month,
+                                    acceptedEvening_->Day});
     });
     watcher->setFuture(QtConcurrent::run(
         [request = std::move(request)] { return ui::FindListEvents(request); }));

@@ -46,6 +46,9 @@ TEST(EventTable, RowsNameTheirListRowAndEvening)
         EXPECT_EQ(event.Evening.Year, 2026);
         EXPECT_EQ(event.Evening.Month, 8);
     }
+    EXPECT_EQ(model.FirstRowFrom({2026, 7, 1}), 0);
+    EXPECT_EQ(model.FirstRowFrom(model.Event(1).Evening), 1);
+    EXPECT_EQ(model.FirstRowFrom({2026, 9, 1}), model.rowCount() - 1);
     const events::FoundEvent& first = model.Event(0);
     EXPECT_EQ(ui::EventTableModel::CellText(first, ui::EventTableModel::EveningColumn),
               (first.Evening.Day < 10 ? "2026-08-0" : "2026-08-") + std::to_string(first.Evening.Day));
