@@ -85,9 +85,10 @@ std::string EventsText(const EventSearch& search)
                 (e.LostParts ? EventPartsText(e.LostParts) : std::string("-")) + "\n";
     }
     text +=
-        "Times: hh:mm UT; block: the event with its baseline and \u03c3 either side; Flip: when to "
-        "change position; Usable: of the block; Moon: distance and illuminated fraction at the "
-        "mid-time; Lost: parts not wholly usable\n";
+        "Times: hh:mm UT. Block: the event with its baseline and \u03c3 either side. Flip: when to "
+        "change position.\n"
+        "Usable: the fraction of the block. Moon: distance and illuminated fraction at the "
+        "mid-time. Lost: the parts not wholly usable.\n";
     return text;
 }
 

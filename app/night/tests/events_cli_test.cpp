@@ -51,4 +51,28 @@ TEST(EventsOptions, RefusedRangesAndMisplacedOptionsExitWithUsage)
     EXPECT_EQ(ReadAll(t), TargetsText);  // the list named as the CSV's file is untouched
 }
 
+TEST(EventsOutputs, JsonObjectAndCsvFileOfTheExampleList)
+{
+    const std::filesystem::path csv = TempDir("events_outputs") / "events.csv";
+    const ToolRun run =
+        RunTool({"events", "--targets", std::string(ORVEL_DATA_DIR) + "/examples/periodic_targets.csv",
+                 "--from", "2027-06-29", "--to", "2027-07-04", "--json", "--events-csv",
+                 csv.string(), "--dir", ORVEL_DATA_DIR});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out.rfind("{\n  \"from\": \"2027-06-29\",\n  \"to\": \"2027-07-04\",\n"
+                            "  \"night\": \"nautical\",\n  \"refused\": [],\n"
+                            "  \"warnings\": [],\n  \"events\": [\n    {\"name\": \"EB-C\", "
+                            "\"cycle\": 0, ",
+                            0),
+              0u)
+        << run.Out;
+    EXPECT_NE(run.Out.find("\"status\": \"full with flip\", \"position\": \"main\""),
+              std::string::npos);
+    const std::vector<std::string> rows = Lines(ReadAll(csv));
+    ASSERT_EQ(rows.size(), 8u);  // the header and the seven events of the week
+    EXPECT_EQ(rows[0].rfind("evening,name,cycle,mid_bjd_tdb,mid_jd,start_jd,end_jd,", 0), 0u);
+    EXPECT_EQ(rows[1].rfind("2027-06-29,EB-C,0,2461586.701000,", 0), 0u);
+}
+
 }  // namespace
