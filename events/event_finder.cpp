@@ -231,8 +231,9 @@ TargetEvents FindTargetEvents(std::size_t index, const EventTarget& target,
 
     const double eventDays = event.EventMinutes / 1440.0;
     const auto firstNightEndingAfter = [&](double jd) {
-        return std::partition_point(nights.begin(), nights.end(),
-                                    [&](const planning::UsableNight& n) { return !(n.EndJd > jd); });
+        return std::partition_point(
+            nights.begin(), nights.end(),
+            [&](const planning::UsableNight& n) { return !(n.EndJd > jd); });
     };
     // A block overlaps a night when start < night end and end > night start.
     const auto overlapsANight = [&](double start, double end) {

@@ -92,7 +92,8 @@ int RunEvents(const Options& options, const std::filesystem::path& restrictionFo
         out << "],\n  \"events\": " << events::EventsJsonArray(search, 2) << "\n}\n";
     } else {
         out << "Events of " << periodic << " periodic target" << (periodic == 1 ? "" : "s")
-            << ", evenings " << RangeDateText(range.From) << " to " << RangeDateText(range.To) << " ("
+            << ", evenings " << RangeDateText(range.From) << " to " << RangeDateText(range.To)
+            << " ("
             << planning::NightChoiceName(options.Limits.Night) << " night)\n"
             << events::EventsText(search);
         for (const planning::PreparedTarget& target : *list)

@@ -1,6 +1,6 @@
 // The command line of orvel_night: one evening and one target, or a list of targets over
-// several evenings. A subcommand (report, batch, plan, events, season, resolve) comes first and takes
-// the options of its own; without one every option is taken as before the subcommands.
+// several evenings. A subcommand (report, batch, plan, events, season, resolve) comes first and
+// takes the options of its own; without one every option is taken as before the subcommands.
 #pragma once
 
 #include <filesystem>

@@ -54,8 +54,9 @@ TEST(EventsOptions, RefusedRangesAndMisplacedOptionsExitWithUsage)
 TEST(EventsOutputs, JsonObjectAndCsvFileOfTheExampleList)
 {
     const std::filesystem::path csv = TempDir("events_outputs") / "events.csv";
+    const std::string list = std::string(ORVEL_DATA_DIR) + "/examples/periodic_targets.csv";
     const ToolRun run =
-        RunTool({"events", "--targets", std::string(ORVEL_DATA_DIR) + "/examples/periodic_targets.csv",
+        RunTool({"events", "--targets", list,
                  "--from", "2027-06-29", "--to", "2027-07-04", "--json", "--events-csv",
                  csv.string(), "--dir", ORVEL_DATA_DIR});
     ASSERT_EQ(run.Status, 0) << run.Err;
