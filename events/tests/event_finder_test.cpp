@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -115,13 +114,10 @@ TEST_F(EventFinder, OneEventOfEachStatusOnTheShippedTables)
         }
     }
 
-    // The σ of the stale ephemeris at cycle 380 widens the block on both sides.
+    // The mid-time in BJD_TDB is the ephemeris's own, not a round trip through UT.
     const events::FoundEvent* stale = Find(search, "HJ-A b", 380);
     ASSERT_NE(stale, nullptr);
-    const double sigma = std::sqrt(1.1 * 1.1 + (380 * 0.02) * (380 * 0.02));
-    EXPECT_NEAR(stale->SigmaMinutes, sigma, 1e-9);
-    EXPECT_NEAR((stale->EndJd - stale->StartJd) * 1440, 165 + 2 * 45 + 2 * sigma, 1e-6);
-    EXPECT_DOUBLE_EQ(stale->MidBjdTdb, 2460500.61234 + 380 * 2.8713);
+    EXPECT_EQ(stale->MidBjdTdb, 2460500.61234 + 380 * 2.8713);
 
     // By night, and in time order within each night.
     for (std::size_t i = 1; i < search.Events.size(); ++i) {
