@@ -54,7 +54,8 @@ TEST(EventsOptions, RefusedRangesAndMisplacedOptionsExitWithUsage)
 TEST(EventsOutputs, JsonObjectAndCsvFileOfTheExampleList)
 {
     const std::filesystem::path csv = TempDir("events_outputs") / "events.csv";
-    const std::string list = std::string(ORVEL_DATA_DIR) + "/examples/periodic_targets.csv";
+    const std::string list =
+        (std::filesystem::path(ORVEL_DATA_DIR) / "examples" / "periodic_targets.csv").string();
     const ToolRun run =
         RunTool({"events", "--targets", list,
                  "--from", "2027-06-29", "--to", "2027-07-04", "--json", "--events-csv",
