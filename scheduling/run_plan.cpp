@@ -18,7 +18,7 @@ constexpr int MaxBlocksPerNight = 4;
 // many times the night-by-night run's, but at least the floor (short runs are cheap) and at
 // most the ceiling (a run of 31 nights of 1,000 targets stays within seconds).
 constexpr double SearchWorkFactor = 4;
-constexpr double SearchWorkFloor = 20000;
+constexpr double SearchWorkFloor = 8000;
 constexpr double SearchWorkCeiling = 40000;
 
 int PriorityIndex(const PlanTarget& target)
