@@ -192,6 +192,7 @@ private:
             const double observed = target.DoneMinutes + target.PlannedMinutes;
             target.Complete = observed + Tolerance >= target.RequestedMinutes;
             const int p = PriorityIndex(input_.Nights[0].Targets[i]);
+            target.Priority = p + 1;
             ++plan.ListedByPriority[p];
             if (target.Complete) ++plan.Score.Completed[p];
             plan.Score.Minutes[p] += std::min(observed, target.RequestedMinutes);
@@ -209,6 +210,16 @@ bool Consistent(const RunInput& input)
     for (const PlanInput& night : input.Nights)
         if (night.Targets.size() != input.Requests.size()) return false;
     return true;
+}
+
+// Whether a's run is better than b's before the airmass: the look-ahead keeps a change only
+// then. A run that moves a target to a later night for a slightly lower airmass alone would
+// leave tonight's time unused and bet it on tomorrow's weather.
+bool BetterBeforeAirmass(const RunScore& a, const RunScore& b)
+{
+    RunScore bSame = b;
+    bSame.AirmassSum = a.AirmassSum;
+    return Better(a, bSame);
 }
 
 RunPlan EmptyRun(const RunInput& input)
@@ -285,7 +296,7 @@ RunPlan PlanRun(const RunInput& input, const RunProgress& progress)
             std::vector<std::vector<char>> only(nights, std::vector<char>(n, 1));
             for (std::size_t i = 0; i < n; ++i) only[night[i]][i] = 0;
             RunState candidate = planner.Evaluate(only, nullptr, 0);
-            if (Better(candidate.Plan.Score, best.Plan.Score)) {
+            if (BetterBeforeAirmass(candidate.Plan.Score, best.Plan.Score)) {
                 best = std::move(candidate);
                 best.Plan.LookAhead = true;
             }
@@ -338,7 +349,7 @@ RunPlan PlanRun(const RunInput& input, const RunProgress& progress)
                     for (const std::size_t s : move) trial[k][s] = 1;
                     RunState candidate = planner.Evaluate(trial, &best, k);
                     planner.Report(planner.Work() / budget);
-                    if (Better(candidate.Plan.Score, best.Plan.Score)) {
+                    if (BetterBeforeAirmass(candidate.Plan.Score, best.Plan.Score)) {
                         best = std::move(candidate);
                         best.Plan.LookAhead = true;
                         excluded = std::move(trial);

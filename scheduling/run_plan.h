@@ -50,6 +50,7 @@ struct RunNight {
 
 // A target over the run, in minutes.
 struct RunTarget {
+    int Priority = DefaultPriority;
     double RequestedMinutes = 0;
     double PlannedMinutes = 0;  // the blocks of the run's plans
     double DoneMinutes = 0;     // logged before the plan
@@ -84,7 +85,10 @@ RunPlan PlanRunNightByNight(const RunInput& input);
 
 // The run: the night-by-night run, then look-ahead. Each move keeps targets that are usable on
 // later nights out of one night to make room for a target that is still short, and the nights
-// from there on are planned again; a move is kept when the run's score improves. Runs of a few
+// from there on are planned again; a move is kept when the run's score improves before the
+// airmass (completed targets, minutes or flips): a target is not moved to a later night for a
+// lower airmass alone, which would leave tonight's time unused and bet it on tomorrow's
+// weather. Runs of a few
 // single-block targets over few nights (at most ExhaustiveRunAssignments ways to give each
 // target one night) also try every such assignment. The number of nightly plans is bounded by
 // the size of the run, so the time is too.
