@@ -13,12 +13,13 @@ constexpr double MinutesPerDay = 1440;
 constexpr double Tolerance = 1e-6;  // minutes; sums of block lengths are compared within it
 // A target gets at most this many blocks in one night: enough for any sensible split of a
 // night, and it keeps the night's input at most this many times the list.
-constexpr int MaxBlocksPerNight = 4;
+constexpr int MaxBlocksPerNight = 3;
 // Extra nightly plans the look-ahead may make, as targets planned summed over the plans: this
-// many times the night-by-night run's, but at least the floor (short runs are cheap) and at
-// most the ceiling (a run of 31 nights of 1,000 targets stays within seconds).
-constexpr double SearchWorkFactor = 4;
-constexpr double SearchWorkFloor = 8000;
+// many times the night-by-night run's, so that the run takes about two and a half times as
+// long as planning night by night, but at least the floor (tiny runs are cheap) and at most the
+// ceiling (a run of 31 nights of 1,000 targets stays within seconds).
+constexpr double SearchWorkFactor = 1.5;
+constexpr double SearchWorkFloor = 200;
 constexpr double SearchWorkCeiling = 40000;
 
 int PriorityIndex(const PlanTarget& target)
@@ -345,6 +346,12 @@ RunPlan PlanRun(const RunInput& input, const RunProgress& progress)
                 for (std::size_t m = 0; m < flexible.size() && m < 2; ++m)
                     if (flexible.size() > 1) moves.push_back({flexible[m].second});
                 for (const std::vector<std::size_t>& move : moves) {
+                    // Planning the nights from k again costs about what they cost before:
+                    // a move that would overrun the budget is not tried.
+                    double cost = 0;
+                    for (std::size_t j = k; j < nights; ++j)
+                        cost += static_cast<double>(best.Plan.Nights[j].Input.Targets.size());
+                    if (planner.Work() + cost > budget) break;
                     std::vector<std::vector<char>> trial = excluded;
                     for (const std::size_t s : move) trial[k][s] = 1;
                     RunState candidate = planner.Evaluate(trial, &best, k);

@@ -94,6 +94,6 @@ RunPlan PlanRunNightByNight(const RunInput& input);
 // the size of the run, so the time is too.
 RunPlan PlanRun(const RunInput& input, const RunProgress& progress = {});
 
-inline constexpr std::size_t ExhaustiveRunAssignments = 1024;
+inline constexpr std::size_t ExhaustiveRunAssignments = 256;
 
 }  // namespace scheduling

@@ -337,8 +337,9 @@ const std::vector<OptionRow>& OptionTable()
          "                   the default), astronomical (-18) or civil (-6)\n",
          "nautical, astronomical or civil"},
         {"plan", "", Runs::Batch, SetFlag(&Options::Plan),
-         "  --plan           tonight's plan of the targets for the one evening: order, position\n"
-         "                   and times of each block, and why the others are left out\n"},
+         "  --plan           tonight's plan of the targets (with --nights: of each evening of\n"
+         "                   the run): order, position and times of each block, and why the\n"
+         "                   others are left out\n"},
         {"plan-csv", "FILE", Runs::Plan, SetFile(&Options::PlanCsv),
          "  --plan-csv FILE  write the plan as CSV into FILE as well\n"},
         {"sheet-pdf", "FILE", Runs::Plan, SetFile(&Options::SheetPdf),
