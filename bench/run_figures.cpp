@@ -1,17 +1,22 @@
 // The observing run against night-by-night planning with carry-over, on three random lists of
 // 30 targets over 7 nights (bench/run_support.h, seeds 1, 2 and 3): per priority, the targets
-// completed and the minutes observed by each. Prints a Markdown table.
+// completed and the minutes observed by each. Prints a Markdown table; the look-ahead's
+// effort may be given as the first argument.
 #include <cstdio>
+#include <cstdlib>
 
 #include "run_support.h"
 
-int main()
+int main(int argc, char** argv)
 {
+    // The look-ahead's effort (scheduling::PlanRun), the default unless given.
+    const double effort = argc > 1 ? std::atof(argv[1]) : scheduling::DefaultRunSearchEffort;
+    std::printf("Look-ahead effort %g\n", effort);
     const planning::RestrictionTableSet tables = bench::ShippedTables();
     for (const std::uint32_t seed : {1u, 2u, 3u}) {
         const scheduling::RunInput input = bench::RandomRun(7, 30, seed, tables);
         const scheduling::RunPlan baseline = scheduling::PlanRunNightByNight(input);
-        const scheduling::RunPlan run = scheduling::PlanRun(input);
+        const scheduling::RunPlan run = scheduling::PlanRun(input, {}, effort);
         double wanted[scheduling::PriorityCount] = {};
         for (std::size_t i = 0; i < input.Requests.size(); ++i)
             wanted[input.Nights[0].Targets[i].Priority - 1] += input.Requests[i].TotalMinutes;

@@ -14,11 +14,9 @@ constexpr double Tolerance = 1e-6;  // minutes; sums of block lengths are compar
 // A target gets at most this many blocks in one night: enough for any sensible split of a
 // night, and it keeps the night's input at most this many times the list.
 constexpr int MaxBlocksPerNight = 3;
-// Extra nightly plans the look-ahead may make, as targets planned summed over the plans: this
-// many times the night-by-night run's, so that the run takes about two and a half times as
-// long as planning night by night, but at least the floor (tiny runs are cheap) and at most the
-// ceiling (a run of 31 nights of 1,000 targets stays within seconds).
-constexpr double SearchWorkFactor = 1.5;
+// Extra nightly plans the look-ahead may make, as targets planned summed over the plans: the
+// effort times the night-by-night run's, but at least the floor (tiny runs are cheap) and at
+// most the ceiling (a run of 31 nights of 1,000 targets stays within seconds).
 constexpr double SearchWorkFloor = 200;
 constexpr double SearchWorkCeiling = 40000;
 
@@ -266,7 +264,7 @@ RunPlan PlanRunNightByNight(const RunInput& input)
     return planner.Evaluate(none, nullptr, 0).Plan;
 }
 
-RunPlan PlanRun(const RunInput& input, const RunProgress& progress)
+RunPlan PlanRun(const RunInput& input, const RunProgress& progress, double effort)
 {
     if (!Consistent(input)) return EmptyRun(input);
     const std::size_t nights = input.Nights.size();
@@ -276,8 +274,8 @@ RunPlan PlanRun(const RunInput& input, const RunProgress& progress)
     RunState best = planner.Evaluate(excluded, nullptr, 0);
     const double baselineWork = planner.Work();
     const double budget =
-        baselineWork + std::clamp(SearchWorkFactor * baselineWork, SearchWorkFloor,
-                                  SearchWorkCeiling);
+        baselineWork + std::clamp(std::clamp(effort, 0.0, 100.0) * baselineWork,
+                                  SearchWorkFloor, SearchWorkCeiling);
     planner.Report(baselineWork / budget);
     if (nights < 2 || n == 0) {
         planner.Report(1);
@@ -317,9 +315,17 @@ RunPlan PlanRun(const RunInput& input, const RunProgress& progress)
         for (std::size_t k = 0; k < nights; ++k) usableNights[i] += planner.Usable(k, i) ? 1 : 0;
     std::vector<std::size_t> order(n);
     std::iota(order.begin(), order.end(), 0);
+    // Priority first; within one, the targets closest to complete (the fewest minutes still
+    // missing), as they gain a completed target soonest, then those usable on fewest nights.
+    std::vector<double> missing(n);
+    for (std::size_t i = 0; i < n; ++i)
+        missing[i] = best.Plan.Targets[i].RequestedMinutes - best.Plan.Targets[i].DoneMinutes -
+                     best.Plan.Targets[i].PlannedMinutes;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const int pa = PriorityIndex(targets[a]), pb = PriorityIndex(targets[b]);
-        return pa != pb ? pa < pb : usableNights[a] < usableNights[b];
+        if (pa != pb) return pa < pb;
+        if (missing[a] != missing[b]) return missing[a] < missing[b];
+        return usableNights[a] < usableNights[b];
     });
     bool improved = true;
     for (int pass = 0; pass < 3 && improved; ++pass) {

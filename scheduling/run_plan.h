@@ -92,7 +92,12 @@ RunPlan PlanRunNightByNight(const RunInput& input);
 // single-block targets over few nights (at most ExhaustiveRunAssignments ways to give each
 // target one night) also try every such assignment. The number of nightly plans is bounded by
 // the size of the run, so the time is too.
-RunPlan PlanRun(const RunInput& input, const RunProgress& progress = {});
+// `effort` sets the look-ahead's extra work as a multiple of the night-by-night run's (0 to
+// 100): the default keeps the run within about two and a half times the night-by-night run's
+// time, so that 7 nights of 30 targets stay under 100 ms; more finds more on crowded runs.
+inline constexpr double DefaultRunSearchEffort = 1.5;
+RunPlan PlanRun(const RunInput& input, const RunProgress& progress = {},
+                double effort = DefaultRunSearchEffort);
 
 inline constexpr std::size_t ExhaustiveRunAssignments = 256;
 
