@@ -14,6 +14,7 @@
 #include "events/event_finder.h"
 #include "season/season.h"
 #include "mount/value_ranges.h"
+#include "scheduling/run_plan.h"
 
 namespace night {
 
@@ -309,8 +310,8 @@ const std::vector<OptionRow>& OptionTable()
              if (nights) o.Nights = *nights;
              return nights.has_value();
          },
-         "  --nights N       number of consecutive evenings, 1 to " +
-             std::to_string(MaximumNights) + " (default 1)\n"},
+         "  --nights N       evenings, 1 to " + std::to_string(MaximumNights) +
+             " (default 1; a plan's run: 1 to " + std::to_string(scheduling::MaxRunNights) + ")\n"},
         {"min-altitude", "DEG", Runs::Both,
          SetLimit(&planning::ObservingLimits::MinAltitude, planning::Value::MinAltitude),
          "  --min-altitude DEG\n"
@@ -337,8 +338,9 @@ const std::vector<OptionRow>& OptionTable()
          "                   the default), astronomical (-18) or civil (-6)\n",
          "nautical, astronomical or civil"},
         {"plan", "", Runs::Batch, SetFlag(&Options::Plan),
-         "  --plan           tonight's plan of the targets for the one evening: order, position\n"
-         "                   and times of each block, and why the others are left out\n"},
+         "  --plan           tonight's plan of the targets (with --nights: of each evening of\n"
+         "                   the run): order, position and times of each block, and why the\n"
+         "                   others are left out\n"},
         {"plan-csv", "FILE", Runs::Plan, SetFile(&Options::PlanCsv),
          "  --plan-csv FILE  write the plan as CSV into FILE as well\n"},
         {"sheet-pdf", "FILE", Runs::Plan, SetFile(&Options::SheetPdf),
@@ -382,9 +384,9 @@ const std::vector<OptionRow>& OptionTable()
          [](Options& o, const std::string& v) {
              return bool(o.PlanStartSeconds = ReadUtTime(v));
          },
-         "  --plan-start HH:MM\n"
-         "                   start the plan at this UT time of the night (default: the\n"
-         "                   night's start)\n"},
+         "  --plan-start HH:MM, --log FILE\n"
+         "                   plan from this UT time; replan with the night log FILE (CSV)\n"},
+        {"log", "FILE", Runs::Plan, SetFile(&Options::LogFile), ""},
         {"events", "", Runs::Batch, SetFlag(&Options::Events),
          "  --events         the events of the list's periodic targets (epoch, period, ...)\n"
          "                   over a range of evenings: each block's status on its night\n"},
@@ -434,10 +436,10 @@ const std::vector<Subcommand>& SubcommandTable()
          "         [--chart-svg FILE] [--chart-size WxH] [--evening Y-M-D | --utc INSTANT]\n"
          "         [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
          "         [--duration-minutes MIN] [--plan-place WHERE] [--plan-start HH:MM]\n"
-         "         [--dir DIR] [--json] [LIMITS]",
+         "         [--nights N] [--log FILE] [--dir DIR] [--json] [LIMITS]",
          {"targets", "plan-csv", "sheet-pdf", "chart-png", "chart-svg", "chart-size",
           "flip-minutes", "slew-rate", "overhead-minutes", "duration-minutes", "plan-place",
-          "plan-start", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
+          "plan-start", "nights", "log", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
          "", "", {"plan"}, {"targets"}},
         {"events",
          "each periodic event of a list over a range of evenings, and its status",
@@ -582,7 +584,8 @@ std::string UsageText(const std::string& commandName)
         "              [--sheet-pdf FILE] [--chart-png FILE] [--chart-svg FILE]\n"
         "              [--chart-size WxH] [--flip-minutes MIN] [--slew-rate DEG/S]\n"
         "              [--overhead-minutes MIN] [--duration-minutes MIN] [--plan-start HH:MM]\n"
-        "              [--plan-place WHERE] [--dir DIR] [--json] [LIMITS]\n"
+        "              [--plan-place WHERE] [--nights N] [--log FILE] [--dir DIR] [--json]\n"
+        "              [LIMITS]\n"
         "  orvel_night --targets FILE --events [--from Y-M-D] [--to Y-M-D]\n"
         "              [--events-csv FILE] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
         "              [--json] [LIMITS]\n"
@@ -754,7 +757,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& commandLine)
             events::EventRangeRefusal({*options.EventsFrom, *options.EventsTo});
         if (!refusal.empty()) return fail(refusal);
     }
-    if (options.Plan && options.Nights != 1) return fail("--plan plans one evening: no --nights");
+    if (options.Plan && options.Nights > scheduling::MaxRunNights)
+        return fail("--plan plans a run of at most " + std::to_string(scheduling::MaxRunNights) +
+                    " evenings: --nights " + std::to_string(options.Nights));
+    if (options.Plan && options.Nights > 1)
+        for (const char* name : {"chart-png", "chart-svg", "sheet-pdf"})
+            if (givenNamed(name))
+                return fail("--" + std::string(name) + " draws one evening: not with --nights");
     if (run == Runs::Batch && !options.Plan)
         for (const char* name : {"chart-png", "chart-svg", "chart-size"})
             if (givenNamed(name))

@@ -64,6 +64,7 @@ struct Options {
     bool Events = false;
     std::optional<SpinDate> EventsFrom, EventsTo;
     std::string EventsCsv;
+    std::string LogFile;  // --log: the night log read before the run is planned; empty: none
 };
 
 // Options, or the reason the command line cannot be read (and the subcommand it was read for,
