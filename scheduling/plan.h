@@ -69,7 +69,7 @@ struct PinnedTime {
     double StartJd = 0, EndJd = 0;
     // A flip inside the block (only with PlanParameters::AllowFlipInEvent): the block starts in
     // FirstPosition, the flip begins at FlipJd, and the block ends in the other position.
-    std::optional<double> FlipJd;
+    std::optional<double> FlipJd = std::nullopt;
     MountPosition FirstPosition = MountPosition::Main;
 };
 
@@ -84,9 +84,9 @@ struct PlanTarget {
     int Priority = DefaultPriority;    // 1 (most important) to 9
     std::vector<UsableWindow> Main, Reverse;  // usable windows per position, in time order
     // A pinned block: the target is observed then or not at all (DurationMinutes is its length).
-    std::optional<PinnedTime> Pinned;
+    std::optional<PinnedTime> Pinned = std::nullopt;
     // Why the input already knows the target cannot be planned (its windows are then empty).
-    std::optional<UnscheduledReason> Refused;
+    std::optional<UnscheduledReason> Refused = std::nullopt;
 
     const std::vector<UsableWindow>& Windows(MountPosition position) const
     {
@@ -137,7 +137,7 @@ struct PlanBlock {
     bool Pinned = false;      // its target's pinned block, at the event's time
     // A flip inside the pinned block: when it begins, and the position after it (EndPosition is
     // Position when there is none). It counts in the plan's flips.
-    std::optional<double> FlipJd;
+    std::optional<double> FlipJd = std::nullopt;
     MountPosition EndPosition = MountPosition::Main;
 };
 
@@ -189,7 +189,7 @@ bool Better(const Plan& a, const Plan& b);
 // as long as the flip allows). Otherwise no pin and the reason: EventNeedsFlip when a flip
 // would have saved it, else EventNotUsable.
 struct EventPin {
-    std::optional<PinnedTime> Pinned;
+    std::optional<PinnedTime> Pinned = std::nullopt;
     UnscheduledReason Reason = UnscheduledReason::EventNotUsable;
 };
 EventPin PinEvent(const PlanTarget& target, double startJd, double endJd, bool allowFlip);

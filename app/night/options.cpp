@@ -345,9 +345,16 @@ const std::vector<OptionRow>& OptionTable()
          "                   times, the chart of the planned targets and the plan's table\n"},
         {"flip-minutes", "MIN", Runs::Plan,
          SetParameter(&scheduling::PlanParameters::FlipMinutes, planning::Value::FlipMinutes),
-         "  --flip-minutes MIN\n"
-         "                   time to change mount position, 0 to 120 (default 5)\n",
+         "  --flip-minutes MIN, --allow-flip-in-event\n"
+         "                   time to change mount position, 0 to 120 (default 5); the\n"
+         "                   second keeps an event that needs a flip inside its block\n",
          planning::RangeRule(planning::Value::FlipMinutes)},
+        {"allow-flip-in-event", "", Runs::Plan,
+         [](Options& o, const std::string&) {
+             o.PlanParameters.AllowFlipInEvent = true;
+             return true;
+         },
+         ""},
         {"slew-rate", "DEG/S", Runs::Plan,
          SetParameter(&scheduling::PlanParameters::SlewDegPerS, planning::Value::SlewRate),
          "  --slew-rate DEG/S\n"
@@ -382,8 +389,7 @@ const std::vector<OptionRow>& OptionTable()
              return bool(o.PlanStartSeconds = ReadUtTime(v));
          },
          "  --plan-start HH:MM\n"
-         "                   start the plan at this UT time of the night (default: the\n"
-         "                   night's start)\n"},
+         "                   the plan's UT start within the night (default: the night's start)\n"},
     };
     return rows;
 }
@@ -415,10 +421,10 @@ const std::vector<Subcommand>& SubcommandTable()
          "         [--chart-svg FILE] [--chart-size WxH] [--evening Y-M-D | --utc INSTANT]\n"
          "         [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
          "         [--duration-minutes MIN] [--plan-place WHERE] [--plan-start HH:MM]\n"
-         "         [--dir DIR] [--json] [LIMITS]",
+         "         [--allow-flip-in-event] [--dir DIR] [--json] [LIMITS]",
          {"targets", "plan-csv", "sheet-pdf", "chart-png", "chart-svg", "chart-size",
           "flip-minutes", "slew-rate", "overhead-minutes", "duration-minutes", "plan-place",
-          "plan-start", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
+          "plan-start", "allow-flip-in-event", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
          "", "", {"plan"}, {"targets"}},
         {"season",
          "one target's hours night by night over a range of evenings, as a chart or CSV",
@@ -557,7 +563,8 @@ std::string UsageText(const std::string& commandName)
         "              [--sheet-pdf FILE] [--chart-png FILE] [--chart-svg FILE]\n"
         "              [--chart-size WxH] [--flip-minutes MIN] [--slew-rate DEG/S]\n"
         "              [--overhead-minutes MIN] [--duration-minutes MIN] [--plan-start HH:MM]\n"
-        "              [--plan-place WHERE] [--dir DIR] [--json] [LIMITS]\n"
+        "              [--plan-place WHERE] [--allow-flip-in-event] [--dir DIR] [--json]\n"
+        "              [LIMITS]\n"
         "  orvel_night --resolve TEXT [--dir DIR] [--json]\n"
         "  SEASON: [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
         "          [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH]\n"
