@@ -21,6 +21,16 @@ enum class Value {
     FlipMinutes,      // minutes to change mount position
     SlewRate,         // degrees a second
     OverheadMinutes,  // minutes of acquisition before each block
+    TotalMinutes,        // minutes wanted over an observing run
+    MinBlockMinutes,     // the shortest useful block
+    MaxPerNightMinutes,  // the most minutes of a target in one night
+    Epoch,               // BJD_TDB of a periodic event's mid-time
+    Period,              // days between a periodic event's cycles
+    EventMinutes,        // a periodic event's length
+    BaselineMinutes,     // observed before and after a periodic event
+    EpochSigmaMinutes,   // the epoch's uncertainty
+    PeriodSigmaMinutes,  // the period's uncertainty, in minutes per cycle
+    UtInstant,           // a UT instant typed YYYY-MM-DDTHH:MM, held as a Julian date
 };
 
 struct ValueRange {
@@ -40,6 +50,21 @@ inline constexpr ValueRange ValueRanges[] = {
     {Value::FlipMinutes, "minutes", 0, 120},
     {Value::SlewRate, "degrees a second", 0, 100, true},
     {Value::OverheadMinutes, "minutes", 0, 120},
+    // A run lasts at most 31 nights.
+    {Value::TotalMinutes, "minutes", 0, 31 * 1440, true},
+    {Value::MinBlockMinutes, "minutes", 0, 1440, true},
+    {Value::MaxPerNightMinutes, "minutes", 0, 1440, true},
+    // The planner's years, 1801-01-01 0h to 2100-01-01 0h. Ephemerides are often given as
+    // BJD - 2450000: such a value is refused here rather than read as a date in antiquity.
+    {Value::Epoch, "days (BJD_TDB)", 2378861.5, 2488069.5},
+    // A period below 0.001 days (86 s) leaves no block worth planning; 100 years above.
+    {Value::Period, "days", 0.001, 36525},
+    {Value::EventMinutes, "minutes", 0, 1440},
+    {Value::BaselineMinutes, "minutes", 0, 1440},
+    {Value::EpochSigmaMinutes, "minutes", 0, 1440},
+    {Value::PeriodSigmaMinutes, "minutes", 0, 1440},
+    // Julian dates of 1801-01-01T00:00 and 2099-12-31T23:59 UT.
+    {Value::UtInstant, "", 2378861.5, 2488069.5 - 1.0 / 1440},
 };
 
 constexpr const ValueRange& RangeOf(Value value)
@@ -54,7 +79,11 @@ bool InRange(Value value, double number);
 // "a whole number from 1 to 9".
 std::string RangeRule(Value value);
 
-// The value as typed: a plain decimal number ("30", "-5.5", "+1.2e1", no blanks; a whole
+// A UtInstant's text, "YYYY-MM-DDTHH:MM" (the minute nearest the Julian date).
+std::string UtInstantText(double jd);
+
+// The value as typed: a UtInstant as YYYY-MM-DDTHH:MM (a real calendar date, hours 00-23,
+// minutes 00-59, in the years 1801 to 2099); any other value as a plain decimal number ("30", "-5.5", "+1.2e1", no blanks; a whole
 // number without point or exponent), within its range; none for anything else. "-0" reads as 0.
 std::optional<double> ReadValue(Value value, std::string_view text);
 

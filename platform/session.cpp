@@ -148,6 +148,63 @@ std::size_t TargetIndex(const QJsonObject& object, const std::string& path, std:
     return static_cast<std::size_t>(x);
 }
 
+// The optional columns of a target beyond the limits, duration and priority, under the targets
+// file's names: numbers, and the fixed window's instants as their text.
+struct ColumnField {
+    const char* Key;
+    Value Range;
+    std::optional<double> planning::TargetColumns::*Member;
+};
+constexpr ColumnField ColumnFields[] = {
+    {"total_minutes", Value::TotalMinutes, &planning::TargetColumns::TotalMinutes},
+    {"min_block_minutes", Value::MinBlockMinutes, &planning::TargetColumns::MinBlockMinutes},
+    {"max_per_night_minutes", Value::MaxPerNightMinutes,
+     &planning::TargetColumns::MaxPerNightMinutes},
+    {"epoch", Value::Epoch, &planning::TargetColumns::Epoch},
+    {"period", Value::Period, &planning::TargetColumns::Period},
+    {"event_minutes", Value::EventMinutes, &planning::TargetColumns::EventMinutes},
+    {"baseline_minutes", Value::BaselineMinutes, &planning::TargetColumns::BaselineMinutes},
+    {"epoch_sigma_minutes", Value::EpochSigmaMinutes,
+     &planning::TargetColumns::EpochSigmaMinutes},
+    {"period_sigma_minutes", Value::PeriodSigmaMinutes,
+     &planning::TargetColumns::PeriodSigmaMinutes},
+    {"not_before", Value::UtInstant, &planning::TargetColumns::NotBeforeJd},
+    {"not_after", Value::UtInstant, &planning::TargetColumns::NotAfterJd},
+};
+
+void ReadColumnFields(const QJsonObject& target, const std::string& path,
+                      planning::TargetColumns& columns)
+{
+    for (const ColumnField& field : ColumnFields) {
+        const QJsonValue value = target.value(QLatin1String(field.Key));
+        if (value.isUndefined() || value.isNull()) continue;
+        if (field.Range != Value::UtInstant) {
+            columns.*field.Member = NumberField(target, path, field.Key, field.Range);
+            continue;
+        }
+        const std::optional<double> jd =
+            value.isString() ? planning::ReadValue(field.Range, value.toString().toStdString())
+                             : std::nullopt;
+        if (!jd) Fail(path + field.Key, "must be " + planning::RangeRule(field.Range));
+        columns.*field.Member = jd;
+    }
+    if (const std::string conflict = planning::ColumnsConflict(columns); !conflict.empty())
+        Fail(path.substr(0, path.size() - 1), conflict);
+}
+
+void WriteColumnFields(const planning::TargetColumns& columns, QJsonObject& target)
+{
+    for (const ColumnField& field : ColumnFields) {
+        const std::optional<double>& value = columns.*field.Member;
+        if (!value) continue;
+        if (field.Range == Value::UtInstant)
+            target.insert(QLatin1String(field.Key),
+                          QString::fromStdString(planning::UtInstantText(*value)));
+        else
+            target.insert(QLatin1String(field.Key), *value);
+    }
+}
+
 QJsonValue OptionalJson(const std::optional<double>& value)
 {
     return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
@@ -221,6 +278,7 @@ Session ReadContent(const QJsonObject& root)
         if (const QJsonValue priority = target.value(QLatin1String("priority"));
             !priority.isUndefined() && !priority.isNull())
             columns.Priority = static_cast<int>(NumberField(target, path, "priority", Value::Priority));
+        ReadColumnFields(target, path, columns);
         session.Targets.push_back(std::move(line));
     }
 
@@ -319,6 +377,7 @@ QByteArray SessionJson(const Session& session)
         if (columns.DurationMinutes)
             target.insert(QStringLiteral("duration"), *columns.DurationMinutes);
         if (columns.Priority) target.insert(QStringLiteral("priority"), *columns.Priority);
+        WriteColumnFields(columns, target);
         targets.append(target);
     }
     root.insert(QStringLiteral("targets"), targets);

@@ -10,6 +10,7 @@
 #include "text/format.h"
 #include "targets/night_target.h"
 #include "evening/tonight_instant.h"
+#include "season/parallel.h"
 
 namespace planning {
 
@@ -25,38 +26,6 @@ long DayNumber(const SpinDate& d)
     const long doy = (153 * mp + 2) / 5 + d.Day - 1;
     const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
-}
-
-// Threads for the evenings' independent work: at most this many, each with at least MinShare
-// evenings (a thread costs tens of microseconds to start; an evening's Sun, Moon and frame about
-// a hundred).
-constexpr std::size_t MaxThreads = 8;
-constexpr std::size_t MinShare = 16;
-
-// work(i) for every i in [0, n), the range cut into one contiguous share per thread; the
-// calling thread takes the first share. A thread that cannot be started leaves its share to the
-// calling thread. work must not throw.
-template <class F>
-void ForEachInParallel(std::size_t n, const F& work)
-{
-    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads =
-        std::max<std::size_t>(1, std::min({hardware, MaxThreads, n / MinShare}));
-    const auto share = [&](std::size_t t) {
-        for (std::size_t i = t * n / threads; i < (t + 1) * n / threads; ++i) work(i);
-    };
-    std::vector<std::thread> pool;
-    std::vector<std::size_t> leftOver;
-    for (std::size_t t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(share, t);
-        } catch (const std::system_error&) {
-            leftOver.push_back(t);
-        }
-    }
-    share(0);
-    for (std::size_t t : leftOver) share(t);
-    for (std::thread& thread : pool) thread.join();
 }
 
 // ",hours" with two decimals, or "," when there are none.

@@ -56,6 +56,22 @@ constexpr ColumnRow ColumnTable[] = {
     {"duration", Value::Duration, [](TargetColumns& c, double x) { c.DurationMinutes = x; }},
     {"priority", Value::Priority,
      [](TargetColumns& c, double x) { c.Priority = static_cast<int>(x); }},
+    {"total_minutes", Value::TotalMinutes, [](TargetColumns& c, double x) { c.TotalMinutes = x; }},
+    {"min_block_minutes", Value::MinBlockMinutes,
+     [](TargetColumns& c, double x) { c.MinBlockMinutes = x; }},
+    {"max_per_night_minutes", Value::MaxPerNightMinutes,
+     [](TargetColumns& c, double x) { c.MaxPerNightMinutes = x; }},
+    {"epoch", Value::Epoch, [](TargetColumns& c, double x) { c.Epoch = x; }},
+    {"period", Value::Period, [](TargetColumns& c, double x) { c.Period = x; }},
+    {"event_minutes", Value::EventMinutes, [](TargetColumns& c, double x) { c.EventMinutes = x; }},
+    {"baseline_minutes", Value::BaselineMinutes,
+     [](TargetColumns& c, double x) { c.BaselineMinutes = x; }},
+    {"epoch_sigma_minutes", Value::EpochSigmaMinutes,
+     [](TargetColumns& c, double x) { c.EpochSigmaMinutes = x; }},
+    {"period_sigma_minutes", Value::PeriodSigmaMinutes,
+     [](TargetColumns& c, double x) { c.PeriodSigmaMinutes = x; }},
+    {"not_before", Value::UtInstant, [](TargetColumns& c, double x) { c.NotBeforeJd = x; }},
+    {"not_after", Value::UtInstant, [](TargetColumns& c, double x) { c.NotAfterJd = x; }},
 };
 
 // A column of the header: its row in ColumnTable, none when it is ignored.
@@ -246,6 +262,7 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
             if (const auto why = SetColumn(header.Kinds[f - 3], header.Names[f - 3], value, columns))
                 refused = *why;
         }
+        if (refused.empty()) refused = ColumnsConflict(columns);
         if (!refused.empty()) {
             list.Errors.push_back(where + refused + "; line skipped");
             continue;
@@ -254,6 +271,19 @@ TargetList ReadTargets(std::string_view text, const std::string& fileName)
             {(*fields)[0], (*fields)[1], (*fields)[2], lineNumber, std::move(columns)});
     }
     return list;
+}
+
+std::string ColumnsConflict(const TargetColumns& columns)
+{
+    if (columns.NotBeforeJd && columns.NotAfterJd && *columns.NotAfterJd <= *columns.NotBeforeJd)
+        return "not_after " + UtInstantText(*columns.NotAfterJd) + " must be after not_before " +
+               UtInstantText(*columns.NotBeforeJd);
+    if (columns.Epoch.has_value() != columns.Period.has_value())
+        return columns.Epoch ? "epoch needs a period" : "period needs an epoch";
+    if (columns.MinBlockMinutes && columns.TotalMinutes &&
+        *columns.MinBlockMinutes > *columns.TotalMinutes)
+        return "min_block_minutes must not exceed total_minutes";
+    return {};
 }
 
 std::string CsvField(std::string_view text)

@@ -52,7 +52,11 @@ inline constexpr std::size_t MaxFieldLength = 1000;
 // Reads the list from the file's text (a leading UTF-8 byte order mark is dropped; lines may end
 // in CRLF). Blank lines and lines starting with '#' are skipped, and so is a first line that
 // starts name,ra,dec (any case): the header. The header may name further columns
-// (min_alt, max_airmass, moon_distance, duration, priority, in any order and any case); each line's values there fill its Columns, an empty one staying empty.
+// (min_alt, max_airmass, moon_distance, duration, priority; the run's total_minutes,
+// min_block_minutes, max_per_night_minutes; a periodic event's epoch, period, event_minutes,
+// baseline_minutes, epoch_sigma_minutes, period_sigma_minutes; a fixed window's not_before and
+// not_after, in any order and any case); each line's values there fill its Columns, an empty one
+// staying empty, and the columns must agree with each other (ColumnsConflict).
 // A column the planner does not know gives one warning and is ignored; a column named twice
 // refuses the whole file (one error naming it, no target). A line without exactly
 // three fields (with such a header: three up to the header's number), with a field longer than
@@ -60,6 +64,11 @@ inline constexpr std::size_t MaxFieldLength = 1000;
 // is skipped with an error naming
 // `fileName`, the line and, for a value, the column.
 TargetList ReadTargets(std::string_view text, const std::string& fileName);
+
+// Why a line's columns cannot hold together, one sentence; empty when they can: a fixed window
+// whose not_after is not after its not_before, an epoch without a period or a period without an
+// epoch, a shortest block longer than the total time wanted.
+std::string ColumnsConflict(const TargetColumns& columns);
 
 // A field for a CSV output line, quoted when it holds a comma, a quote or a line end, or starts
 // or ends with a blank.

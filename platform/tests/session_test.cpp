@@ -30,6 +30,11 @@ ui::Session Sample()
     eta.Columns.MaxAirmass = 1.5;
     eta.Columns.MinAltitude = -3;
     eta.Columns.MoonDistance = 25;
+    eta.Columns.Epoch = 2455000.123456789;  // an eclipse's elements and a fixed window
+    eta.Columns.Period = 2.4;
+    eta.Columns.EventMinutes = 150;
+    eta.Columns.TotalMinutes = 240;
+    eta.Columns.NotBeforeJd = *planning::ReadValue(planning::Value::UtInstant, "2010-05-15T23:30");
     planning::TargetLine typo{"typo", "24 0 0", "-30", 3, {}};
     session.Targets = {orion, eta, typo};
     ui::SessionPlan plan;
@@ -63,6 +68,9 @@ TEST(Session, WrittenAndReadBackIsTheSameSession)
         EXPECT_EQ(back.Targets[0].Columns.Priority, 1);
         EXPECT_FALSE(back.Targets[0].Columns.MaxAirmass);
         EXPECT_EQ(back.Targets[1].Columns.MinAltitude, -3);
+        EXPECT_EQ(back.Targets[1].Columns.Epoch, 2455000.123456789);
+        EXPECT_EQ(back.Targets[1].Columns.NotBeforeJd, session.Targets[1].Columns.NotBeforeJd);
+        EXPECT_FALSE(back.Targets[1].Columns.NotAfterJd);
         EXPECT_EQ(back.Plan, session.Plan);
         // Nothing is lost on the way: writing it again gives the same bytes.
         EXPECT_EQ(ui::SessionJson(back), json);
@@ -140,6 +148,15 @@ TEST(Session, RefusedFilesSayWhy)
         {"priority 10", Damaged("\"priority\":1", "\"priority\":10"),
          "s.json: damaged session file: \"targets[0].priority\" must be a whole number from 1 "
          "to 9"},
+        {"epoch as BJD - 2450000", Damaged("\"epoch\":2455000.123456789", "\"epoch\":5000.1"),
+         "s.json: damaged session file: \"targets[1].epoch\" must be a number of days (BJD_TDB) "
+         "from 2378861.5 to 2488069.5"},
+        {"instant without T", Damaged("2010-05-15T23:30", "2010-05-15 23:30"),
+         "s.json: damaged session file: \"targets[1].not_before\" must be a UT instant "
+         "YYYY-MM-DDTHH:MM from 1801-01-01T00:00 to 2099-12-31T23:59"},
+        {"window the wrong way", Damaged("\"not_before\"", "\"not_after\":\"2010-05-15T23:00\",\"not_before\""),
+         "s.json: damaged session file: \"targets[1]\" not_after 2010-05-15T23:00 must be after "
+         "not_before 2010-05-15T23:30"},
         {"RA a number", Damaged("\"ra\":\"24 0 0\"", "\"ra\":24"),
          "s.json: damaged session file: \"targets[2].ra\" must be a text"},
         {"block of no target", Damaged("\"target\":1", "\"target\":3"),

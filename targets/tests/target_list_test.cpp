@@ -89,7 +89,10 @@ TEST(TargetListHeader, UnknownColumnsWarnOnce)
     EXPECT_EQ(list.Warnings,
               (std::vector<std::string>{
                   "w.csv:1: unknown column \"magnitude\" is ignored (known: min_alt, "
-                  "max_airmass, moon_distance, duration, priority)",
+                  "max_airmass, moon_distance, duration, priority, total_minutes, "
+                  "min_block_minutes, max_per_night_minutes, epoch, period, event_minutes, "
+                  "baseline_minutes, epoch_sigma_minutes, period_sigma_minutes, not_before, "
+                  "not_after)",
                   "w.csv:1: column 6 of the header has no name; it is ignored"}));
     ASSERT_EQ(list.Targets.size(), 2u);
     EXPECT_EQ(list.Targets[0].Columns.MinAltitude, 10.0);
