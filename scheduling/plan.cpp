@@ -189,7 +189,7 @@ PlanModel::PlanModel(const PlanInput& input) : input_(input)
     duration_.resize(n);
     priority_.resize(n);
     rank_.resize(n);
-    flipsInside_.assign(n, false);
+    flipsInside_.assign(n, 0);
     windows_.resize(n);
     direction_.resize(n);
     schedulable_.assign(n, false);
@@ -207,7 +207,8 @@ PlanModel::PlanModel(const PlanInput& input) : input_(input)
             const PinnedTime& pin = *target.Pinned;
             duration_[i] = pin.EndJd - pin.StartJd;
             const UsableWindow block{pin.StartJd, pin.StartJd + duration_[i]};
-            flipsInside_[i] = pin.FlipJd.has_value();
+            flipsInside_[i] = pin.FlipJd.has_value() ? 1 : 0;
+            anyFlipsInside_ = anyFlipsInside_ || pin.FlipJd.has_value();
             for (int p = 0; p < 2; ++p) {
                 const bool starts = flipsInside_[i]
                                         ? PositionAt(p) == pin.FirstPosition
@@ -442,6 +443,11 @@ double PlanModel::PlaceOnGrid(const std::vector<Step>& steps, double stepDays,
 int FlipsOf(const PlanModel& model, const std::vector<Step>& steps)
 {
     int flips = 0;
+    if (!model.AnyFlipsInside()) {
+        for (std::size_t k = 1; k < steps.size(); ++k)
+            if (steps[k].Position != steps[k - 1].Position) ++flips;
+        return flips;
+    }
     for (std::size_t k = 0; k < steps.size(); ++k) {
         if (k > 0 && model.FlipBetween(steps[k - 1], steps[k])) ++flips;
         if (model.FlipsInside(steps[k].Target)) ++flips;

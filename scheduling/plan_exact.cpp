@@ -119,7 +119,7 @@ Plan PlanExact(const PlanInput& input)
     const std::uint32_t full = (1u << m) - 1;
     std::vector<int> ranks(m);
     std::vector<double> durations(m);
-    std::vector<std::uint8_t> inside(m);  // a flip inside the target's pinned block
+    std::vector<int> inside(m);  // 1: a flip inside the target's pinned block
     std::size_t insideCount = 0;
     for (std::size_t a = 0; a < m; ++a) {
         ranks[a] = model.Rank(targets[a]);
@@ -178,7 +178,8 @@ Plan PlanExact(const PlanInput& input)
             if (latest[0] == NoStart && latest[1] == NoStart) continue;
             // One pass over the predecessors serves both positions of the new block: they
             // differ only in the flip.
-            std::size_t mostFlips = inside[b];
+            const std::size_t insideB = inside[b];
+            std::size_t mostFlips = insideB;
             if (base != 0) {
                 std::fill(soonest[0].begin(), soonest[0].end(), Never);
                 std::fill(soonest[1].begin(), soonest[1].end(), Never);
@@ -186,17 +187,23 @@ Plan PlanExact(const PlanInput& input)
                     const std::size_t a = static_cast<std::size_t>(__builtin_ctz(rest));
                     for (int p = 0; p < 2; ++p) {
                         const Front front = frontAt(base, a, p);
-                        const int exit = inside[a] ? 1 - p : p;  // the position a ends in
+                        // The flips a block in position q adds after a in position p: one
+                        // where the position a ends in differs, one inside b's pinned block.
+                        const int exit = p ^ inside[a];
+                        const std::array<std::size_t, 2> added{(exit != 0 ? 1u : 0u) + insideB,
+                                                               (exit != 1 ? 1u : 0u) + insideB};
                         const std::array<double, 2> gap{transitionAt(a, p, b, 0),
                                                         transitionAt(a, p, b, 1)};
                         for (std::uint32_t k = 0; k < front.Count; ++k) {
                             const Entry& previous = pool[front.Offset + k];
                             const double end = previous.Start + durations[a];
+                            // Both positions in one pass: unrolled, the flips added stay in
+                            // registers (the search runs some 10^8 times here).
+#pragma GCC unroll 2
                             for (int q = 0; q < 2; ++q) {
                                 const double earliest = end + gap[q];
                                 if (earliest > latest[q]) continue;
-                                const std::size_t flips =
-                                    previous.Flips + (exit != q ? 1u : 0u) + inside[b];
+                                const std::size_t flips = previous.Flips + added[q];
                                 if (earliest < soonest[q][flips]) {
                                     soonest[q][flips] = earliest;
                                     soonestParent[q][flips] = front.Offset + k;
@@ -212,9 +219,10 @@ Plan PlanExact(const PlanInput& input)
                 for (Entry& e : byFlips) e.Start = NoStart;
                 if (base == 0) {
                     const double start = model.EarliestStart(targets[b], q, model.FirstStart());
-                    if (start != NoStart) byFlips[inside[b]] = {start, NoParent, inside[b],
-                                                                static_cast<std::uint8_t>(b),
-                                                                static_cast<std::uint8_t>(q)};
+                    if (start != NoStart)
+                        byFlips[insideB] = {start, NoParent, static_cast<std::uint8_t>(insideB),
+                                            static_cast<std::uint8_t>(b),
+                                            static_cast<std::uint8_t>(q)};
                 } else {
                     for (std::size_t flips = 0; flips <= mostFlips; ++flips) {
                         if (soonest[q][flips] == Never) continue;

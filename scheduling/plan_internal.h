@@ -71,11 +71,13 @@ public:
     int Rank(std::size_t target) const { return rank_[target]; }  // 1 to RankCount
     bool Pinned(std::size_t target) const { return rank_[target] <= PriorityCount; }
     // Whether the target's pinned block holds a flip: it ends in the other position.
-    bool FlipsInside(std::size_t target) const { return flipsInside_[target]; }
+    bool FlipsInside(std::size_t target) const { return flipsInside_[target] != 0; }
+    // Whether any target's pinned block holds a flip (most lists: none).
+    bool AnyFlipsInside() const { return anyFlipsInside_; }
     // The position a step ends in.
     int ExitPosition(const Step& step) const
     {
-        return flipsInside_[step.Target] ? 1 - step.Position : step.Position;
+        return step.Position ^ flipsInside_[step.Target];
     }
     // Whether a flip lies between the two steps (not counting one inside either).
     bool FlipBetween(const Step& from, const Step& to) const
@@ -131,7 +133,8 @@ private:
     double firstStart_ = 0;
     std::vector<double> duration_;
     std::vector<int> priority_, rank_;
-    std::vector<bool> flipsInside_;
+    std::vector<int> flipsInside_;  // 1 where the pinned block flips inside, else 0
+    bool anyFlipsInside_ = false;
     std::vector<std::array<std::vector<UsableWindow>, 2>> windows_;
     std::vector<std::array<double, 3>> direction_;
     std::vector<bool> schedulable_;
