@@ -1,10 +1,12 @@
 #include "events/event_finder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "astro/barycentric.h"
 #include "astro/horizon.h"
 #include "astro/moon.h"
 #include "events/periodic_event.h"
@@ -180,6 +182,17 @@ Judgement JudgeBlock(const Usability& usable, double start, double end, double e
     return judgement;
 }
 
+// Whether the chosen night was found that evening.
+bool IsNight(const planning::UsableNight& night)
+{
+    return night.StartJd > planning::NotSetLimit && night.EndJd > night.StartJd;
+}
+
+// How far the UT of a block may lie from its BJD_TDB less the offset at the range's start: the
+// light-time swings by at most 17 minutes over a year (the Earth up to 1.017 au from the
+// barycentre, either side), TT - UT by a leap second or two.
+constexpr double OffsetMarginDays = 0.03;
+
 // One target's events and warnings.
 struct TargetEvents {
     std::vector<FoundEvent> Events;
@@ -204,14 +217,6 @@ TargetEvents FindTargetEvents(std::size_t index, const EventTarget& target,
         found.Warnings.push_back(warning);
         return found;
     }
-    const WindowsInInterval windows =
-        WindowsOverlapping(event, from, to, target.RaJ2000, target.DecJ2000);
-    if (windows.Truncated)
-        found.Warnings.push_back(target.Name + ": more than " +
-                                 std::to_string(MaxWindowsPerInterval) +
-                                 " events in the range; only the first " +
-                                 std::to_string(MaxWindowsPerInterval) + " are listed");
-
     const planning::ObservingLimits limits = planning::LimitsFor(globalLimits, target.Columns);
     planning::TargetEntry entry;
     entry.TargetRa = target.RaJ2000;
@@ -225,16 +230,68 @@ TargetEvents FindTargetEvents(std::size_t index, const EventTarget& target,
     Usability usable;
 
     const double eventDays = event.EventMinutes / 1440.0;
-    for (const EventWindow& window : windows.Windows) {
+    const auto firstNightEndingAfter = [&](double jd) {
+        return std::partition_point(
+            nights.begin(), nights.end(),
+            [&](const planning::UsableNight& n) { return !(n.EndJd > jd); });
+    };
+    // A block overlaps a night when start < night end and end > night start.
+    const auto overlapsANight = [&](double start, double end) {
+        for (auto night = firstNightEndingAfter(start);
+             night != nights.end() && night->StartJd < end; ++night)
+            if (IsNight(*night)) return true;
+        return false;
+    };
+
+    // Only the cycles whose blocks may overlap a night are carried through the time scales, the
+    // costly part: the BJD_TDB of a block less the offset at the range's start puts it within
+    // OffsetMarginDays of its UT. The others, about half of them, are passed over.
+    const double offset = astro::UtJdToBjdTdb(from, target.RaJ2000, target.DecJ2000) - from;
+    if (!std::isfinite(offset)) return found;
+    const double epoch = *event.Epoch, period = *event.Period;
+    const auto halfDays = [&](std::int64_t n) {
+        return (event.EventMinutes / 2 + event.BaselineMinutes + SigmaMinutes(event, n)) / 1440.0;
+    };
+    const auto cycleAt = [&](double jd, double rounding) {
+        return static_cast<std::int64_t>(rounding + (jd - epoch) / period);
+    };
+    const std::int64_t lowest = cycleAt(astro::BarycentricFirstJd, -1.0);
+    const std::int64_t highest = cycleAt(astro::BarycentricLastJd, 1.0);
+    // Both ends of a block advance with the cycle (σ grows by less than the period a cycle), so
+    // the candidates are one run: the first whose end may pass `from` up to the last whose
+    // start may lie before `to`.
+    std::int64_t lo = lowest, hi = highest + 1;
+    while (lo < hi) {
+        const std::int64_t mid = lo + (hi - lo) / 2;
+        if (epoch + static_cast<double>(mid) * period + halfDays(mid) - offset +
+                OffsetMarginDays > from)
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    int windows = 0;
+    for (std::int64_t n = lo; n <= highest; ++n) {
+        const double bjd = epoch + static_cast<double>(n) * period, half = halfDays(n);
+        if (bjd - half - offset - OffsetMarginDays >= to) break;
+        if (!overlapsANight(bjd - half - offset - OffsetMarginDays,
+                            bjd + half - offset + OffsetMarginDays))
+            continue;
+        const std::optional<EventWindow> exact =
+            WindowOfCycle(event, n, target.RaJ2000, target.DecJ2000);
+        if (!exact || !overlapsANight(exact->Start, exact->End)) continue;
+        if (windows == MaxWindowsPerInterval) {
+            found.Warnings.push_back(target.Name + ": more than " +
+                                     std::to_string(MaxWindowsPerInterval) +
+                                     " events in the range; only the first " +
+                                     std::to_string(MaxWindowsPerInterval) + " are listed");
+            break;
+        }
+        ++windows;
+        const EventWindow& window = *exact;
         // The nights the block overlaps: start < night end and end > night start.
-        auto night = std::partition_point(nights.begin(), nights.end(),
-                                          [&](const planning::UsableNight& n) {
-                                              return !(n.EndJd > window.Start);
-                                          });
-        for (; night != nights.end() && night->StartJd < window.End; ++night) {
-            if (!(night->StartJd > planning::NotSetLimit) || !(night->EndJd > night->StartJd))
-                continue;
-            if (!(window.End > night->StartJd && window.Start < night->EndJd)) continue;
+        for (auto night = firstNightEndingAfter(window.Start);
+             night != nights.end() && night->StartJd < window.End; ++night) {
+            if (!IsNight(*night)) continue;
             const std::size_t i = static_cast<std::size_t>(night - nights.begin());
             const planning::SeasonEvening& evening = evenings[i];
             if (cached != i) {
@@ -344,7 +401,7 @@ EventSearch FindEvents(const std::vector<EventTarget>& targets,
     double from = 0, to = 0;
     bool any = false;
     for (const planning::UsableNight& night : nights) {
-        if (!(night.StartJd > planning::NotSetLimit) || !(night.EndJd > night.StartJd)) continue;
+        if (!IsNight(night)) continue;
         if (!any || night.StartJd < from) from = night.StartJd;
         if (!any || night.EndJd > to) to = night.EndJd;
         any = true;

@@ -89,7 +89,8 @@ struct FoundEvent {
 struct EventSearch {
     std::vector<FoundEvent> Events;  // by night, then by block start, then by target index
     // "NAME: ..." for each periodic target whose elements are refused (the refusals joined by
-    // "; "), and for each whose windows were capped at events::MaxWindowsPerInterval.
+    // "; "), and for each with more than events::MaxWindowsPerInterval blocks in the range's
+    // nights, of which the first are listed.
     std::vector<std::string> Warnings;
 };
 

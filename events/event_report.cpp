@@ -70,10 +70,12 @@ std::string EventsText(const EventSearch& search)
                     "-" + UtClock(e.NightEndJd) + " UT\n" + columns;
         }
         previous = &e;
-        text += "  " + Padded(e.Name, nameWidth) + Format("  %5lld", static_cast<long long>(e.Cycle)) +
+        text += "  " + Padded(e.Name, nameWidth) +
+                Format("  %5lld", static_cast<long long>(e.Cycle)) +
                 Format("  %15.5f", e.MidBjdTdb) + "  " + UtClock(e.MidJd) + "  " +
                 UtClock(e.StartJd) + "-" + UtClock(e.EndJd) + Format("  %5.1f", e.SigmaMinutes) +
-                "  " + Padded(EventStatusText(e.Status), 14) + "  " + Padded(PositionText(e.Position), 7) +
+                "  " + Padded(EventStatusText(e.Status), 14) + "  " +
+                Padded(PositionText(e.Position), 7) +
                 "  " + (e.FlipJd ? UtClock(*e.FlipJd) : std::string("-    ")) +
                 Format("  %4.0f %%", e.UsableFraction * 100) +
                 Format("  %5.1f\u00b0 %5.1f\u00b0 %5.1f\u00b0", e.Start.Altitude, e.Middle.Altitude,
@@ -85,9 +87,10 @@ std::string EventsText(const EventSearch& search)
                 (e.LostParts ? EventPartsText(e.LostParts) : std::string("-")) + "\n";
     }
     text +=
-        "Times: hh:mm UT; block: the event with its baseline and \u03c3 either side; Flip: when to "
-        "change position; Usable: of the block; Moon: distance and illuminated fraction at the "
-        "mid-time; Lost: parts not wholly usable\n";
+        "Times: hh:mm UT. Block: the event with its baseline and \u03c3 either side. Flip: when to "
+        "change position.\n"
+        "Usable: the fraction of the block. Moon: distance and illuminated fraction at the "
+        "mid-time. Lost: the parts not wholly usable.\n";
     return text;
 }
 
@@ -137,7 +140,8 @@ std::string EventsJsonArray(const EventSearch& search, int indent)
         json += in + "{\"name\": " + planning::JsonString(e.Name) +
                 ", \"cycle\": " + std::to_string(e.Cycle) +
                 ", \"mid_bjd_tdb\": " + JsonNumber(e.MidBjdTdb) +
-                ", \"mid_jd\": " + JsonNumber(e.MidJd) + ", \"start_jd\": " + JsonNumber(e.StartJd) +
+                ", \"mid_jd\": " + JsonNumber(e.MidJd) +
+                ", \"start_jd\": " + JsonNumber(e.StartJd) +
                 ", \"end_jd\": " + JsonNumber(e.EndJd) +
                 ", \"sigma_minutes\": " + JsonNumber(e.SigmaMinutes) + ", \"status\": \"" +
                 EventStatusText(e.Status) + "\", \"position\": " +

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QToolButton>
+#include <QFutureWatcher>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -27,6 +29,7 @@
 #include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/season_chart_widget.h"
+#include "ui/events_tab.h"
 #include "platform/list_plan.h"
 #include "platform/qt_canvas.h"
 #include "ui/target_panel.h"
@@ -188,10 +191,15 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     SeasonChart->OnEveningClick = [this](const planning::SpinDate& evening) {
         SeasonChartClick(evening);
     };
+    EventsTab = new ui::EventsTab(ChartTabs);
+    EventsTab->OnEveningClick = [this](const planning::SpinDate& evening) {
+        SeasonChartClick(evening);
+    };
     NightChart->SavePicture->Messages = &messages_;
     SeasonChart->SavePicture->Messages = &messages_;
     ChartTabs->addTab(NightChart, QStringLiteral("Night"));
     ChartTabs->addTab(SeasonChart, QStringLiteral("Season"));
+    ChartTabs->addTab(EventsTab, QStringLiteral("Events"));
     {
         auto* corner = new QWidget(ChartTabs);
         auto* row = new QHBoxLayout(corner);
@@ -216,6 +224,7 @@ Tw_orvel_pointing::Tw_orvel_pointing(const planning::Clock& clock,
     }
     QObject::connect(ChartTabs, &QTabWidget::currentChanged, this, [this] {
         if (seasonStale_) UpdateSeasonChart();
+        UpdateEventsTab();
     });
     PlaceNightChart();
 
@@ -368,6 +377,39 @@ void Tw_orvel_pointing::UpdateSeasonChart()
             selected = i;
     SeasonChart->SetData(seasonEvenings_, std::move(nights), planning::AnyLimitSet(limits),
                          selected);
+}
+
+void Tw_orvel_pointing::UpdateEventsTab()
+{
+    if (ChartTabs->currentWidget() != EventsTab || !acceptedEvening_) return;
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    const planning::SeasonRange range = planning::SemesterOf(
+        {acceptedEvening_->Year, acceptedEvening_->Month, acceptedEvening_->Day});
+    const planning::ObservingLimits limits = Limits();
+    const EventsKey key{table.Targets(), range.From.Year, range.From.Month, range.From.Day,
+                        limits.MinAltitude, limits.MaxAirmass, limits.MinMoonDistance,
+                        static_cast<int>(limits.Night)};
+    const planning::SpinDate shown{acceptedEvening_->Year, acceptedEvening_->Month,
+                                   acceptedEvening_->Day};
+    if (eventsKey_ == key) {
+        EventsTab->ShowEvening(shown);
+        return;
+    }
+    eventsKey_ = key;
+    ui::EventRequest request{table.Targets(), w_pointingsplot->RestrictionTables, limits, range};
+    const int run = ++eventsRun_;
+    EventsTab->SetBusy(QStringLiteral("finding the list's events\u2026"));
+    auto* watcher = new QFutureWatcher<ui::EventResult>(this);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run] {
+        watcher->deleteLater();
+        if (run != eventsRun_ || watcher->future().resultCount() == 0) return;
+        EventsTab->SetResult(watcher->future().result());
+        if (acceptedEvening_)
+            EventsTab->ShowEvening({acceptedEvening_->Year, acceptedEvening_->Month,
+                                    acceptedEvening_->Day});
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [request = std::move(request)] { return ui::FindListEvents(request); }));
 }
 
 void Tw_orvel_pointing::SeasonChartClick(const planning::SpinDate& evening)
@@ -537,6 +579,7 @@ void Tw_orvel_pointing::ComputeTonight(int year, int month, int day)
     UpdateNightChart();
     PlanInputsChanged();
     UpdateSeasonChart();
+    UpdateEventsTab();
 
     if (TargetEventsEnabled)
         RestartTimer2(1);
@@ -620,6 +663,7 @@ void Tw_orvel_pointing::LimitsRowChange()
     UpdateNightChart();
     PlanInputsChanged();
     UpdateSeasonChart();
+    UpdateEventsTab();
 }
 
 planning::TargetNight Tw_orvel_pointing::TonightTarget(double longitudeWest) const

@@ -41,6 +41,7 @@ struct ListPlanRequest;
 class TargetPanel;
 class NightChartWidget;
 class SeasonChartWidget;
+class EventsTab;
 class TelescopeDialog;
 }
 
@@ -101,6 +102,8 @@ public:
     QComboBox* ChartListBox = nullptr;
     ui::NightChartWidget* NightChart;
     ui::SeasonChartWidget* SeasonChart;
+    // "Events": the list's periodic events over the semester holding the evening.
+    ui::EventsTab* EventsTab;
     // "Reachable tonight": when, and for how long, each position reaches the target, the hours
     // inside either and the highest point; shown while the target is valid.
     // With observing limits set, each position's line is followed by its usable time; the
@@ -275,6 +278,9 @@ public:
     void UpdateSeasonChart();
     // An evening clicked on the season chart becomes the evening shown, as the calendar's.
     void SeasonChartClick(const planning::SpinDate& evening);
+    // The events tab for the list, the evening's semester and the limits, found on another
+    // thread while the tab shows and any of them changed; otherwise when the tab is shown.
+    void UpdateEventsTab();
     // The tabs: left W/2, top H/2, to 8 pixels short of the right and bottom edges of the
     // client area.
     void PlaceNightChart();
@@ -377,4 +383,16 @@ private:
     std::vector<planning::UsableNight> seasonUsable_;
     std::optional<std::pair<planning::NightChoice, bool>> seasonUsableFor_;
     bool seasonStale_ = true;
+    // What the events shown were found for (the list, the semester, the limits), and the run
+    // whose result is awaited; a result of an older run is dropped.
+    struct EventsKey {
+        // Held, so that a new list cannot come at the address of a freed one.
+        std::shared_ptr<const std::vector<planning::PreparedTarget>> Targets;
+        int FromYear = 0, FromMonth = 0, FromDay = 0;
+        std::optional<double> MinAltitude, MaxAirmass, MinMoonDistance;
+        int Night = 0;
+        bool operator==(const EventsKey&) const = default;
+    };
+    std::optional<EventsKey> eventsKey_;
+    int eventsRun_ = 0;
 };

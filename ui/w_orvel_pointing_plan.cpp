@@ -62,6 +62,7 @@ void Tw_orvel_pointing::SetUpPlanControls()
         }
         PlanInputsChanged();
         UpdateChartOverlay();
+        UpdateEventsTab();
     });
     panel.OnExportPlan = [this](const std::string& file) { ExportPlan(file); };
     panel.OnSaveSheet = [this](const std::string& file) { SaveSheet(file); };

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "drawing/layout.h"
+#include "events/event_finder.h"
 #include "season/season.h"
 #include "mount/value_ranges.h"
 
@@ -142,9 +143,9 @@ bool ReadChartSize(std::string_view text, int& width, int& height)
     return true;
 }
 
-// Which runs take an option: the single report, the batch over a list of targets, both, or the
-// plan of a list (--targets with --plan).
-enum class Runs { Both, Single, Batch, Plan };
+// Which runs take an option: the single report, the batch over a list of targets, both, the
+// plan of a list (--targets with --plan) or the events of a list (--targets with --events).
+enum class Runs { Both, Single, Batch, Plan, Events };
 
 // One option of the command line. A new option is one row of the table below (its name, its
 // value, the runs that take it, its reader and its usage lines) and its field in Options; checks
@@ -390,6 +391,24 @@ const std::vector<OptionRow>& OptionTable()
          },
          "  --plan-start HH:MM\n"
          "                   the plan's UT start within the night (default: the night's start)\n"},
+        {"events", "", Runs::Batch, SetFlag(&Options::Events),
+         "  --events         the events of the list's periodic targets (epoch, period, ...)\n"
+         "                   over a range of evenings: each block's status on its night\n"},
+        {"from", "Y-M-D", Runs::Events,
+         [](Options& o, const std::string& v) { return bool(o.EventsFrom = ReadCalendarDate(v)); },
+         "  --from, --to Y-M-D\n"
+         "                   the first and last evening of --events, at most " +
+             std::to_string(events::MaxEventEvenings) +
+             " evenings\n"
+             "                   (default: the semester that holds the other end, or the\n"
+             "                   evening)\n",
+         "a calendar date Y-M-D"},
+        {"to", "Y-M-D", Runs::Events,
+         [](Options& o, const std::string& v) { return bool(o.EventsTo = ReadCalendarDate(v)); },
+         "", "a calendar date Y-M-D"},
+        {"events-csv", "FILE", Runs::Events, SetFile(&Options::EventsCsv),
+         "  --events-csv FILE\n"
+         "                   write the events as CSV into FILE as well\n"},
     };
     return rows;
 }
@@ -426,6 +445,12 @@ const std::vector<Subcommand>& SubcommandTable()
           "flip-minutes", "slew-rate", "overhead-minutes", "duration-minutes", "plan-place",
           "plan-start", "allow-flip-in-event", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
          "", "", {"plan"}, {"targets"}},
+        {"events",
+         "each periodic event of a list over a range of evenings, and its status",
+         "events --targets FILE [--from Y-M-D] [--to Y-M-D] [--events-csv FILE]\n"
+         "         [--evening Y-M-D | --utc INSTANT] [--dir DIR] [--json] [LIMITS]",
+         {"targets", "from", "to", "events-csv", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
+         "", "", {"events"}, {"targets"}},
         {"season",
          "one target's hours night by night over a range of evenings, as a chart or CSV",
          "season [--evening Y-M-D | --utc INSTANT] [--ra TEXT --dec TEXT | --name TEXT]\n"
@@ -565,6 +590,9 @@ std::string UsageText(const std::string& commandName)
         "              [--overhead-minutes MIN] [--duration-minutes MIN] [--plan-start HH:MM]\n"
         "              [--plan-place WHERE] [--allow-flip-in-event] [--dir DIR] [--json]\n"
         "              [LIMITS]\n"
+        "  orvel_night --targets FILE --events [--from Y-M-D] [--to Y-M-D]\n"
+        "              [--events-csv FILE] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
+        "              [--json] [LIMITS]\n"
         "  orvel_night --resolve TEXT [--dir DIR] [--json]\n"
         "  SEASON: [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
         "          [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH]\n"
@@ -722,6 +750,16 @@ ParsedOptions ParseOptions(const std::vector<std::string>& commandLine)
             return fail(Dashed(table[r]) + " needs --targets");
         if (table[r].TakenBy == Runs::Plan && !options.Plan)
             return fail(Dashed(table[r]) + " needs --plan");
+        if (table[r].TakenBy == Runs::Events && !options.Events)
+            return fail(Dashed(table[r]) + " needs --events");
+    }
+    if (options.Events && options.Plan) return fail("--events and --plan exclude each other");
+    if (options.Events && givenNamed("nights"))
+        return fail("--events takes its evenings from --from and --to: no --nights");
+    if (options.EventsFrom && options.EventsTo) {
+        const std::string refusal =
+            events::EventRangeRefusal({*options.EventsFrom, *options.EventsTo});
+        if (!refusal.empty()) return fail(refusal);
     }
     if (options.Plan && options.Nights != 1) return fail("--plan plans one evening: no --nights");
     if (run == Runs::Batch && !options.Plan)

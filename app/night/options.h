@@ -1,6 +1,6 @@
 // The command line of orvel_night: one evening and one target, or a list of targets over
-// several evenings. A subcommand (report, batch, plan, season, resolve) comes first and takes
-// the options of its own; without one every option is taken as before the subcommands.
+// several evenings. A subcommand (report, batch, plan, events, season, resolve) comes first and
+// takes the options of its own; without one every option is taken as before the subcommands.
 #pragma once
 
 #include <filesystem>
@@ -59,6 +59,11 @@ struct Options {
     std::string SheetPdf;       // file to write the night sheet into as PDF; empty: none
     scheduling::PlanParameters PlanParameters;
     std::optional<int> PlanStartSeconds;  // --plan-start: seconds of the UT day, 0 to 86399
+    // The events of the list's periodic targets over a range of evenings (--events), from
+    // --from to --to (a missing end as the season's), and a file for them as CSV.
+    bool Events = false;
+    std::optional<SpinDate> EventsFrom, EventsTo;
+    std::string EventsCsv;
 };
 
 // Options, or the reason the command line cannot be read (and the subcommand it was read for,

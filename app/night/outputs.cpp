@@ -63,6 +63,7 @@ std::vector<OutputOption> OutputOptions(Options& options)
             {"--season-png", &options.SeasonPng, false},
             {"--season-svg", &options.SeasonSvg, false},
             {"--plan-csv", &options.PlanCsv, true},
+            {"--events-csv", &options.EventsCsv, true},
             {"--sheet-pdf", &options.SheetPdf, false}};
 }
 

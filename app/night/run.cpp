@@ -16,6 +16,7 @@
 #include "mount/limits.h"
 #include "app/night/options.h"
 #include "app/night/plot_export.h"
+#include "app/night/events_run.h"
 #include "app/night/plan_run.h"
 #include "app/night/plot_title.h"
 #include "app/night/report.h"
@@ -353,6 +354,9 @@ int RunChecked(const Options& options, std::ostream& out, std::ostream& err,
     // Without restriction files every answer would be "never": nothing is planned.
     const std::optional<FoundFolder> folder = RestrictionFolder(options, places, err);
     if (!folder) return ExitFailure;
+    if (options.TargetsFile && options.Events)
+        return RunEvents(options, folder->ToRead, out, err, clock, zone,
+                         catalogue::TargetNameResolver(names), names.get());
     if (options.TargetsFile && options.Plan)
         return RunPlan(options, folder->ToRead, out, err, clock, zone,
                        catalogue::TargetNameResolver(names), names.get());

@@ -54,6 +54,21 @@ double TdbMinusTtDays(double jdTt)
     return eraDtdb(day, fraction, fraction, 0.0, 0.0, 0.0) / SecondsPerDay;
 }
 
+// The UT of a TT instant: through the leap-second table from 1960 on (a leap second's own
+// instants read as the second before it ends, as ERFA counts them), else ΔT taken off in a few
+// rounds (its slope is below 1e-8).
+double UtFromTt(double jdTt)
+{
+    double day, fraction, tai1, tai2, utc1, utc2;
+    Split(jdTt, day, fraction);
+    if (eraTttai(day, fraction, &tai1, &tai2) == 0 && eraTaiutc(tai1, tai2, &utc1, &utc2) >= 0 &&
+        utc1 + utc2 >= FirstUtcJd)
+        return utc1 + utc2;
+    double ut = jdTt;
+    for (int round = 0; round < 3; ++round) ut = jdTt - (TerrestrialJd(ut) - ut);
+    return ut < FirstUtcJd ? ut : NaN;
+}
+
 double TdbFromUt(double jdUt)
 {
     const double tt = TtFromUt(jdUt);
@@ -85,20 +100,20 @@ double BjdTdbToUtJd(double bjdTdb, double raJ2000, double decJ2000)
 {
     if (!InDomain(bjdTdb) || !std::isfinite(raJ2000) || !std::isfinite(decJ2000))
         return NaN;
-    // The forward conversion's slope is 1 to within 1e-4 (the Earth's speed over c) and its
-    // steps at leap seconds are one second, so correcting by the residual converges to a
-    // microsecond in three or four rounds; the residual of a leap second's instant, which has
-    // no UT of its own, is settled by the round limit.
-    double ut = bjdTdb - (69.184 + BarycentricDelaySeconds(bjdTdb, raJ2000, decJ2000)) / SecondsPerDay;
-    for (int round = 0; round < 8; ++round) {
-        const double clamped = std::fmin(std::fmax(ut, BarycentricFirstJd), BarycentricLastJd);
-        const double residual = bjdTdb - UtJdToBjdTdb(clamped, raJ2000, decJ2000);
-        if (!std::isfinite(residual))
+    // Each scale taken off in turn, the forward conversion's steps reversed. The delay is
+    // evaluated at TDB, whose slope is the Earth's speed over c (1e-4): three rounds from the
+    // BJD itself bring the TDB to 1e-4^3 of the delay's 500 s, well under a microsecond.
+    double tdb = bjdTdb;
+    for (int round = 0; round < 3; ++round) {
+        const double delay = BarycentricDelaySeconds(tdb, raJ2000, decJ2000);
+        if (!std::isfinite(delay))
             return NaN;
-        ut = clamped + residual;
-        if (std::fabs(residual) < 1e-6 / SecondsPerDay)
-            break;
+        tdb = bjdTdb - delay / SecondsPerDay;
     }
+    // TDB - TT is taken at TDB rather than at TT: they differ by 2 ms, over which TDB - TT moves
+    // by less than a picosecond.
+    const double tt = tdb - TdbMinusTtDays(tdb);
+    const double ut = UtFromTt(tt);
     return InDomain(ut) ? ut : NaN;
 }
 

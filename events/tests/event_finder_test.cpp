@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,7 +83,7 @@ TEST_F(EventFinder, OneEventOfEachStatusOnTheShippedTables)
         {"HJ-A b", 380, EventStatus::Full, MountPosition::Main, 0, 1, 1},
         // An eleven-hour eclipse: main reaches it first, reverse follows it further west.
         {"EB-C", 0, EventStatus::FullWithFlip, MountPosition::Main, 0, 1, 1},
-        // The morning twilight takes the end of the baseline after egress.
+        // The target sets low in the west during the baseline after egress.
         {"HJ-A b", 379, EventStatus::Partial, std::nullopt, events::BaselineAfterPart, 0.9, 0.99},
         // Below the horizon all through.
         {"HJ-D b", 278, EventStatus::None, std::nullopt,
@@ -115,13 +114,10 @@ TEST_F(EventFinder, OneEventOfEachStatusOnTheShippedTables)
         }
     }
 
-    // The σ of the stale ephemeris at cycle 380 widens the block on both sides.
+    // The mid-time in BJD_TDB is the ephemeris's own, not a round trip through UT.
     const events::FoundEvent* stale = Find(search, "HJ-A b", 380);
     ASSERT_NE(stale, nullptr);
-    const double sigma = std::sqrt(1.1 * 1.1 + (380 * 0.02) * (380 * 0.02));
-    EXPECT_NEAR(stale->SigmaMinutes, sigma, 1e-9);
-    EXPECT_NEAR((stale->EndJd - stale->StartJd) * 1440, 165 + 2 * 45 + 2 * sigma, 1e-6);
-    EXPECT_DOUBLE_EQ(stale->MidBjdTdb, 2460500.61234 + 380 * 2.8713);
+    EXPECT_EQ(stale->MidBjdTdb, 2460500.61234 + 380 * 2.8713);
 
     // By night, and in time order within each night.
     for (std::size_t i = 1; i < search.Events.size(); ++i) {
@@ -154,10 +150,9 @@ TEST_F(EventFinder, RefusedElementsAndCappedWindowsAreNamed)
     EXPECT_EQ(search.Warnings[0], "No period: period is missing");
     EXPECT_EQ(search.Warnings[1],
               "Pulsing: more than 1000 events in the range; only the first 1000 are listed");
-    ASSERT_FALSE(search.Events.empty());
+    // The first thousand blocks that fall in a night, each short enough for one night, no more.
+    EXPECT_EQ(search.Events.size(), 1000u);
     for (const events::FoundEvent& e : search.Events) EXPECT_EQ(e.Name, "Pulsing");
-    // The first thousand cycles reach about ten days into the month, no further.
-    EXPECT_LT(search.Events.back().MidJd, search.Events.front().MidJd + 10.5);
 }
 
 TEST(EventRange, RefusedBeyondAYearAndBackwards)

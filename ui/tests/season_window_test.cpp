@@ -4,13 +4,19 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "ui/limits_row.h"
 #include "ui/night_chart_widget.h"
 #include "ui/season_chart_widget.h"
+#include "ui/events_tab.h"
+#include "ui/target_panel.h"
 #include "ui/tests/window_driver.h"
 #include "ui/w_pointingsplot.h"
 
@@ -27,9 +33,10 @@ TEST(SeasonWindow, TabFollowsTargetAndLimitsAndAClickSetsTheEvening)
     ui::SeasonChartWidget& season = *main.SeasonChart;
 
     // The tabs fill the lower right quarter; the night first and shown.
-    ASSERT_EQ(main.ChartTabs->count(), 2);
+    ASSERT_EQ(main.ChartTabs->count(), 3);
     EXPECT_EQ(main.ChartTabs->tabText(0), "Night");
     EXPECT_EQ(main.ChartTabs->tabText(1), "Season");
+    EXPECT_EQ(main.ChartTabs->tabText(2), "Events");
     EXPECT_EQ(main.ChartTabs->currentWidget(), main.NightChart);
     main.resize(1400, 900);
     EXPECT_EQ(main.ChartTabs->geometry(), QRect(700, 450, 1400 - 8 - 700, 900 - 8 - 450));
@@ -75,6 +82,44 @@ TEST(SeasonWindow, TabFollowsTargetAndLimitsAndAClickSetsTheEvening)
     EXPECT_EQ(main.NightChart->Data().Sky.TonightJd, main.TonightJd);
     ASSERT_TRUE(season.Picture().Selected.has_value());
     EXPECT_EQ(*season.Picture().Selected, 94u);
+}
+
+// The events tab: found for the list's periodic rows when shown, over the evening's semester,
+// following a new list; a click on an event's row sets its evening.
+TEST(SeasonWindow, EventsTabListsTheListsEventsAndAClickSetsTheEvening)
+{
+    Planner planner(At(2026, 8, 2, 2));
+    planner.Start();
+    Tw_orvel_pointing& main = *planner.main;
+    ui::EventsTab& tab = *main.EventsTab;
+    QTemporaryDir dir;
+    const std::string list = dir.filePath(QStringLiteral("periodic.csv")).toStdString();
+    std::ofstream(list) << "name,ra,dec,epoch,period,event_minutes\n"
+                           "plain,5 35 17,-5 23 28,,,\n"
+                           "EB-B,19 30 0,-50 0 0,2460400.3721,1.9342,240\n";
+    ASSERT_TRUE(main.TargetTablePanel->LoadFile(list));
+    EXPECT_EQ(tab.Model->rowCount(), 0);  // nothing is found while the tab is hidden
+
+    main.ChartTabs->setCurrentWidget(&tab);
+    QTRY_VERIFY(tab.Model->rowCount() > 10);  // about one event a night in two, April to September
+    EXPECT_EQ(tab.Model->Result().Range.From.Month, 4);
+    EXPECT_EQ(tab.Model->Event(0).Target, 1u);
+    EXPECT_NE(tab.Summary->text().indexOf(QStringLiteral("of 1 periodic target")), -1);
+
+    const int row = tab.Model->rowCount() - 1;
+    const planning::SpinDate evening = tab.Model->Event(row).Evening;
+    tab.Table->scrollToBottom();
+    const QRect cell = tab.Table->visualRect(tab.Model->index(row, 0));
+    QTest::mouseClick(tab.Table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(main.ObsMonthSpnEdit->value(), evening.Month);
+    EXPECT_EQ(main.ObsDaySpnEdit->value(), evening.Day);
+
+    // A list without periodic rows: none, and the line says what makes a target periodic.
+    const std::string plain = dir.filePath(QStringLiteral("plain.csv")).toStdString();
+    std::ofstream(plain) << "plain,5 35 17,-5 23 28\n";
+    ASSERT_TRUE(main.TargetTablePanel->LoadFile(plain));
+    QTRY_COMPARE(tab.Model->rowCount(), 0);
+    EXPECT_TRUE(tab.Summary->text().startsWith(QStringLiteral("No periodic targets")));
 }
 
 }  // namespace
