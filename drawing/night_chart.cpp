@@ -310,7 +310,8 @@ constexpr Color LaneBesideTextColor = ChartBackground;
 
 // The plan's lane: a bar per block in its position's colour (grey while the plan is out of
 // date), its name on it or beside it in the idle lane, else its label (LaneLabel) on it, a
-// mark between two blocks where the mount flips.
+// mark between two blocks where the mount flips; a pinned block's bar outlined, and split with
+// a flip mark where it flips inside.
 void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartPicture& picture)
 {
     const PixelRect& lane = layout.Lane;
@@ -322,10 +323,20 @@ void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartP
         const LaneBlock& block = picture.Lane[i];
         const PixelRect bar = LaneBar(layout, block);
         if (bar.Right <= bar.Left) continue;
-        canvas.SetBrushColor(picture.LaneStale ? StaleLaneColor
-                             : block.Position == planning::MountPosition::Main ? MainReachColor
-                                                                               : ReverseReachColor);
+        auto barColor = [&](planning::MountPosition position) {
+            return picture.LaneStale                              ? StaleLaneColor
+                   : position == planning::MountPosition::Main ? MainReachColor
+                                                                  : ReverseReachColor;
+        };
+        canvas.SetBrushColor(barColor(block.Position));
         canvas.FillRect(bar.Left, bar.Top, bar.Right, bar.Bottom);
+        // A flip inside a pinned block: the rest of the bar in the position after it.
+        const int flipX = block.FlipJd ? std::clamp(layout.JdToX(*block.FlipJd), bar.Left, bar.Right)
+                                       : bar.Right;
+        if (flipX < bar.Right) {
+            canvas.SetBrushColor(barColor(block.EndPosition));
+            canvas.FillRect(flipX, bar.Top, bar.Right, bar.Bottom);
+        }
         const int textTop = lane.Top + (lane.Bottom - lane.Top - textHeight) / 2;
         const int nameWidth = canvas.TextWidth(block.Name);
         // A name longer than its bar stands beside it, in light text, where the lane is idle
@@ -350,6 +361,19 @@ void PaintLane(Canvas& canvas, const NightChartLayout& layout, const NightChartP
                        LaneLabel(canvas, block.Name, i + 1, bar.Right - bar.Left - 4);
                    !label.empty()) {
             canvas.TextOut(bar.Left + 2, textTop, label);
+        }
+        if (block.Pinned) {
+            SetPen(canvas, PinnedOutlineColor, 1, PenStyle::Solid);
+            canvas.MoveTo(bar.Left, bar.Top);
+            canvas.LineTo(bar.Right - 1, bar.Top);
+            canvas.LineTo(bar.Right - 1, bar.Bottom - 1);
+            canvas.LineTo(bar.Left, bar.Bottom - 1);
+            canvas.LineTo(bar.Left, bar.Top);
+        }
+        if (flipX < bar.Right) {
+            SetPen(canvas, FlipMarkColor, FlipMarkWidth, PenStyle::Solid);
+            canvas.MoveTo(flipX, lane.Top - 2);
+            canvas.LineTo(flipX, lane.Bottom + 2);
         }
         if (block.FlipBefore && i > 0) {
             // Midway between the end of the block before and the start of this one.
@@ -465,7 +489,8 @@ std::string LaneBlockText(const LaneBlock& block)
 {
     return block.Name + ": " + (block.Position == planning::MountPosition::Main ? "main" : "reverse") + ", " +
            UtText(block.StartJd) + " to " + UtText(block.EndJd) + " UT" +
-           (block.FlipBefore ? ", after a flip" : "");
+           (block.FlipBefore ? ", after a flip" : "") + (block.Pinned ? ", pinned" : "") +
+           (block.FlipJd ? ", flip inside at " + UtText(*block.FlipJd) + " UT" : "");
 }
 
 std::optional<std::size_t> LaneBlockAt(const NightChartLayout& layout,

@@ -40,13 +40,21 @@ inline constexpr Color OverlayCurveColor{150, 195, 255};
 // The lane's bars while the plan is out of date, whatever their position.
 inline constexpr Color StaleLaneColor{150, 150, 150};
 
+// The outline of a pinned block's bar on the lane (an event observed at its time).
+inline constexpr Color PinnedOutlineColor{255, 200, 40};
+
 // One block of the night's plan on the lane above the chart: its time (JD), the position that
 // observes it (the bar's colour), the target's name, and whether the mount flips before it.
+// A pinned block's bar is outlined; a flip inside it splits the bar at the flip, the part after
+// it in EndPosition's colour, with a flip mark.
 struct LaneBlock {
     double StartJd = 0, EndJd = 0;
     planning::MountPosition Position = planning::MountPosition::Main;
     std::string Name;
     bool FlipBefore = false;
+    bool Pinned = false;
+    std::optional<double> FlipJd = std::nullopt;
+    planning::MountPosition EndPosition = planning::MountPosition::Main;
 };
 
 // One target of a list drawn over the chart: its altitude curve thin, bold over its planned

@@ -258,7 +258,7 @@ std::vector<LaneBlock> PlanLaneOf(const scheduling::PlanInput& input, const sche
         lane.push_back({block.StartJd, block.EndJd, block.Position,
                         block.Target < input.Targets.size() ? input.Targets[block.Target].Name
                                                             : std::string(),
-                        block.Flip});
+                        block.Flip, block.Pinned, block.FlipJd, block.EndPosition});
     return lane;
 }
 

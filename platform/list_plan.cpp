@@ -65,10 +65,19 @@ scheduling::Plan SchedulerPlanOf(const scheduling::PlanInput& input,
         block.Position = saved.Position;
         block.StartJd = saved.StartJd;
         block.EndJd = saved.EndJd;
-        block.Flip = previous && previous->Position != block.Position;
+        // A pinned target's block is its event's, with its flip inside if it has one.
+        block.Pinned = t.Pinned.has_value();
+        block.EndPosition = block.Position;
+        if (t.Pinned && t.Pinned->FlipJd) {
+            block.FlipJd = t.Pinned->FlipJd;
+            block.EndPosition = block.Position == planning::MountPosition::Main
+                                    ? planning::MountPosition::Reverse
+                                    : planning::MountPosition::Main;
+        }
+        block.Flip = previous && previous->EndPosition != block.Position;
         block.TransitionMinutes =
             previous ? scheduling::TransitionMinutes(input.Targets[previous->Target],
-                                                     previous->Position, t, block.Position,
+                                                     previous->EndPosition, t, block.Position,
                                                      input.Parameters)
                      : input.Parameters.OverheadMinutes;
         // The middle as the scheduler takes it: the start plus half the target's duration.
@@ -81,7 +90,7 @@ scheduling::Plan SchedulerPlanOf(const scheduling::PlanInput& input,
         block.EndAirmass = planning::Airmass(block.EndAltitude);
         block.BlockAirmass = scheduling::BlockAirmassOf(block.StartAirmass, block.MidAirmass,
                                                         block.EndAirmass);
-        out.Flips += block.Flip ? 1 : 0;
+        out.Flips += (block.Flip ? 1 : 0) + (block.FlipJd ? 1 : 0);
         out.AirmassSum += block.BlockAirmass;
         out.Blocks.push_back(block);
         previous = &out.Blocks.back();
@@ -93,6 +102,11 @@ scheduling::Plan SchedulerPlanOf(const scheduling::PlanInput& input,
         scheduling::UnscheduledReason::WindowsTooShort,
         scheduling::UnscheduledReason::CrowdedOutByHigherPriorities,
         scheduling::UnscheduledReason::CrowdedOut,
+        scheduling::UnscheduledReason::OutsideFixedWindow,
+        scheduling::UnscheduledReason::EventElementsRefused,
+        scheduling::UnscheduledReason::NoEventInNight,
+        scheduling::UnscheduledReason::EventNeedsFlip,
+        scheduling::UnscheduledReason::EventNotUsable,
     };
     for (const SessionUnscheduled& saved : plan.Unscheduled) {
         const std::size_t target = indexOf(saved.Target);

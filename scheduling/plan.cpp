@@ -88,6 +88,16 @@ const char* ReasonText(UnscheduledReason reason)
         return "crowded out by higher priorities";
     case UnscheduledReason::CrowdedOut:
         return "crowded out";
+    case UnscheduledReason::OutsideFixedWindow:
+        return "nothing usable inside its fixed window";
+    case UnscheduledReason::EventElementsRefused:
+        return "its periodic elements are refused";
+    case UnscheduledReason::NoEventInNight:
+        return "no event of it inside the night";
+    case UnscheduledReason::EventNeedsFlip:
+        return "its event needs a flip inside the block";
+    case UnscheduledReason::EventNotUsable:
+        return "its event's block is not usable";
     }
     return "crowded out";
 }
@@ -100,11 +110,17 @@ double BlockAirmassOf(std::optional<double> start, std::optional<double> mid,
 
 PlanScore ScoreOf(const Plan& plan)
 {
-    return {plan.ScheduledByPriority, plan.Flips, plan.AirmassSum};
+    PlanScore score;
+    score.Pinned = plan.PinnedByPriority;
+    score.Counts = plan.ScheduledByPriority;
+    score.Flips = plan.Flips;
+    score.AirmassSum = plan.AirmassSum;
+    return score;
 }
 
 bool Better(const PlanScore& a, const PlanScore& b)
 {
+    if (a.Pinned != b.Pinned) return a.Pinned > b.Pinned;  // lexicographic, priority 1 first
     if (a.Counts != b.Counts) return a.Counts > b.Counts;  // lexicographic, priority 1 first
     if (a.Flips != b.Flips) return a.Flips < b.Flips;
     return a.AirmassSum < b.AirmassSum;
@@ -113,6 +129,39 @@ bool Better(const PlanScore& a, const PlanScore& b)
 bool Better(const Plan& a, const Plan& b)
 {
     return Better(ScoreOf(a), ScoreOf(b));
+}
+
+EventPin PinEvent(const PlanTarget& target, double startJd, double endJd, bool allowFlip)
+{
+    EventPin pin;
+    if (!(startJd < endJd)) return pin;
+    // The window of a position that holds the instant, if any.
+    auto holding = [&](MountPosition position, double jd) -> const UsableWindow* {
+        for (const UsableWindow& w : target.Windows(position))
+            if (w.StartJd <= jd && jd <= w.EndJd) return &w;
+        return nullptr;
+    };
+    for (const MountPosition position : {MountPosition::Main, MountPosition::Reverse}) {
+        const UsableWindow* w = holding(position, startJd);
+        if (w && endJd <= w->EndJd) {
+            pin.Pinned = PinnedTime{startJd, endJd, std::nullopt, position};
+            return pin;
+        }
+    }
+    for (const MountPosition first : {MountPosition::Main, MountPosition::Reverse}) {
+        const MountPosition second =
+            first == MountPosition::Main ? MountPosition::Reverse : MountPosition::Main;
+        const UsableWindow* a = holding(first, startJd);
+        const UsableWindow* b = holding(second, endJd);
+        if (!a || !b || b->StartJd <= startJd || a->EndJd < b->StartJd) continue;
+        if (!allowFlip) {
+            pin.Reason = UnscheduledReason::EventNeedsFlip;
+            return pin;
+        }
+        pin.Pinned = PinnedTime{startJd, endJd, b->StartJd, first};
+        return pin;
+    }
+    return pin;
 }
 
 Plan PlanNight(const PlanInput& input)
@@ -139,6 +188,8 @@ PlanModel::PlanModel(const PlanInput& input) : input_(input)
     const std::size_t n = input.Targets.size();
     duration_.resize(n);
     priority_.resize(n);
+    rank_.resize(n);
+    flipsInside_.assign(n, 0);
     windows_.resize(n);
     direction_.resize(n);
     schedulable_.assign(n, false);
@@ -147,10 +198,33 @@ PlanModel::PlanModel(const PlanInput& input) : input_(input)
         const PlanTarget& target = input.Targets[i];
         duration_[i] = target.DurationMinutes / MinutesPerDay;
         priority_[i] = std::clamp(target.Priority, 1, PriorityCount);
+        rank_[i] = priority_[i] + (target.Pinned ? 0 : PriorityCount);
         direction_[i] = Direction(target.RaJ2000, target.DecJ2000);
+        // A pinned block's one window is the block itself, in each position it may start in;
+        // its end is the start plus the length, so that the block fits it exactly.
+        std::array<std::vector<UsableWindow>, 2> pinnedWindows;
+        if (target.Pinned) {
+            const PinnedTime& pin = *target.Pinned;
+            duration_[i] = pin.EndJd - pin.StartJd;
+            const UsableWindow block{pin.StartJd, pin.StartJd + duration_[i]};
+            flipsInside_[i] = pin.FlipJd.has_value() ? 1 : 0;
+            anyFlipsInside_ = anyFlipsInside_ || pin.FlipJd.has_value();
+            for (int p = 0; p < 2; ++p) {
+                const bool starts = flipsInside_[i]
+                                        ? PositionAt(p) == pin.FirstPosition
+                                        : std::any_of(target.Windows(PositionAt(p)).begin(),
+                                                      target.Windows(PositionAt(p)).end(),
+                                                      [&](const UsableWindow& w) {
+                                                          return w.StartJd <= pin.StartJd
+                                                                 && pin.EndJd <= w.EndJd;
+                                                      });
+                if (starts) pinnedWindows[p].push_back(block);
+            }
+        }
         for (int p = 0; p < 2; ++p) {
             std::vector<UsableWindow>& clipped = windows_[i][p];
-            for (const UsableWindow& window : target.Windows(PositionAt(p))) {
+            for (const UsableWindow& window :
+                 target.Pinned ? pinnedWindows[p] : target.Windows(PositionAt(p))) {
                 const UsableWindow w{std::max(window.StartJd, spanStart),
                                      std::min(window.EndJd, spanEnd)};
                 if (w.StartJd < w.EndJd) clipped.push_back(w);  // false for NaN too
@@ -185,6 +259,11 @@ double PlanModel::LatestStart(std::size_t target, int position, double latest) c
         double start = std::min(latest, window.EndJd - duration);
         // The block must end inside the window also after rounding.
         while (start + duration > window.EndJd) start = std::nextafter(start, -1.0);
+        // A window exactly as long as the block (a pinned one) starts the block at its start,
+        // whatever the rounding of its end less the length.
+        if (start < window.StartJd && window.StartJd <= latest
+            && window.StartJd + duration <= window.EndJd)
+            start = window.StartJd;
         if (start >= window.StartJd && start > best) best = start;
     }
     return best;
@@ -206,7 +285,7 @@ bool PlanModel::HasWindow(std::size_t target) const
 double PlanModel::TransitionMinutesOf(const Step& from, const Step& to) const
 {
     return TransitionFromSeparation(Separation(direction_[from.Target], direction_[to.Target]),
-                                    from.Position != to.Position, input_.Parameters);
+                                    FlipBetween(from, to), input_.Parameters);
 }
 
 double PlanModel::TransitionDays(const Step& from, const Step& to) const
@@ -361,19 +440,44 @@ double PlanModel::PlaceOnGrid(const std::vector<Step>& steps, double stepDays,
     return sum;
 }
 
-int FlipsOf(const std::vector<Step>& steps)
+int FlipsOf(const PlanModel& model, const std::vector<Step>& steps)
 {
     int flips = 0;
-    for (std::size_t k = 1; k < steps.size(); ++k)
-        if (steps[k].Position != steps[k - 1].Position) ++flips;
+    if (!model.AnyFlipsInside()) {
+        for (std::size_t k = 1; k < steps.size(); ++k)
+            if (steps[k].Position != steps[k - 1].Position) ++flips;
+        return flips;
+    }
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        if (k > 0 && model.FlipBetween(steps[k - 1], steps[k])) ++flips;
+        if (model.FlipsInside(steps[k].Target)) ++flips;
+    }
     return flips;
+}
+
+RankKeys::RankKeys(const std::vector<int>& ranks)
+{
+    std::array<int, RankCount + 1> count{};
+    for (const int rank : ranks) ++count[rank];
+    int shift = 0;
+    for (int rank = RankCount; rank >= 1; --rank) {
+        int width = 0;
+        while ((count[rank] >> width) != 0) ++width;
+        shift_[rank] = shift;
+        unit_[rank] = width > 0 ? std::uint64_t{1} << shift : 0;
+        mask_[rank] = width > 0 ? (std::uint64_t{1} << width) - 1 : 0;
+        shift += width;
+    }
 }
 
 PlanScore PlanModel::ScoreOf(const std::vector<Step>& steps, double airmassSum) const
 {
     PlanScore score;
-    for (const Step& step : steps) ++score.Counts[priority_[step.Target] - 1];
-    score.Flips = FlipsOf(steps);
+    for (const Step& step : steps) {
+        ++score.Counts[priority_[step.Target] - 1];
+        if (Pinned(step.Target)) ++score.Pinned[priority_[step.Target] - 1];
+    }
+    score.Flips = FlipsOf(*this, steps);
     score.AirmassSum = airmassSum;
     return score;
 }
@@ -391,7 +495,7 @@ void Polish(const PlanModel& model, std::vector<Step>& steps, std::vector<double
     // Tries a changed sequence; keeps it when it is better.
     auto attempt = [&]() {
         --budget;
-        if (FlipsOf(trial) > score.Flips) return false;
+        if (FlipsOf(model, trial) > score.Flips) return false;
         if (!model.Time(trial, earliest)) return false;
         const double trialSum = model.Place(trial, trialStarts);
         if (trialSum < 0) return false;
@@ -422,7 +526,7 @@ void Polish(const PlanModel& model, std::vector<Step>& steps, std::vector<double
             // A spare of the same or a better priority in its place.
             for (const std::size_t spare : spares) {
                 if (budget <= 0) break;
-                if (inSequence[spare] || model.Priority(spare) > model.Priority(steps[i].Target))
+                if (inSequence[spare] || model.Rank(spare) > model.Rank(steps[i].Target))
                     continue;
                 for (int p = 0; p < 2; ++p) {
                     trial = steps;
@@ -473,7 +577,10 @@ Plan FinishPlan(const PlanModel& model, const std::vector<Step>& steps,
         block.EndJd = starts[k] + model.Duration(step.Target);
         block.TransitionMinutes = k == 0 ? input.Parameters.OverheadMinutes
                                          : model.TransitionMinutesOf(steps[k - 1], step);
-        block.Flip = k > 0 && steps[k - 1].Position != step.Position;
+        block.Flip = k > 0 && model.FlipBetween(steps[k - 1], step);
+        block.Pinned = model.Pinned(step.Target);
+        block.EndPosition = PositionAt(model.ExitPosition(step));
+        if (model.FlipsInside(step.Target)) block.FlipJd = target.Pinned->FlipJd;
         block.StartAltitude = planning::TargetAltitude(target.Night, block.StartJd, input.Latitude);
         block.EndAltitude = planning::TargetAltitude(target.Night, block.EndJd, input.Latitude);
         const double mid = block.StartJd + model.Duration(step.Target) / 2;
@@ -482,7 +589,8 @@ Plan FinishPlan(const PlanModel& model, const std::vector<Step>& steps,
         block.MidAirmass = planning::Airmass(block.MidAltitude);
         block.EndAirmass = planning::Airmass(block.EndAltitude);
         block.BlockAirmass = BlockAirmassOf(block.StartAirmass, block.MidAirmass, block.EndAirmass);
-        plan.Flips += block.Flip ? 1 : 0;
+        plan.Flips += (block.Flip ? 1 : 0) + (block.FlipJd ? 1 : 0);
+        if (block.Pinned) ++plan.PinnedByPriority[model.Priority(step.Target) - 1];
         plan.AirmassSum += block.BlockAirmass;
         ++plan.ScheduledByPriority[model.Priority(step.Target) - 1];
         scheduled[step.Target] = true;
@@ -492,7 +600,9 @@ Plan FinishPlan(const PlanModel& model, const std::vector<Step>& steps,
         ++plan.ListedByPriority[model.Priority(i) - 1];
         if (scheduled[i]) continue;
         UnscheduledReason reason = UnscheduledReason::CrowdedOut;
-        if (!model.HasWindow(i))
+        if (input.Targets[i].Refused)
+            reason = *input.Targets[i].Refused;
+        else if (!model.HasWindow(i))
             reason = UnscheduledReason::NeverUsable;
         else if (!model.Schedulable(i))
             reason = UnscheduledReason::WindowsTooShort;

@@ -30,6 +30,9 @@ struct PlanParameters {
     double OverheadMinutes = 3;          // acquisition overhead before every block, >= 0
     double DefaultDurationMinutes = 30;  // duration of a target without its own, > 0
     PlanPlacement Placement = PlanPlacement::Best;
+    // Whether a pinned event's block may hold a flip (`--allow-flip-in-event`): without it an
+    // event that no one position reaches from start to end is refused.
+    bool AllowFlipInEvent = false;
 };
 
 // The default priority of a target without its own: 1 (most important) to 9.
@@ -39,6 +42,35 @@ inline constexpr int PriorityCount = 9;
 // One usable stretch of the night for one position, as Julian dates (start < end).
 struct UsableWindow {
     double StartJd = 0, EndJd = 0;
+};
+
+// Why an accepted target is not in the plan.
+enum class UnscheduledReason {
+    NeverUsable,       // no usable window after the plan's start
+    WindowsTooShort,   // no usable window holds the overhead and its duration
+    CrowdedOutByHigherPriorities,  // the plan's blocks of higher priority leave no room for it
+    CrowdedOut,        // it would fit, but the plan preferred targets of its own or lower priority
+    // Set by the plan's input (PlanTarget::Refused), never by the schedulers:
+    OutsideFixedWindow,    // usable, but not between its not_before and not_after
+    EventElementsRefused,  // its periodic elements cannot be used
+    NoEventInNight,        // none of its events lies wholly inside the night
+    EventNeedsFlip,        // its event is usable only with a flip inside the block
+    EventNotUsable,        // its event's block is not usable, not even with a flip
+};
+// "never usable", "usable windows shorter than its duration", "crowded out by higher
+// priorities", "crowded out", "nothing usable inside its fixed window", "its periodic elements
+// are refused", "no event of it inside the night", "its event needs a flip inside the block",
+// "its event's block is not usable".
+const char* ReasonText(UnscheduledReason reason);
+
+// A block pinned at its time: a periodic target's event, from its window's start to its end.
+// The schedulers neither move it nor change its length.
+struct PinnedTime {
+    double StartJd = 0, EndJd = 0;
+    // A flip inside the block (only with PlanParameters::AllowFlipInEvent): the block starts in
+    // FirstPosition, the flip begins at FlipJd, and the block ends in the other position.
+    std::optional<double> FlipJd = std::nullopt;
+    MountPosition FirstPosition = MountPosition::Main;
 };
 
 // One accepted target of the list, as the scheduler reads it.
@@ -51,6 +83,10 @@ struct PlanTarget {
     double DurationMinutes = 30;       // > 0
     int Priority = DefaultPriority;    // 1 (most important) to 9
     std::vector<UsableWindow> Main, Reverse;  // usable windows per position, in time order
+    // A pinned block: the target is observed then or not at all (DurationMinutes is its length).
+    std::optional<PinnedTime> Pinned = std::nullopt;
+    // Why the input already knows the target cannot be planned (its windows are then empty).
+    std::optional<UnscheduledReason> Refused = std::nullopt;
 
     const std::vector<UsableWindow>& Windows(MountPosition position) const
     {
@@ -98,6 +134,11 @@ struct PlanBlock {
     // At start, middle and end; none at or below the horizon.
     std::optional<double> StartAirmass, MidAirmass, EndAirmass;
     double BlockAirmass = 0;  // BlockAirmassOf its three airmasses
+    bool Pinned = false;      // its target's pinned block, at the event's time
+    // A flip inside the pinned block: when it begins, and the position after it (EndPosition is
+    // Position when there is none). It counts in the plan's flips.
+    std::optional<double> FlipJd = std::nullopt;
+    MountPosition EndPosition = MountPosition::Main;
 };
 
 // The airmass a plan counts at an instant where the target is at or below the horizon: more
@@ -108,17 +149,6 @@ inline constexpr double NoAirmass = 40;
 // the mean airmass over the block for a smooth track. A missing one counts as NoAirmass.
 double BlockAirmassOf(std::optional<double> start, std::optional<double> mid,
                       std::optional<double> end);
-
-// Why an accepted target is not in the plan.
-enum class UnscheduledReason {
-    NeverUsable,       // no usable window after the plan's start
-    WindowsTooShort,   // no usable window holds the overhead and its duration
-    CrowdedOutByHigherPriorities,  // the plan's blocks of higher priority leave no room for it
-    CrowdedOut,        // it would fit, but the plan preferred targets of its own or lower priority
-};
-// "never usable", "usable windows shorter than its duration", "crowded out by higher
-// priorities", "crowded out".
-const char* ReasonText(UnscheduledReason reason);
 
 struct UnscheduledTarget {
     std::size_t Target = 0;  // index in PlanInput::Targets
@@ -132,22 +162,37 @@ struct Plan {
     double AirmassSum = 0;  // the blocks' BlockAirmass
     std::array<int, PriorityCount> ScheduledByPriority{};  // [0] is priority 1
     std::array<int, PriorityCount> ListedByPriority{};
+    std::array<int, PriorityCount> PinnedByPriority{};  // the pinned blocks kept, [0] priority 1
     bool Exact = false;  // made by the exact search
 };
 
-// What plans are compared by, in this order: the counts per priority ([0] is priority 1),
-// the flips, the sum of the blocks' airmass.
+// What plans are compared by, in this order: the pinned blocks kept per priority, the counts
+// of all blocks per priority ([0] is priority 1), the flips, the sum of the blocks' airmass.
 struct PlanScore {
+    std::array<int, PriorityCount> Pinned{};
     std::array<int, PriorityCount> Counts{};
     int Flips = 0;
     double AirmassSum = 0;
 };
 PlanScore ScoreOf(const Plan& plan);
 
-// Whether a is better than b: more targets of priority 1, then 2, ... 9; then fewer flips;
+// Whether a is better than b: more pinned blocks of priority 1, then 2, ... 9; then more
+// targets of priority 1, then 2, ... 9; then fewer flips;
 // then a smaller sum of the blocks' airmass. Every search of the planner ranks by this.
 bool Better(const PlanScore& a, const PlanScore& b);
 bool Better(const Plan& a, const Plan& b);
+
+// Where an event's block [startJd, endJd] stands among the target's usable windows: pinned in
+// either position whose one window holds it whole; else, with `allowFlip`, pinned with a flip
+// when one window of a position holds its start and one of the other holds its end and the
+// two overlap (the flip begins where the second one opens: the first position's reach is used
+// as long as the flip allows). Otherwise no pin and the reason: EventNeedsFlip when a flip
+// would have saved it, else EventNotUsable.
+struct EventPin {
+    std::optional<PinnedTime> Pinned = std::nullopt;
+    UnscheduledReason Reason = UnscheduledReason::EventNotUsable;
+};
+EventPin PinEvent(const PlanTarget& target, double startJd, double endJd, bool allowFlip);
 
 // Lists of at most this many schedulable targets get the exact search.
 inline constexpr std::size_t MaxExactTargets = 16;

@@ -47,16 +47,16 @@ struct Front {
     std::uint32_t Offset = 0, Count = 0;
 };
 
-// The counts per priority of every subset as one number that orders subsets as the plans
-// compare: five bits per priority, priority 1 in the highest (at most MaxExactTargets < 32
-// each). Each subset's key is the key of the subset without its lowest target plus that one's.
-std::vector<std::uint64_t> CountKeys(const std::vector<int>& priorities)
+// The counts per rank of every subset as one number that orders subsets as the plans compare
+// (detail::RankKeys). Each subset's key is the key of the subset without its lowest target
+// plus that one's.
+std::vector<std::uint64_t> CountKeys(const std::vector<int>& ranks)
 {
-    std::vector<std::uint64_t> keys(std::size_t{1} << priorities.size(), 0);
+    const detail::RankKeys units(ranks);
+    std::vector<std::uint64_t> keys(std::size_t{1} << ranks.size(), 0);
     for (std::size_t mask = 1; mask < keys.size(); ++mask) {
         const int lowest = __builtin_ctz(static_cast<std::uint32_t>(mask));
-        keys[mask] = keys[mask & (mask - 1)] +
-                     (std::uint64_t{1} << (5 * (PriorityCount - priorities[lowest])));
+        keys[mask] = keys[mask & (mask - 1)] + units.Unit(ranks[lowest]);
     }
     return keys;
 }
@@ -117,11 +117,15 @@ Plan PlanExact(const PlanInput& input)
 
     const std::size_t m = targets.size();
     const std::uint32_t full = (1u << m) - 1;
-    std::vector<int> priorities(m);
+    std::vector<int> ranks(m);
     std::vector<double> durations(m);
+    std::vector<int> inside(m);  // 1: a flip inside the target's pinned block
+    std::size_t insideCount = 0;
     for (std::size_t a = 0; a < m; ++a) {
-        priorities[a] = model.Priority(targets[a]);
+        ranks[a] = model.Rank(targets[a]);
         durations[a] = model.Duration(targets[a]);
+        inside[a] = model.FlipsInside(targets[a]) ? 1 : 0;
+        insideCount += inside[a];
     }
     // Transitions in days, [from][fromPosition][to][toPosition].
     std::vector<double> transition(m * 2 * m * 2);
@@ -155,11 +159,14 @@ Plan PlanExact(const PlanInput& input)
     // the earliest start the rule allows after the predecessor's end and transition, which
     // never decreases as that instant grows: per number of flips only the predecessor that
     // allows the earliest instant counts, and one look into the windows finds its start.
-    std::vector<Entry> byFlips(m + 1);
+    // At most a flip before each block but the first, and one inside each flipping pinned one.
+    const std::size_t maxFlips = m + insideCount;
+    std::vector<Entry> byFlips(maxFlips + 1);
     // Per position of the new block, the soonest instant it may start and from where.
-    std::array<std::vector<double>, 2> soonest{std::vector<double>(m + 1), std::vector<double>(m + 1)};
-    std::array<std::vector<std::uint32_t>, 2> soonestParent{std::vector<std::uint32_t>(m + 1),
-                                                            std::vector<std::uint32_t>(m + 1)};
+    std::array<std::vector<double>, 2> soonest{std::vector<double>(maxFlips + 1),
+                                               std::vector<double>(maxFlips + 1)};
+    std::array<std::vector<std::uint32_t>, 2> soonestParent{
+        std::vector<std::uint32_t>(maxFlips + 1), std::vector<std::uint32_t>(maxFlips + 1)};
     constexpr double Never = std::numeric_limits<double>::infinity();
     for (std::uint32_t mask = 1; mask <= full; ++mask) {
         for (std::uint32_t bits = mask; bits != 0; bits &= bits - 1) {
@@ -171,7 +178,8 @@ Plan PlanExact(const PlanInput& input)
             if (latest[0] == NoStart && latest[1] == NoStart) continue;
             // One pass over the predecessors serves both positions of the new block: they
             // differ only in the flip.
-            std::size_t mostFlips = 0;
+            const std::size_t insideB = inside[b];
+            std::size_t mostFlips = insideB;
             if (base != 0) {
                 std::fill(soonest[0].begin(), soonest[0].end(), Never);
                 std::fill(soonest[1].begin(), soonest[1].end(), Never);
@@ -179,15 +187,23 @@ Plan PlanExact(const PlanInput& input)
                     const std::size_t a = static_cast<std::size_t>(__builtin_ctz(rest));
                     for (int p = 0; p < 2; ++p) {
                         const Front front = frontAt(base, a, p);
+                        // The flips a block in position q adds after a in position p: one
+                        // where the position a ends in differs, one inside b's pinned block.
+                        const int exit = p ^ inside[a];
+                        const std::array<std::size_t, 2> added{(exit != 0 ? 1u : 0u) + insideB,
+                                                               (exit != 1 ? 1u : 0u) + insideB};
                         const std::array<double, 2> gap{transitionAt(a, p, b, 0),
                                                         transitionAt(a, p, b, 1)};
                         for (std::uint32_t k = 0; k < front.Count; ++k) {
                             const Entry& previous = pool[front.Offset + k];
                             const double end = previous.Start + durations[a];
+                            // Both positions in one pass: unrolled, the flips added stay in
+                            // registers (the search runs some 10^8 times here).
+#pragma GCC unroll 2
                             for (int q = 0; q < 2; ++q) {
                                 const double earliest = end + gap[q];
                                 if (earliest > latest[q]) continue;
-                                const std::size_t flips = previous.Flips + (p != q ? 1u : 0u);
+                                const std::size_t flips = previous.Flips + added[q];
                                 if (earliest < soonest[q][flips]) {
                                     soonest[q][flips] = earliest;
                                     soonestParent[q][flips] = front.Offset + k;
@@ -203,9 +219,10 @@ Plan PlanExact(const PlanInput& input)
                 for (Entry& e : byFlips) e.Start = NoStart;
                 if (base == 0) {
                     const double start = model.EarliestStart(targets[b], q, model.FirstStart());
-                    if (start != NoStart) byFlips[0] = {start, NoParent, 0,
-                                                        static_cast<std::uint8_t>(b),
-                                                        static_cast<std::uint8_t>(q)};
+                    if (start != NoStart)
+                        byFlips[insideB] = {start, NoParent, static_cast<std::uint8_t>(insideB),
+                                            static_cast<std::uint8_t>(b),
+                                            static_cast<std::uint8_t>(q)};
                 } else {
                     for (std::size_t flips = 0; flips <= mostFlips; ++flips) {
                         if (soonest[q][flips] == Never) continue;
@@ -235,7 +252,7 @@ Plan PlanExact(const PlanInput& input)
 
     // The best counts per priority, then the fewest flips; among those the smallest airmass
     // sum of the chains found (the first in the search's order on a tie).
-    const std::vector<std::uint64_t> countKeys = CountKeys(priorities);
+    const std::vector<std::uint64_t> countKeys = CountKeys(ranks);
     std::uint64_t bestKey = 0;
     for (std::uint32_t mask = 1; mask <= full; ++mask)
         if (reachable[mask]) bestKey = std::max(bestKey, countKeys[mask]);
@@ -337,7 +354,7 @@ Plan PlanExact(const PlanInput& input)
     Plan plan = detail::FinishPlan(model, steps, starts, [&](std::size_t target) {
         std::uint32_t higher = 0;
         for (std::size_t a = 0; a < m; ++a)
-            if ((chosen & (1u << a)) && priorities[a] < model.Priority(target)) higher |= 1u << a;
+            if ((chosen & (1u << a)) && ranks[a] < model.Rank(target)) higher |= 1u << a;
         return reachable[higher | (1u << indexOf[target])] != 0;
     });
     plan.Exact = true;

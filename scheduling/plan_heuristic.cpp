@@ -48,7 +48,7 @@ std::vector<Step> Dispatch(const PlanModel& model)
                                   : previousEnd + model.TransitionDays(steps.back(), candidate);
                 const double start = model.EarliestStart(i, p, earliest);
                 if (start == NoStart) continue;
-                const std::tuple<int, double, double> key{model.Priority(i), start,
+                const std::tuple<int, double, double> key{model.Rank(i), start,
                                                           model.Deadline(i, p)};
                 if (!found || key < bestKey) {
                     found = true;
@@ -75,6 +75,7 @@ public:
         model_.Time(steps_, starts_);
     }
 
+    const PlanModel& Model() const { return model_; }
     const std::vector<Step>& Steps() const { return steps_; }
     const std::vector<double>& Starts() const { return starts_; }
 
@@ -121,17 +122,18 @@ public:
         std::vector<Step> changed(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(from));
         changed.insert(changed.end(), replacement.begin(), replacement.end());
         changed.insert(changed.end(), steps_.begin() + static_cast<std::ptrdiff_t>(to), steps_.end());
-        return FlipsOf(changed);
+        return FlipsOf(model_, changed);
     }
 
-    // The flips a position at slot k (between steps k-1 and k of the present sequence) adds.
-    int FlipsAround(std::size_t k, int position) const
+    // The flips the target in a position at slot k (between steps k-1 and k of the present
+    // sequence) adds around it.
+    int FlipsAround(std::size_t k, std::size_t target, int position) const
     {
         int before = 0, after = 0;
         const bool hasPrevious = k > 0, hasNext = k < steps_.size();
-        if (hasPrevious && hasNext && steps_[k - 1].Position != steps_[k].Position) before = 1;
-        if (hasPrevious && steps_[k - 1].Position != position) ++after;
-        if (hasNext && steps_[k].Position != position) ++after;
+        if (hasPrevious && hasNext && model_.FlipBetween(steps_[k - 1], steps_[k])) before = 1;
+        if (hasPrevious && model_.ExitPosition(steps_[k - 1]) != position) ++after;
+        if (hasNext && steps_[k].Position != model_.ExitPosition(Step{target, position})) ++after;
         return after - before;
     }
 
@@ -163,7 +165,7 @@ bool InsertBest(const PlanModel& model, Sequence& sequence, std::size_t target)
             && model.EarliestStart(target, 1, earliest) == NoStart)
             break;
         for (int p = 0; p < 2; ++p) {
-            const int flips = sequence.FlipsAround(k, p);
+            const int flips = sequence.FlipsAround(k, target, p);
             if (found && flips >= bestFlips) continue;
             if (!sequence.Fits(k, k, {Step{target, p}})) continue;
             found = true;
@@ -186,8 +188,8 @@ std::size_t ReplaceLower(const PlanModel& model, Sequence& sequence, std::size_t
     int bestPosition = 0, bestPriority = 0, bestFlips = 0;
     for (std::size_t k = 0; k < m; ++k) {
         const std::size_t replaced = sequence.Steps()[k].Target;
-        const int priority = model.Priority(replaced);
-        if (priority <= model.Priority(target)) continue;
+        const int priority = model.Rank(replaced);
+        if (priority <= model.Rank(target)) continue;
         for (int p = 0; p < 2; ++p) {
             const std::vector<Step> replacement{Step{target, p}};
             const int flips = sequence.FlipsAfter(k, k + 1, replacement);
@@ -214,7 +216,7 @@ bool ReduceFlips(Sequence& sequence)
     for (std::size_t k = 0; k < sequence.Steps().size(); ++k) {
         const Step step = sequence.Steps()[k];
         const std::vector<Step> replacement{Step{step.Target, 1 - step.Position}};
-        const int before = FlipsOf(sequence.Steps());
+        const int before = FlipsOf(sequence.Model(), sequence.Steps());
         if (sequence.FlipsAfter(k, k + 1, replacement) >= before) continue;
         if (!sequence.Fits(k, k + 1, replacement)) continue;
         sequence.Apply(k, k + 1, replacement);
@@ -239,12 +241,12 @@ void ReduceAirmass(const PlanModel& model, Sequence& sequence, const std::vector
     // The first replacement of block k that improves the plan, applied; false when none does.
     auto replace = [&](std::size_t k) {
         const Step present = sequence.Steps()[k];
-        const int flips = FlipsOf(sequence.Steps());
+        const int flips = FlipsOf(model, sequence.Steps());
         const double own = model.BlockAirmass(present.Target, placed[k]);
         int tried = 0;
         for (const std::size_t target : order) {
             if (inPlan[target] || !model.Schedulable(target)
-                || model.Priority(target) != model.Priority(present.Target))
+                || model.Rank(target) != model.Rank(present.Target))
                 continue;
             for (int p = 0; p < 2; ++p) {
                 const Step step{target, p};
@@ -281,7 +283,7 @@ bool RelocateForFlips(const PlanModel& model, Sequence& sequence)
     std::vector<double> starts;
     for (std::size_t k = 0; k < sequence.Steps().size(); ++k) {
         const std::vector<Step>& steps = sequence.Steps();
-        const int flips = FlipsOf(steps);
+        const int flips = FlipsOf(model, steps);
         if (flips == 0) break;
         std::vector<Step> without = steps;
         const Step moved = without[k];
@@ -291,7 +293,7 @@ bool RelocateForFlips(const PlanModel& model, Sequence& sequence)
             for (int p = 0; p < 2 && !done; ++p) {
                 std::vector<Step> trial = without;
                 trial.insert(trial.begin() + static_cast<std::ptrdiff_t>(j), Step{moved.Target, p});
-                if (FlipsOf(trial) >= flips || !model.Time(trial, starts)) continue;
+                if (FlipsOf(model, trial) >= flips || !model.Time(trial, starts)) continue;
                 sequence.Apply(0, sequence.Steps().size(), trial);
                 improved = done = true;
             }
@@ -319,7 +321,7 @@ bool FitsAmongHigher(const PlanModel& model, const std::vector<Step>& steps, std
 {
     std::vector<Step> higher;
     for (const Step& step : steps)
-        if (model.Priority(step.Target) < model.Priority(target)) higher.push_back(step);
+        if (model.Rank(step.Target) < model.Rank(target)) higher.push_back(step);
     const Sequence sequence(model, higher);
     for (std::size_t k = 0; k <= higher.size(); ++k)
         for (int p = 0; p < 2; ++p)
@@ -365,7 +367,7 @@ Plan PlanHeuristic(const PlanInput& input)
     std::vector<std::size_t> order(model.Size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return model.Priority(a) < model.Priority(b);
+        return model.Rank(a) < model.Rank(b);
     });
 
     ImproveCounts(model, dispatched, order);

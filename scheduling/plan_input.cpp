@@ -1,11 +1,14 @@
 #include "scheduling/plan_input.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "astro/horizon.h"
+#include "events/periodic_event.h"
 #include "evening/night.h"
 #include "targets/night_target.h"
 #include "mount/observability.h"
@@ -26,7 +29,71 @@ std::string RepeatText(const planning::PreparedTarget& target, std::size_t first
     return text + " (the same name and coordinates); planned once";
 }
 
+// The windows' parts inside [from, to].
+std::vector<UsableWindow> Clipped(const std::vector<UsableWindow>& windows, double from, double to)
+{
+    std::vector<UsableWindow> clipped;
+    for (const UsableWindow& w : windows) {
+        const UsableWindow part{std::max(w.StartJd, from), std::min(w.EndJd, to)};
+        if (part.StartJd < part.EndJd) clipped.push_back(part);
+    }
+    return clipped;
+}
+
+void Refuse(PlanTarget& target, UnscheduledReason reason)
+{
+    target.Refused = reason;
+    target.Main.clear();
+    target.Reverse.clear();
+}
+
 }  // namespace
+
+void ApplyFixedTimes(PlanTarget& target, const planning::TargetColumns& columns,
+                     double nightStartJd, double nightEndJd, bool allowFlipInEvent)
+{
+    if (columns.NotBeforeJd || columns.NotAfterJd) {
+        const bool hadWindows = !target.Main.empty() || !target.Reverse.empty();
+        const double from = columns.NotBeforeJd.value_or(-std::numeric_limits<double>::infinity());
+        const double to = columns.NotAfterJd.value_or(std::numeric_limits<double>::infinity());
+        target.Main = Clipped(target.Main, from, to);
+        target.Reverse = Clipped(target.Reverse, from, to);
+        if (hadWindows && target.Main.empty() && target.Reverse.empty()) {
+            Refuse(target, UnscheduledReason::OutsideFixedWindow);
+            return;
+        }
+    }
+    if (!events::HasPeriodicEvent(columns)) return;
+    const events::PeriodicEvent event = events::EventOf(columns);
+    if (!events::Refusals(event).empty()) {
+        Refuse(target, UnscheduledReason::EventElementsRefused);
+        return;
+    }
+    const events::WindowsInInterval windows = events::WindowsOverlapping(
+        event, nightStartJd, nightEndJd, target.RaJ2000, target.DecJ2000);
+    // The first event one position reaches whole; until one is found, the first with a flip.
+    std::optional<PinnedTime> chosen;
+    std::optional<UnscheduledReason> firstRefusal;
+    for (const events::EventWindow& window : windows.Windows) {
+        if (window.Start < nightStartJd || window.End > nightEndJd) continue;
+        const EventPin pin = PinEvent(target, window.Start, window.End, allowFlipInEvent);
+        if (!pin.Pinned) {
+            if (!firstRefusal) firstRefusal = pin.Reason;
+            continue;
+        }
+        if (!pin.Pinned->FlipJd) {
+            chosen = pin.Pinned;
+            break;
+        }
+        if (!chosen) chosen = pin.Pinned;
+    }
+    if (chosen) {
+        target.Pinned = chosen;
+        target.DurationMinutes = (chosen->EndJd - chosen->StartJd) * 1440.0;
+        return;
+    }
+    Refuse(target, firstRefusal.value_or(UnscheduledReason::NoEventInNight));
+}
 
 PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, double tonightJd,
                        const planning::NightInterval& night,
@@ -70,6 +137,8 @@ PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, dou
             target.Name, target.Entry.TargetRa, target.Entry.TargetDec, targetNight,
             target.Columns, usable.Main, usable.Reverse, parameters));
         input.Targets.back().Line = target.LineNumber;
+        ApplyFixedTimes(input.Targets.back(), target.Columns, night.NightStartJd,
+                        night.NightEndJd, parameters.AllowFlipInEvent);
         if (accepted) accepted->push_back(i);
     }
     return input;

@@ -30,6 +30,17 @@ PlanInput PlanInputFor(const std::vector<planning::PreparedTarget>& targets, dou
                        const planning::ObservingLimits& limits = {},
                        std::vector<std::string>* repeats = nullptr);
 
+// A target's fixed times over the night [nightStartJd, nightEndJd]. A fixed window
+// (not_before, not_after) clips its usable windows; when that leaves none of the ones it had,
+// it is refused as OutsideFixedWindow. A periodic target (an epoch or a period) is pinned at
+// one of its events: of the events whose blocks lie wholly inside the night, the first whose
+// block one position reaches whole, else (with `allowFlipInEvent`) the first reached with a
+// flip inside (PinEvent). Its duration becomes the block's length. Without such an event it is
+// refused: EventElementsRefused, NoEventInNight, or the first event's EventNeedsFlip or
+// EventNotUsable. A refused target keeps no window.
+void ApplyFixedTimes(PlanTarget& target, const struct planning::TargetColumns& columns,
+                     double nightStartJd, double nightEndJd, bool allowFlipInEvent);
+
 // What a repeated row is told in the window's plan column.
 inline constexpr const char* RepeatReason = "repeats an earlier row; planned once";
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -21,6 +22,30 @@ inline MountPosition PositionAt(int index)
 {
     return index == 0 ? MountPosition::Main : MountPosition::Reverse;
 }
+
+// What the searches rank targets by: a pinned block of priority p ranks p, a free one
+// PriorityCount + p, so that the counts per rank, most important first, compare as the plans
+// do (pinned blocks per priority first, then all blocks per priority).
+inline constexpr int RankCount = 2 * PriorityCount;
+
+// The counts per rank of a set of targets as one number that orders the sets as the plans
+// compare them: a field per rank, rank 1 in the highest bits, each only as wide as the count of
+// the list's targets of that rank needs, so that lists of up to 64 targets fit (a field of
+// width w holds counts up to 2^w - 1, and w never exceeds the count).
+class RankKeys {
+public:
+    explicit RankKeys(const std::vector<int>& ranks);  // the rank of each target, 1 to RankCount
+    std::uint64_t Unit(int rank) const { return unit_[rank]; }
+    int Count(std::uint64_t key, int rank) const
+    {
+        return static_cast<int>((key >> shift_[rank]) & mask_[rank]);
+    }
+    bool Present(int rank) const { return mask_[rank] != 0; }
+
+private:
+    std::array<std::uint64_t, RankCount + 1> unit_{}, mask_{};
+    std::array<int, RankCount + 1> shift_{};
+};
 
 // No start: the target cannot start in that position at or after the asked time.
 inline constexpr double NoStart = -1.0;
@@ -43,6 +68,22 @@ public:
     double FirstStart() const { return firstStart_; }
     double Duration(std::size_t target) const { return duration_[target]; }
     int Priority(std::size_t target) const { return priority_[target]; }  // 1 to 9
+    int Rank(std::size_t target) const { return rank_[target]; }  // 1 to RankCount
+    bool Pinned(std::size_t target) const { return rank_[target] <= PriorityCount; }
+    // Whether the target's pinned block holds a flip: it ends in the other position.
+    bool FlipsInside(std::size_t target) const { return flipsInside_[target] != 0; }
+    // Whether any target's pinned block holds a flip (most lists: none).
+    bool AnyFlipsInside() const { return anyFlipsInside_; }
+    // The position a step ends in.
+    int ExitPosition(const Step& step) const
+    {
+        return step.Position ^ flipsInside_[step.Target];
+    }
+    // Whether a flip lies between the two steps (not counting one inside either).
+    bool FlipBetween(const Step& from, const Step& to) const
+    {
+        return ExitPosition(from) != to.Position;
+    }
 
     // The earliest start at or after `earliest` at which the target's block fits inside one of
     // the position's windows; NoStart when there is none.
@@ -91,7 +132,9 @@ private:
     const PlanInput& input_;
     double firstStart_ = 0;
     std::vector<double> duration_;
-    std::vector<int> priority_;
+    std::vector<int> priority_, rank_;
+    std::vector<int> flipsInside_;  // 1 where the pinned block flips inside, else 0
+    bool anyFlipsInside_ = false;
     std::vector<std::array<std::vector<UsableWindow>, 2>> windows_;
     std::vector<std::array<double, 3>> direction_;
     std::vector<bool> schedulable_;
@@ -103,7 +146,8 @@ private:
 // The grid of the placement: one minute.
 inline constexpr double PlaceStepDays = 1.0 / MinutesPerDay;
 
-int FlipsOf(const std::vector<Step>& steps);
+// The flips of a sequence: between its steps and inside its pinned blocks.
+int FlipsOf(const PlanModel& model, const std::vector<Step>& steps);
 
 // Local search over the sequence's blocks (moving a block, swapping two, changing the
 // position of a block or a run of blocks, putting one of `spares` in a block's place) for a better score; each accepted

@@ -128,7 +128,11 @@ std::string PlanText(const PlanInput& input, const Plan& plan, const UtcOffsets&
                     + Format("%-5s %-5s %-5s", AirmassText(b.StartAirmass).c_str(),
                              AirmassText(b.MidAirmass).c_str(), AirmassText(b.EndAirmass).c_str())
                     + Format("  %5.2f  %6.1f min", b.BlockAirmass, b.TransitionMinutes)
-                    + (b.Flip ? "  flip" : "") + "\n";
+                    + (b.Flip ? "  flip" : "") + (b.Pinned ? "  pinned" : "")
+                    + (b.FlipJd ? "  flip inside at " + UtClock(*b.FlipJd) + " UT to "
+                                      + PositionText(b.EndPosition)
+                                : std::string())
+                    + "\n";
             text += "    " + std::string(nameWidth, ' ') + "  "
                     + (t.Line > 0 ? "line " + std::to_string(t.Line) + ", " : std::string())
                     + "J2000 " + HoursText(t.RaJ2000) + " " + DegreesText(t.DecJ2000)
@@ -160,7 +164,8 @@ std::string PlanCsv(const PlanInput& input, const Plan& plan, const UtcOffsets& 
     std::string csv =
         "order,name,line,position,start_ut,end_ut,start_local,end_local,start_jd,end_jd,"
         "ra_j2000,dec_j2000,ra_of_date,dec_of_date,start_altitude,mid_altitude,end_altitude,"
-        "start_airmass,mid_airmass,end_airmass,block_airmass,transition_minutes,flip,reason\n";
+        "start_airmass,mid_airmass,end_airmass,block_airmass,transition_minutes,flip,reason,"
+        "pinned,flip_jd\n";
     auto airmass = [](const std::optional<double>& x) {
         return x ? Format("%.3f", *x) : std::string();
     };
@@ -176,8 +181,9 @@ std::string PlanCsv(const PlanInput& input, const Plan& plan, const UtcOffsets& 
                       t.RaJ2000, t.DecJ2000, t.Night.TargetRa, t.Night.TargetDec,
                       b.StartAltitude, b.MidAltitude, b.EndAltitude);
         csv += airmass(b.StartAirmass) + ',' + airmass(b.MidAirmass) + ',' + airmass(b.EndAirmass);
-        csv += Format(",%.3f,%.2f,%s,\n", b.BlockAirmass, b.TransitionMinutes,
-                      planning::JsonBool(b.Flip));
+        csv += Format(",%.3f,%.2f,%s,,%s,", b.BlockAirmass, b.TransitionMinutes,
+                      planning::JsonBool(b.Flip), planning::JsonBool(b.Pinned));
+        csv += (b.FlipJd ? Format("%.6f", *b.FlipJd) : std::string()) + '\n';
     }
     for (const UnscheduledTarget& u : plan.Unscheduled) {
         const PlanTarget& t = input.Targets[u.Target];
@@ -185,7 +191,7 @@ std::string PlanCsv(const PlanInput& input, const Plan& plan, const UtcOffsets& 
         planning::AppendCsvField(csv, t.Name);
         csv += ',' + LineText(t.Line) + std::string(21, ',');
         csv += ReasonText(u.Reason);
-        csv += '\n';
+        csv += ",,\n";
     }
     return csv;
 }
@@ -236,7 +242,9 @@ std::string PlanJson(const PlanInput& input, const Plan& plan, int indent, const
                 + ", \"start_airmass\": " + optional(b.StartAirmass)
                 + ", \"mid_airmass\": " + optional(b.MidAirmass)
                 + ", \"end_airmass\": " + optional(b.EndAirmass)
-                + ", \"block_airmass\": " + JsonNumber(b.BlockAirmass) + "}";
+                + ", \"block_airmass\": " + JsonNumber(b.BlockAirmass)
+                + ", \"pinned\": " + planning::JsonBool(b.Pinned)
+                + ", \"flip_jd\": " + optional(b.FlipJd) + "}";
     }
     json += plan.Blocks.empty() ? "],\n" : "\n" + in + "],\n";
     json += in + "\"unscheduled\": [";

@@ -14,16 +14,10 @@ namespace scheduling::detail {
 
 namespace {
 
-// The counts per priority as one number that orders them as the plans compare: five bits per
-// priority, priority 1 in the highest (at most MaxSearchTargets < 32 of one priority).
-std::uint64_t KeyOf(int priority)
-{
-    return std::uint64_t{1} << (5 * (PriorityCount - priority));
-}
-
 class CountSearch {
 public:
-    CountSearch(const PlanModel& model, long budget) : model_(model), budget_(budget)
+    CountSearch(const PlanModel& model, long budget)
+        : model_(model), budget_(budget), keys_(SchedulableRanks(model))
     {
         for (std::size_t i = 0; i < model.Size(); ++i)
             if (model.Schedulable(i)) targets_.push_back(i);
@@ -45,7 +39,7 @@ public:
     CountSearchResult Run(const std::vector<Step>& seed)
     {
         best_ = 0;
-        for (const Step& step : seed) best_ += KeyOf(model_.Priority(step.Target));
+        for (const Step& step : seed) best_ += keys_.Unit(model_.Rank(step.Target));
         path_.clear();
         seen_.clear();
         Extend(0, 0, 0, model_.FirstStart(), 0, 0, budget_ > 0 ? budget_ : Unlimited);
@@ -62,6 +56,16 @@ public:
     }
 
 private:
+    // The counts are kept per rank (pinned blocks first), the criterion the plans compare by
+    // before the flips; with more than 64 schedulable targets the search is not run anyway.
+    static std::vector<int> SchedulableRanks(const PlanModel& model)
+    {
+        std::vector<int> ranks;
+        for (std::size_t i = 0; i < model.Size() && ranks.size() < 64; ++i)
+            if (model.Schedulable(i)) ranks.push_back(model.Rank(i));
+        return ranks;
+    }
+
     struct Next {
         std::size_t Index;  // among targets_
         int Position;
@@ -85,6 +89,7 @@ private:
     // The least budget left that a choice shares with the choices after it.
     static constexpr long SpreadFrom = 50;
 
+    // (Priority here and below is the target's rank.)
     // Moore and Hodgson's most jobs of priority 1 to k that meet their ends, all free from
     // `origin` on: `jobs` in the order of their deadlines, or, `backwards`, in the order of
     // their latest releases, all free up to `origin`, each to begin no earlier than its release.
@@ -127,7 +132,7 @@ private:
         level.Jobs.clear();
         for (std::size_t b = 0; b < m; ++b) {
             if (mask & (1u << b)) continue;
-            const int priority = model_.Priority(targets_[b]);
+            const int priority = model_.Rank(targets_[b]);
             double deadline = NoStart, release = std::numeric_limits<double>::infinity();
             for (int q = 0; q < 2; ++q) {
                 const double earliest =
@@ -165,7 +170,7 @@ private:
         for (const Job& job : level.Jobs) {
             if (job.Cost > room + 1e-9) continue;
             room -= job.Cost;
-            shortest += KeyOf(job.Priority);
+            shortest += keys_.Unit(job.Priority);
         }
         if (shortest <= best_) return 1;
         level.Reversed = level.Jobs;
@@ -179,10 +184,10 @@ private:
         // one, so it is needed only where the forward one does not fall short already.
         int before = 0;
         bool beaten = false;
-        for (int k = 1; k <= PriorityCount && !beaten; ++k) {
-            const int shift = 5 * (PriorityCount - k);
-            const int held = static_cast<int>((key >> shift) & 31);
-            const int wanted = static_cast<int>((best_ >> shift) & 31);
+        for (int k = 1; k <= RankCount && !beaten; ++k) {
+            if (!keys_.Present(k)) continue;  // no target of the rank: nothing to count
+            const int held = keys_.Count(key, k);
+            const int wanted = keys_.Count(best_, k);
             bool any = false;
             for (const Job& job : level.Jobs) any = any || job.Priority == k;
             int most = before;
@@ -230,7 +235,7 @@ private:
             const Next n = levels_[depth].Nexts[k];
             path_.push_back({n.Index, n.Position});
             used += Extend(mask | (1u << n.Index), n.Index, n.Position,
-                           n.Start + model_.Duration(targets_[n.Index]), key + KeyOf(n.Priority),
+                           n.Start + model_.Duration(targets_[n.Index]), key + keys_.Unit(n.Priority),
                            depth + 1, left);
             path_.pop_back();
         }
@@ -239,6 +244,7 @@ private:
 
     const PlanModel& model_;
     long budget_ = 0;
+    RankKeys keys_;
     std::vector<std::size_t> targets_;
     std::vector<double> transition_;
     double overhead_ = 0;

@@ -164,6 +164,14 @@ std::string ManualPage()
         "\\fIHH:MM\\fR the first evening is replanned from that UT time and the evenings "
         "after it in full: what the log marks stays as logged and is listed under the first "
         "evening's plan.\n"
+        ".PP\n"
+        "In a plan, a target with a fixed window (\\fBnot_before\\fR, \\fBnot_after\\fR) is "
+        "placed inside it, and a periodic target (\\fBepoch\\fR, \\fBperiod\\fR) is pinned "
+        "at the first of its events that lies inside the night and that one position reaches "
+        "whole: its block runs from the event's start to its end and is not moved, and the "
+        "other targets are planned around it. Plans keep the most pinned blocks of each "
+        "priority first. An event that needs a flip inside its block is refused unless "
+        "\\fB\\-\\-allow\\-flip\\-in\\-event\\fR is given; the flip then counts as one.\n"
         ".SH COMMANDS\n";
     for (const Subcommand& command : Subcommands()) {
         page += ".SS " + command.Name + "\n" + Roff(command.Summary) + ".\n";

@@ -348,9 +348,16 @@ const std::vector<OptionRow>& OptionTable()
          "                   times, the chart of the planned targets and the plan's table\n"},
         {"flip-minutes", "MIN", Runs::Plan,
          SetParameter(&scheduling::PlanParameters::FlipMinutes, planning::Value::FlipMinutes),
-         "  --flip-minutes MIN\n"
-         "                   time to change mount position, 0 to 120 (default 5)\n",
+         "  --flip-minutes MIN, --allow-flip-in-event\n"
+         "                   time to change mount position, 0 to 120 (default 5); the\n"
+         "                   second keeps an event that needs a flip inside its block\n",
          planning::RangeRule(planning::Value::FlipMinutes)},
+        {"allow-flip-in-event", "", Runs::Plan,
+         [](Options& o, const std::string&) {
+             o.PlanParameters.AllowFlipInEvent = true;
+             return true;
+         },
+         ""},
         {"slew-rate", "DEG/S", Runs::Plan,
          SetParameter(&scheduling::PlanParameters::SlewDegPerS, planning::Value::SlewRate),
          "  --slew-rate DEG/S\n"
@@ -366,8 +373,7 @@ const std::vector<OptionRow>& OptionTable()
          SetParameter(&scheduling::PlanParameters::DefaultDurationMinutes,
                       planning::Value::Duration),
          "  --duration-minutes MIN\n"
-         "                   minutes of a target without its own duration column, above 0 up\n"
-         "                   to 1440 (default 30)\n",
+         "                   minutes of a target without a duration column (default 30)\n",
          planning::RangeRule(planning::Value::Duration)},
         {"plan-place", "WHERE", Runs::Plan,
          [](Options& o, const std::string& v) {
@@ -376,9 +382,8 @@ const std::vector<OptionRow>& OptionTable()
              else return false;
              return true;
          },
-         "  --plan-place WHERE\n"
-         "                   best: each block where the sum of the blocks' airmass is smallest\n"
-         "                   (the default); earliest: as soon as the transition allows\n",
+         "  --plan-place WHERE best (default): each block where the blocks' airmass sum is\n"
+         "                   smallest; earliest: as soon as the transition allows\n",
          "best or earliest"},
         {"plan-start", "HH:MM", Runs::Plan,
          [](Options& o, const std::string& v) {
@@ -436,10 +441,12 @@ const std::vector<Subcommand>& SubcommandTable()
          "         [--chart-svg FILE] [--chart-size WxH] [--evening Y-M-D | --utc INSTANT]\n"
          "         [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
          "         [--duration-minutes MIN] [--plan-place WHERE] [--plan-start HH:MM]\n"
-         "         [--nights N] [--log FILE] [--dir DIR] [--json] [LIMITS]",
+         "         [--nights N] [--log FILE] [--allow-flip-in-event] [--dir DIR]\n"
+         "         [--json] [LIMITS]",
          {"targets", "plan-csv", "sheet-pdf", "chart-png", "chart-svg", "chart-size",
           "flip-minutes", "slew-rate", "overhead-minutes", "duration-minutes", "plan-place",
-          "plan-start", "nights", "log", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
+          "plan-start", "nights", "log", "allow-flip-in-event", ORVEL_EVENING, "dir", "json",
+          ORVEL_LIMITS},
          "", "", {"plan"}, {"targets"}},
         {"events",
          "each periodic event of a list over a range of evenings, and its status",
@@ -584,8 +591,8 @@ std::string UsageText(const std::string& commandName)
         "              [--sheet-pdf FILE] [--chart-png FILE] [--chart-svg FILE]\n"
         "              [--chart-size WxH] [--flip-minutes MIN] [--slew-rate DEG/S]\n"
         "              [--overhead-minutes MIN] [--duration-minutes MIN] [--plan-start HH:MM]\n"
-        "              [--plan-place WHERE] [--nights N] [--log FILE] [--dir DIR] [--json]\n"
-        "              [LIMITS]\n"
+        "              [--plan-place WHERE] [--nights N] [--log FILE]\n"
+        "              [--allow-flip-in-event] [--dir DIR] [--json] [LIMITS]\n"
         "  orvel_night --targets FILE --events [--from Y-M-D] [--to Y-M-D]\n"
         "              [--events-csv FILE] [--evening Y-M-D | --utc ...] [--dir DIR]\n"
         "              [--json] [LIMITS]\n"

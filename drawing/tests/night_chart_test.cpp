@@ -354,6 +354,50 @@ TEST(NightChartPaint, ReadoutNamesTheRegionsAtTheMouse)
     EXPECT_EQ(ChartReadout(layout, chart.picture, layout.Plot.Right), "");
 }
 
+// A pinned block is outlined, and a flip inside it splits its bar: the part after the flip in
+// the second position's colour, with a flip mark at the flip; a free block has neither.
+TEST(NightChartPaint, PlanLaneMarksPinnedBlocks)
+{
+    using planning::MountPosition;
+    const double Minute = Hour / 60;
+    Chart chart;
+    LaneBlock pinned{A, A + 60 * Minute, MountPosition::Main, "transit", false};
+    pinned.Pinned = true;
+    pinned.FlipJd = A + 40 * Minute;
+    pinned.EndPosition = MountPosition::Reverse;
+    chart.picture.Lane = {pinned, {A + 70 * Minute, A + 100 * Minute, MountPosition::Reverse,
+                                   "free", false}};
+    chart.Paint();
+    const NightChartLayout& layout = chart.layout;
+    const PixelRect bar = LaneBar(layout, chart.picture.Lane[0]);
+    const int flipX = layout.JdToX(*pinned.FlipJd);
+
+    std::vector<std::pair<int, Color>> fills;  // left edge and colour of the lane's bars
+    for (const CanvasOp& op : chart.canvas.FilledRects())
+        if (op.From.Y == layout.Lane.Top + 1) fills.push_back({op.From.X, op.Rgb});
+    EXPECT_EQ(fills, (std::vector<std::pair<int, Color>>{{bar.Left, MainReachColor},
+                                                         {flipX, ReverseReachColor},
+                                                         {layout.JdToX(A + 70 * Minute),
+                                                          ReverseReachColor}}));
+    int left = layout.Lane.Right, right = layout.Lane.Left, outlines = 0;
+    std::vector<int> flipMarks;
+    for (const CanvasOp& op : chart.canvas.Lines()) {
+        if (op.Rgb == PinnedOutlineColor) {
+            ++outlines;
+            left = std::min({left, op.From.X, op.To.X});
+            right = std::max({right, op.From.X, op.To.X});
+        }
+        if (op.Rgb == FlipMarkColor) flipMarks.push_back(op.From.X);
+    }
+    EXPECT_EQ(outlines, 4);
+    EXPECT_EQ(left, bar.Left);
+    EXPECT_EQ(right, bar.Right - 1);
+    EXPECT_EQ(flipMarks, std::vector<int>{flipX});
+    EXPECT_NE(LaneBlockText(chart.picture.Lane[0]).find(", pinned, flip inside at "),
+              std::string::npos);
+    EXPECT_EQ(LaneBlockText(chart.picture.Lane[1]).find("pinned"), std::string::npos);
+}
+
 TEST(NightChartPaint, PlanLaneBarsNamesAndFlipMark)
 {
     using planning::MountPosition;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,7 @@ inline std::vector<std::string> PlanFaults(const PlanInput& input, const Plan& p
     };
     const double spanStart = std::max(input.PlanStartJd, input.NightStartJd);
     std::vector<int> seen(input.Targets.size(), 0);
-    std::array<int, PriorityCount> scheduled{}, listed{};
+    std::array<int, PriorityCount> scheduled{}, listed{}, pinned{};
     int flips = 0;
     for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
         const PlanBlock& block = plan.Blocks[k];
@@ -55,12 +56,37 @@ inline std::vector<std::string> PlanFaults(const PlanInput& input, const Plan& p
         const PlanTarget& target = input.Targets[block.Target];
         if (++seen[block.Target] > 1) fault(k, target.Name + " observed twice");
         ++scheduled[target.Priority - 1];
-        if (std::abs(block.EndJd - block.StartJd - target.DurationMinutes / MinutesPerDay) > 1e-9)
+        if (target.Refused) fault(k, target.Name + " is refused by the input");
+        if (block.Pinned != target.Pinned.has_value()) fault(k, "pinned flag wrong");
+        if (target.Pinned) {
+            ++pinned[target.Priority - 1];
+            if (std::abs(block.StartJd - target.Pinned->StartJd) > 1e-9
+                || std::abs(block.EndJd - target.Pinned->EndJd) > 1e-9)
+                fault(k, "a pinned block moved");
+        } else if (std::abs(block.EndJd - block.StartJd - target.DurationMinutes / MinutesPerDay)
+                   > 1e-9) {
             fault(k, "end - start is not the duration");
-        bool inside = false;
-        for (const UsableWindow& w : target.Windows(block.Position))
-            inside = inside || (block.StartJd >= w.StartJd && block.EndJd <= w.EndJd);
-        if (!inside) fault(k, "not inside one usable window of its position");
+        }
+        // The block lies in one window of its position; with a flip inside, up to the flip in
+        // one of its first position and from the flip on in one of the other.
+        auto within = [&](MountPosition position, double from, double to) {
+            bool inside = false;
+            for (const UsableWindow& w : target.Windows(position))
+                inside = inside || (from >= w.StartJd - TimeSlack && to <= w.EndJd + TimeSlack);
+            return inside;
+        };
+        const std::optional<double> expectedFlip =
+            target.Pinned ? target.Pinned->FlipJd : std::optional<double>{};
+        if (block.FlipJd != expectedFlip) fault(k, "flip inside wrong");
+        if (block.FlipJd) {
+            if (block.EndPosition == block.Position || block.Position != target.Pinned->FirstPosition
+                || !within(block.Position, block.StartJd, *block.FlipJd)
+                || !within(block.EndPosition, *block.FlipJd, block.EndJd))
+                fault(k, "not inside usable windows around its flip");
+        } else if (block.EndPosition != block.Position
+                   || !within(block.Position, block.StartJd, block.EndJd)) {
+            fault(k, "not inside one usable window of its position");
+        }
         if (block.StartJd < spanStart || block.EndJd > input.NightEndJd)
             fault(k, "outside the plan's part of the night");
         double transition = input.Parameters.OverheadMinutes;
@@ -69,9 +95,9 @@ inline std::vector<std::string> PlanFaults(const PlanInput& input, const Plan& p
         if (k > 0) {
             const PlanBlock& previous = plan.Blocks[k - 1];
             const PlanTarget& from = input.Targets[previous.Target];
-            transition = ExpectedTransition(input, from, previous.Position, target, block.Position);
+            transition = ExpectedTransition(input, from, previous.EndPosition, target, block.Position);
             earliest = previous.EndJd;
-            flip = previous.Position != block.Position;
+            flip = previous.EndPosition != block.Position;
         }
         if (std::abs(block.TransitionMinutes - transition) > 1e-6)
             fault(k, "transition " + std::to_string(block.TransitionMinutes) + " min, expected "
@@ -79,7 +105,7 @@ inline std::vector<std::string> PlanFaults(const PlanInput& input, const Plan& p
         if (block.StartJd < earliest + transition / MinutesPerDay - TimeSlack)
             fault(k, "starts before the transition is over");
         if (block.Flip != flip) fault(k, "flip flag wrong");
-        flips += flip ? 1 : 0;
+        flips += (flip ? 1 : 0) + (block.FlipJd ? 1 : 0);
         const double lat = input.Latitude;
         if (std::abs(block.StartAltitude - planning::TargetAltitude(target.Night, block.StartJd, lat))
                 > 1e-9
@@ -103,6 +129,7 @@ inline std::vector<std::string> PlanFaults(const PlanInput& input, const Plan& p
     }
     if (plan.ScheduledByPriority != scheduled) faults.push_back("scheduled counts wrong");
     if (plan.ListedByPriority != listed) faults.push_back("listed counts wrong");
+    if (plan.PinnedByPriority != pinned) faults.push_back("pinned counts wrong");
     return faults;
 }
 

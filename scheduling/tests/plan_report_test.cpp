@@ -47,7 +47,7 @@ TEST(PlanReport, EmptyPlanAndAwkwardNames)
     ASSERT_EQ(plan.Blocks.size(), 1u);
     const std::string csv = PlanCsv(input, plan);
     EXPECT_NE(csv.find("\n1,\"a, \"\"b\"\"\",,main,23:30,00:00,,,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\n,c," + std::string(21, ',') + "never usable\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n,c," + std::string(21, ',') + "never usable,,\n"), std::string::npos) << csv;
     EXPECT_NE(PlanJson(input, plan).find("{\"name\": \"a, \\\"b\\\"\", \"line\": null, "
                                          "\"position\": \"main\""),
               std::string::npos);
@@ -55,6 +55,30 @@ TEST(PlanReport, EmptyPlanAndAwkwardNames)
     const std::string local = PlanCsv(input, plan, [](double) { return -3 * 3600; });
     EXPECT_NE(local.find(",main,23:30,00:00,20:30,21:00,"), std::string::npos) << local;
     EXPECT_NE(PlanText(input, plan).find("  c: never usable\n"), std::string::npos);
+}
+
+// A pinned block with a flip inside is marked in all three; a free one says it is not pinned.
+TEST(PlanReport, PinnedBlocksAreMarked)
+{
+    PlanTarget pinned = Named("transit", 0, 1);
+    pinned.Reverse = {{Midnight + 0.75 / 24, Midnight + 3.0 / 24}};
+    const EventPin pin = PinEvent(pinned, Midnight + 0.5 / 24, Midnight + 1.5 / 24, true);
+    ASSERT_TRUE(pin.Pinned && pin.Pinned->FlipJd);
+    pinned.Pinned = pin.Pinned;
+    pinned.DurationMinutes = 60;
+    PlanTarget free = Named("free", 2, 5);
+    const PlanInput input = InputWith({pinned, free});
+    const Plan plan = PlanNight(input);
+    ASSERT_EQ(plan.Blocks.size(), 2u);
+    EXPECT_NE(PlanText(input, plan).find("  pinned  flip inside at 00:45 UT to reverse\n"),
+              std::string::npos) << PlanText(input, plan);
+    const std::string csv = PlanCsv(input, plan);
+    EXPECT_NE(csv.find("flip,reason,pinned,flip_jd\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",false,,true,2460310.531250\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",,false,\n"), std::string::npos) << csv;
+    const std::string json = PlanJson(input, plan);
+    EXPECT_NE(json.find("\"pinned\": true, \"flip_jd\": 2460310.53125}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pinned\": false, \"flip_jd\": null}"), std::string::npos) << json;
 }
 
 }  // namespace

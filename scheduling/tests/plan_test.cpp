@@ -87,10 +87,34 @@ struct Placed {
     MountPosition Position;
 };
 
+// A pinned block's length, else the target's duration, in days.
+double LengthRef(const PlanTarget& t)
+{
+    return t.Pinned ? t.Pinned->EndJd - t.Pinned->StartJd : t.DurationMinutes / MinutesPerDay;
+}
+
+// The position a block ends in: the other one after a flip inside a pinned block.
+MountPosition ExitRef(const PlanInput& input, const Placed& placed)
+{
+    const PlanTarget& t = input.Targets[placed.Target];
+    if (!t.Pinned || !t.Pinned->FlipJd) return placed.Position;
+    return placed.Position == Main ? Reverse : Main;
+}
+
 double EarliestStartRef(const PlanInput& input, std::size_t i, MountPosition p, double from)
 {
     const PlanTarget& t = input.Targets[i];
     const double spanStart = std::max(input.PlanStartJd, input.NightStartJd);
+    if (t.Pinned) {
+        // At its own start or not at all; in the position it starts in.
+        const PinnedTime& pin = *t.Pinned;
+        bool position = pin.FlipJd && p == pin.FirstPosition;
+        for (const UsableWindow& w : t.Windows(p))
+            position = position || (!pin.FlipJd && w.StartJd <= pin.StartJd && pin.EndJd <= w.EndJd);
+        const bool fits = position && from <= pin.StartJd && spanStart <= pin.StartJd
+                          && pin.EndJd <= input.NightEndJd;
+        return fits ? pin.StartJd : -1;
+    }
     double best = -1;
     for (const UsableWindow& w : t.Windows(p)) {
         const double a = std::max({w.StartJd, spanStart, from});
@@ -107,7 +131,7 @@ double NextEarliest(const PlanInput& input, const std::vector<Placed>& seq, doub
         return std::max(input.PlanStartJd, input.NightStartJd)
                + input.Parameters.OverheadMinutes / MinutesPerDay;
     const Placed& last = seq.back();
-    return end + testing::ExpectedTransition(input, input.Targets[last.Target], last.Position,
+    return end + testing::ExpectedTransition(input, input.Targets[last.Target], ExitRef(input, last),
                                              input.Targets[next.Target], next.Position)
                      / MinutesPerDay;
 }
@@ -115,31 +139,39 @@ double NextEarliest(const PlanInput& input, const std::vector<Placed>& seq, doub
 // Counts per priority and flips of the best sequence, over every order and position of every
 // subset, each block starting as early as the rule allows.
 struct BruteBest {
+    std::array<int, PriorityCount> Pinned{};  // compared first
     std::array<int, PriorityCount> Counts{};
     int Flips = 0;
     std::vector<std::vector<Placed>> Sequences;  // every sequence with these counts and flips
 };
 
 void Search(const PlanInput& input, std::vector<Placed>& seq, double end, int flips,
-            std::array<int, PriorityCount>& counts, std::vector<bool>& used, BruteBest& best)
+            std::array<int, PriorityCount>& pinned, std::array<int, PriorityCount>& counts,
+            std::vector<bool>& used, BruteBest& best)
 {
-    if (counts > best.Counts || (counts == best.Counts && flips < best.Flips))
-        best = {counts, flips, {}};
-    if (counts == best.Counts && flips == best.Flips) best.Sequences.push_back(seq);
+    const auto score = std::make_tuple(pinned, counts, -flips);
+    const auto bestScore = std::make_tuple(best.Pinned, best.Counts, -best.Flips);
+    if (score > bestScore) best = {pinned, counts, flips, {}};
+    if (score == std::make_tuple(best.Pinned, best.Counts, -best.Flips))
+        best.Sequences.push_back(seq);
     for (std::size_t i = 0; i < input.Targets.size(); ++i) {
         if (used[i]) continue;
         for (MountPosition p : {Main, Reverse}) {
             const Placed next{i, p};
             const double start = EarliestStartRef(input, i, p, NextEarliest(input, seq, end, next));
             if (start < 0) continue;
-            const int flip = !seq.empty() && seq.back().Position != p ? 1 : 0;
+            const int flip = (!seq.empty() && ExitRef(input, seq.back()) != p ? 1 : 0)
+                             + (ExitRef(input, next) != p ? 1 : 0);
+            const int pin = input.Targets[i].Pinned ? 1 : 0;
             used[i] = true;
             ++counts[input.Targets[i].Priority - 1];
+            pinned[input.Targets[i].Priority - 1] += pin;
             seq.push_back(next);
-            Search(input, seq, start + input.Targets[i].DurationMinutes / MinutesPerDay,
-                   flips + flip, counts, used, best);
+            Search(input, seq, start + LengthRef(input.Targets[i]), flips + flip, pinned, counts,
+                   used, best);
             seq.pop_back();
             --counts[input.Targets[i].Priority - 1];
+            pinned[input.Targets[i].Priority - 1] -= pin;
             used[i] = false;
         }
     }
@@ -149,9 +181,9 @@ BruteBest BruteForce(const PlanInput& input)
 {
     BruteBest best;
     std::vector<Placed> seq;
-    std::array<int, PriorityCount> counts{};
+    std::array<int, PriorityCount> pinned{}, counts{};
     std::vector<bool> used(input.Targets.size(), false);
-    Search(input, seq, 0, 0, counts, used, best);
+    Search(input, seq, 0, 0, pinned, counts, used, best);
     return best;
 }
 
@@ -211,8 +243,11 @@ std::array<int, PriorityCount> DispatchCounts(const PlanInput& input)
     return counts;
 }
 
-// Random targets with one or two windows per position, inside a night of `hours`.
-PlanInput RandomInput(std::mt19937& rng, std::size_t count, double hours)
+// Random targets with one or two windows per position, inside a night of `hours`; about
+// `pinnedShare` of them pinned at an event of 20 to 70 minutes that starts in one of their
+// windows (some need a flip inside, which they are given; some are usable in neither way and
+// stay free).
+PlanInput RandomInput(std::mt19937& rng, std::size_t count, double hours, double pinnedShare = 0)
 {
     std::uniform_real_distribution<double> ra(0, 360), dec(-80, 20), unit(0, 1);
     std::uniform_int_distribution<int> priority(1, 4), windows(0, 2);
@@ -231,6 +266,17 @@ PlanInput RandomInput(std::mt19937& rng, std::size_t count, double hours)
         const double duration = 15 + std::floor(unit(rng) * 50);
         targets.push_back(Target("T" + std::to_string(i), ra(rng), dec(rng), duration,
                                  priority(rng), pos[0], pos[1]));
+        PlanTarget& t = targets.back();
+        if (pinnedShare > 0 && unit(rng) < pinnedShare && !(t.Main.empty() && t.Reverse.empty())) {
+            const UsableWindow w = t.Main.empty() ? t.Reverse.front() : t.Main.front();
+            const double start = w.StartJd + (0.3 + 0.7 * unit(rng)) * (w.EndJd - w.StartJd);
+            const double end = start + (20 + std::floor(unit(rng) * 50)) * Minute;
+            const EventPin pin = PinEvent(t, start, end, true);
+            if (pin.Pinned) {
+                t.Pinned = pin.Pinned;
+                t.DurationMinutes = (end - start) * MinutesPerDay;
+            }
+        }
     }
     PlanInput input = InputOf(std::move(targets), hours);
     input.Parameters.FlipMinutes = 5 + std::floor(unit(rng) * 20);
@@ -380,6 +426,33 @@ TEST(Plan, ExactMatchesBruteForceOnSmallLists)
         EXPECT_GE(heuristic.ScheduledByPriority, DispatchCounts(input));
         EXPECT_LE(heuristic.ScheduledByPriority, exact.ScheduledByPriority);
     }
+    // With pinned blocks among them (some with a flip inside): the pinned kept per priority
+    // first, then the counts and the flips as the brute force finds them; free blocks around
+    // the pinned ones keep their transitions (the checker).
+    std::mt19937 pinnedRng(20261218);
+    int pinnedKept = 0, flipsInside = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        SCOPED_TRACE("pinned trial " + std::to_string(trial));
+        const PlanInput input = RandomInput(pinnedRng, 2 + trial % 6, 3 + trial % 5, 0.5);
+        const Plan exact = PlanExact(input);
+        EXPECT_VALID(input, exact);
+        const BruteBest best = BruteForce(input);
+        EXPECT_EQ(exact.PinnedByPriority, best.Pinned);
+        EXPECT_EQ(exact.ScheduledByPriority, best.Counts);
+        EXPECT_EQ(exact.Flips, best.Flips);
+        EXPECT_LE(exact.AirmassSum, BruteAirmass(input, best) * 1.01 + 1e-9);
+        const Plan heuristic = PlanHeuristic(input);
+        EXPECT_VALID(input, heuristic);
+        EXPECT_LE(std::make_pair(heuristic.PinnedByPriority, heuristic.ScheduledByPriority),
+                  std::make_pair(exact.PinnedByPriority, exact.ScheduledByPriority));
+        for (const PlanBlock& block : exact.Blocks) {
+            pinnedKept += block.Pinned ? 1 : 0;
+            flipsInside += block.FlipJd ? 1 : 0;
+        }
+    }
+    // The fixture holds what it is meant to: kept pinned blocks, some with a flip inside.
+    EXPECT_GT(pinnedKept, 40);
+    EXPECT_GT(flipsInside, 3);
 }
 
 // The search for more targets per priority, run to its end, finds the brute force's counts on

@@ -38,6 +38,13 @@ TEST(Options, ReadsValuesInBothForms)
     EXPECT_EQ(batch.Parsed->Utc->Day, 29);
     EXPECT_EQ(batch.Parsed->Utc->Second, 59);
 
+    // The plan's flag for events with a flip inside: off unless given, and only with a plan.
+    const auto plan = night::ParseOptions({"plan", "--targets", "t.csv", "--allow-flip-in-event"});
+    ASSERT_TRUE(plan.Parsed) << plan.Error;
+    EXPECT_TRUE(plan.Parsed->PlanParameters.AllowFlipInEvent);
+    EXPECT_FALSE(batch.Parsed->PlanParameters.AllowFlipInEvent);
+    EXPECT_FALSE(night::ParseOptions({"batch", "--targets", "t.csv", "--allow-flip-in-event"}).Parsed);
+
     const auto defaults = night::ParseOptions({});
     ASSERT_TRUE(defaults.Parsed);
     EXPECT_EQ(defaults.Parsed->Ra, "12 0 0");

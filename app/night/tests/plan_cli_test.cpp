@@ -105,6 +105,35 @@ TEST(PlanOptions, ParametersAndStartReachThePlan)
     EXPECT_NE(run.Out.find("{\"name\": \"typo\", \"reason\": \"RA must be"), std::string::npos);
 }
 
+// A targets file's periodic and fixed-window columns reach the plan: the transit's event is
+// pinned at its time (a three-hour block: 120 minutes and 30 of baseline either side), the fixed
+// window holds its target's block, and the others say why they are left out.
+TEST(PlanOutputs, PeriodicAndFixedWindowTargetsFromTheFile)
+{
+    const std::filesystem::path dir = TempDir("plan_fixed_times");
+    std::ofstream(dir / "targets.csv", std::ios::binary)
+        << "name,ra,dec,epoch,period,event_minutes,not_before,not_after\n"
+           "transit A,6 0 0,-30 0 0,2461390.667,2.5,120,,\n"
+           "eclipse B,3 0 0,-60 0 0,2461390.55,0.8,40,,\n"
+           "window C,8 0 0,-40 0 0,,,,2026-12-16T06:00,2026-12-16T07:00\n"
+           "too late,8 0 0,-40 0 0,,,,2026-12-16T20:00,\n";
+    const ToolRun run = RunTool({"plan", "--targets", (dir / "targets.csv").string(), "--json",
+                                 "--evening", "2026-12-15", "--allow-flip-in-event", "--dir",
+                                 ORVEL_DATA_DIR});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("{\"name\": \"transit A\", \"line\": 2, \"position\": "),
+              std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("\"start_ut\": \"02:25\", \"end_ut\": \"05:25\""), std::string::npos);
+    EXPECT_NE(run.Out.find("\"pinned\": true, \"flip_jd\": null}"), std::string::npos);
+    EXPECT_NE(run.Out.find("\"start_ut\": \"06:30\", \"end_ut\": \"07:00\""), std::string::npos);
+    EXPECT_NE(run.Out.find("{\"name\": \"eclipse B\", \"line\": 3, \"reason\": \"no event of it "
+                           "inside the night\"}"),
+              std::string::npos);
+    EXPECT_NE(run.Out.find("{\"name\": \"too late\", \"line\": 5, \"reason\": \"nothing usable "
+                           "inside its fixed window\"}"),
+              std::string::npos);
+}
+
 TEST(PlanOptions, NightInstantOfAUtTime)
 {
     // A night from 22:53 to 10:26 UT: times before noon fall on the next UT day.
