@@ -13,6 +13,7 @@
 #include "drawing/layout.h"
 #include "season/season.h"
 #include "mount/value_ranges.h"
+#include "scheduling/run_plan.h"
 
 namespace night {
 
@@ -308,8 +309,8 @@ const std::vector<OptionRow>& OptionTable()
              if (nights) o.Nights = *nights;
              return nights.has_value();
          },
-         "  --nights N       number of consecutive evenings, 1 to " +
-             std::to_string(MaximumNights) + " (default 1)\n"},
+         "  --nights N       evenings, 1 to " + std::to_string(MaximumNights) +
+             " (default 1; a plan's run: 1 to " + std::to_string(scheduling::MaxRunNights) + ")\n"},
         {"min-altitude", "DEG", Runs::Both,
          SetLimit(&planning::ObservingLimits::MinAltitude, planning::Value::MinAltitude),
          "  --min-altitude DEG\n"
@@ -336,8 +337,9 @@ const std::vector<OptionRow>& OptionTable()
          "                   the default), astronomical (-18) or civil (-6)\n",
          "nautical, astronomical or civil"},
         {"plan", "", Runs::Batch, SetFlag(&Options::Plan),
-         "  --plan           tonight's plan of the targets for the one evening: order, position\n"
-         "                   and times of each block, and why the others are left out\n"},
+         "  --plan           tonight's plan of the targets (with --nights: of each evening of\n"
+         "                   the run): order, position and times of each block, and why the\n"
+         "                   others are left out\n"},
         {"plan-csv", "FILE", Runs::Plan, SetFile(&Options::PlanCsv),
          "  --plan-csv FILE  write the plan as CSV into FILE as well\n"},
         {"sheet-pdf", "FILE", Runs::Plan, SetFile(&Options::SheetPdf),
@@ -381,9 +383,9 @@ const std::vector<OptionRow>& OptionTable()
          [](Options& o, const std::string& v) {
              return bool(o.PlanStartSeconds = ReadUtTime(v));
          },
-         "  --plan-start HH:MM\n"
-         "                   start the plan at this UT time of the night (default: the\n"
-         "                   night's start)\n"},
+         "  --plan-start HH:MM, --log FILE\n"
+         "                   plan from this UT time; replan with the night log FILE (CSV)\n"},
+        {"log", "FILE", Runs::Plan, SetFile(&Options::LogFile), ""},
     };
     return rows;
 }
@@ -415,10 +417,10 @@ const std::vector<Subcommand>& SubcommandTable()
          "         [--chart-svg FILE] [--chart-size WxH] [--evening Y-M-D | --utc INSTANT]\n"
          "         [--flip-minutes MIN] [--slew-rate DEG/S] [--overhead-minutes MIN]\n"
          "         [--duration-minutes MIN] [--plan-place WHERE] [--plan-start HH:MM]\n"
-         "         [--dir DIR] [--json] [LIMITS]",
+         "         [--nights N] [--log FILE] [--dir DIR] [--json] [LIMITS]",
          {"targets", "plan-csv", "sheet-pdf", "chart-png", "chart-svg", "chart-size",
           "flip-minutes", "slew-rate", "overhead-minutes", "duration-minutes", "plan-place",
-          "plan-start", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
+          "plan-start", "nights", "log", ORVEL_EVENING, "dir", "json", ORVEL_LIMITS},
          "", "", {"plan"}, {"targets"}},
         {"season",
          "one target's hours night by night over a range of evenings, as a chart or CSV",
@@ -557,7 +559,8 @@ std::string UsageText(const std::string& commandName)
         "              [--sheet-pdf FILE] [--chart-png FILE] [--chart-svg FILE]\n"
         "              [--chart-size WxH] [--flip-minutes MIN] [--slew-rate DEG/S]\n"
         "              [--overhead-minutes MIN] [--duration-minutes MIN] [--plan-start HH:MM]\n"
-        "              [--plan-place WHERE] [--dir DIR] [--json] [LIMITS]\n"
+        "              [--plan-place WHERE] [--nights N] [--log FILE] [--dir DIR] [--json]\n"
+        "              [LIMITS]\n"
         "  orvel_night --resolve TEXT [--dir DIR] [--json]\n"
         "  SEASON: [--season-png FILE] [--season-svg FILE] [--season-csv FILE]\n"
         "          [--season-from Y-M-D] [--season-to Y-M-D] [--season-size WxH]\n"
@@ -716,7 +719,13 @@ ParsedOptions ParseOptions(const std::vector<std::string>& commandLine)
         if (table[r].TakenBy == Runs::Plan && !options.Plan)
             return fail(Dashed(table[r]) + " needs --plan");
     }
-    if (options.Plan && options.Nights != 1) return fail("--plan plans one evening: no --nights");
+    if (options.Plan && options.Nights > scheduling::MaxRunNights)
+        return fail("--plan plans a run of at most " + std::to_string(scheduling::MaxRunNights) +
+                    " evenings: --nights " + std::to_string(options.Nights));
+    if (options.Plan && options.Nights > 1)
+        for (const char* name : {"chart-png", "chart-svg", "sheet-pdf"})
+            if (givenNamed(name))
+                return fail("--" + std::string(name) + " draws one evening: not with --nights");
     if (run == Runs::Batch && !options.Plan)
         for (const char* name : {"chart-png", "chart-svg", "chart-size"})
             if (givenNamed(name))

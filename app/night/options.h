@@ -59,6 +59,7 @@ struct Options {
     std::string SheetPdf;       // file to write the night sheet into as PDF; empty: none
     scheduling::PlanParameters PlanParameters;
     std::optional<int> PlanStartSeconds;  // --plan-start: seconds of the UT day, 0 to 86399
+    std::string LogFile;  // --log: the night log read before the run is planned; empty: none
 };
 
 // Options, or the reason the command line cannot be read (and the subcommand it was read for,

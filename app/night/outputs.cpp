@@ -104,6 +104,7 @@ std::vector<InputFile> InputFiles(const Options& options, planning::RestrictionP
              {planning::MainRestrictionsFile, planning::ReverseRestrictionsFile})
             inputs.push_back({*folder / name, "the restriction file"});
     if (options.TargetsFile) inputs.push_back({*options.TargetsFile, "the targets file"});
+    if (!options.LogFile.empty()) inputs.push_back({options.LogFile, "the night log"});
     for (const planning::RestrictionFolder& names : catalogue::CatalogueFolders(places)) {
         std::error_code error;
         const std::filesystem::path file = names.Path / catalogue::CatalogueFileName;

@@ -17,6 +17,8 @@
 #include "evening/tonight.h"
 #include "scheduling/plan_input.h"
 #include "scheduling/plan_report.h"
+#include "scheduling/run_report.h"
+#include "text/text_file.h"
 #include "platform/atomic_file.h"
 #include "platform/picture_files.h"
 #include "platform/site_zone.h"
@@ -102,6 +104,116 @@ bool WritePlanPictures(const Options& options, const planning::TonightDates& ton
     return written;
 }
 
+// The JSON's first members: the evening and the refused lines of the list.
+void WriteJsonHeading(std::ostream& out, const std::string& evening,
+                      const std::vector<planning::PreparedTarget>& targets)
+{
+    out << "{\n  \"evening\": " << planning::JsonString(evening) << ",\n  \"refused\": [";
+    bool first = true;
+    for (const planning::PreparedTarget& target : targets) {
+        if (target.Entry.TargetValid) continue;
+        out << (first ? "\n    " : ",\n    ") << "{\"name\": "
+            << planning::JsonString(target.Name)
+            << ", \"reason\": " << planning::JsonString(target.Reason) << "}";
+        first = false;
+    }
+    out << (first ? "],\n" : "\n  ],\n");
+}
+
+void WriteRefused(std::ostream& out, const std::vector<planning::PreparedTarget>& targets)
+{
+    for (const planning::PreparedTarget& target : targets)
+        if (!target.Entry.TargetValid)
+            out << "Refused: " << target.Name << ": " << target.Reason << '\n';
+}
+
+// The night log's marks counted against the run's targets, or none when the log cannot be read
+// or a mark is refused (each error said on `err`): a run is not planned from half a log.
+std::optional<scheduling::NightLog> ReadLog(const std::string& file,
+                                            const std::vector<std::string>& names,
+                                            const planning::TonightDates& first,
+                                            std::vector<double>& done, std::ostream& err)
+{
+    const planning::TextFileRead read =
+        planning::ReadTextFileBounded(file, scheduling::MaxNightLogSize);
+    if (!read.Text) {
+        err << "orvel_night: " << file << ": cannot read the night log: " << read.Reason << '\n';
+        return std::nullopt;
+    }
+    scheduling::NightLogRead log = scheduling::ReadNightLog(*read.Text, file);
+    std::vector<std::string> errors = log.Errors;
+    if (errors.empty())
+        errors = scheduling::CountLogged(log.Log, names, first.EveningYear, first.EveningMonth,
+                                         first.EveningDay, file, done);
+    for (const std::string& error : errors) err << "orvel_night: " << error << '\n';
+    if (!errors.empty()) return std::nullopt;
+    return std::move(log.Log);
+}
+
+// The observing run of --nights N (and of a night log): the first night's input as the single
+// evening's plan has it, the further nights' inputs computed once each, the run planned, then
+// the outputs. Returns the exit status, `status` unless the run fails.
+int PlanObservingRun(const Options& options, const std::vector<planning::PreparedTarget>& targets,
+                     const planning::TonightDates& first, scheduling::PlanInput firstInput,
+                     const std::vector<std::size_t>& accepted,
+                     const planning::RestrictionTableSet& tables, const scheduling::UtcOffsets& local,
+                     std::ostream& out, std::ostream& err, int status)
+{
+    scheduling::RunInput run;
+    scheduling::RunLabels labels;
+    labels.Evenings.push_back(EveningText(first));
+    planning::SpinDate next{first.EveningYear, first.EveningMonth, first.EveningDay + 1};
+    for (int k = 1; k < options.Nights; ++k) {
+        planning::RecordingMessageBoxes messages;
+        const auto tonight = planning::ComputeTonightDates(next.Year, next.Month, next.Day,
+                                                          astro::SiteLongitudeWest, messages);
+        WritePlanMessages(err, messages.Messages);
+        if (!tonight) return ExitFailure;
+        const planning::NightInterval night = planning::FindNauticalNight(
+            tonight->TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
+        if (!(night.NightStartJd > planning::NotSetLimit && night.NightEndJd > night.NightStartJd)) {
+            err << "orvel_night: no nautical night on the evening " << EveningText(*tonight) << '\n';
+            return ExitFailure;
+        }
+        run.Nights.push_back(PlanInputFor(targets, tonight->TonightJd, night, tables,
+                                          options.PlanParameters, nullptr, options.Limits));
+        labels.Evenings.push_back(EveningText(*tonight));
+        next = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay + 1};
+    }
+    for (std::size_t i = 0; i < firstInput.Targets.size(); ++i) {
+        labels.Names.push_back(firstInput.Targets[i].Name);
+        run.Requests.push_back(scheduling::RequestOf(targets[accepted[i]].Columns,
+                                                     firstInput.Targets[i].DurationMinutes));
+    }
+    run.Nights.insert(run.Nights.begin(), std::move(firstInput));
+    if (!options.LogFile.empty()) {
+        std::vector<double> done;
+        const std::optional<scheduling::NightLog> log =
+            ReadLog(options.LogFile, labels.Names, first, done, err);
+        if (!log) return ExitFailure;
+        labels.Logged = log->Marks;
+        for (std::size_t i = 0; i < done.size() && i < run.Requests.size(); ++i)
+            run.Requests[i].DoneMinutes = done[i];
+    }
+    const scheduling::RunPlan plan = scheduling::PlanRun(run);
+
+    if (options.Json) {
+        WriteJsonHeading(out, EveningText(first), targets);
+        out << "  \"run\": " << scheduling::RunJson(plan, labels, 2, local) << "\n}\n";
+    } else {
+        out << scheduling::RunText(plan, labels, local);
+        WriteRefused(out, targets);
+    }
+    if (!options.PlanCsv.empty()) {
+        if (const auto failure =
+                OutputBatch::WriteText(options.PlanCsv, scheduling::RunCsv(plan, labels, local))) {
+            err << "orvel_night: " << failure->Message() << '\n';
+            status = ExitFailure;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
 int RunPlan(const Options& options, const std::filesystem::path& restrictionFolder,
@@ -135,9 +247,10 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
     }
 
     std::vector<std::string> repeats;
+    std::vector<std::size_t> accepted;
     scheduling::PlanInput input =
-        PlanInputFor(targets, tonight->TonightJd, night, tables, options.PlanParameters, nullptr,
-                     options.Limits, &repeats);
+        PlanInputFor(targets, tonight->TonightJd, night, tables, options.PlanParameters,
+                     &accepted, options.Limits, &repeats);
     for (const std::string& repeat : repeats) err << "orvel_night: warning: " << repeat << '\n';
     if (options.PlanStartSeconds) {
         const double start = NightInstantAt(night, *options.PlanStartSeconds);
@@ -149,27 +262,20 @@ int RunPlan(const Options& options, const std::filesystem::path& restrictionFold
         }
         input.PlanStartJd = std::max(start, night.NightStartJd);
     }
-    const scheduling::Plan plan = scheduling::PlanNight(input);
     const scheduling::UtcOffsets local = ui::SiteUtcOffsets();
+    // A run of several evenings, or one read with the night log: the run's outputs. One evening
+    // without a log keeps the single plan's outputs as they always were.
+    if (options.Nights > 1 || !options.LogFile.empty())
+        return PlanObservingRun(options, targets, *tonight, std::move(input), accepted, tables,
+                                local, out, err, status);
+    const scheduling::Plan plan = scheduling::PlanNight(input);
 
     if (options.Json) {
-        out << "{\n  \"evening\": " << planning::JsonString(EveningText(*tonight))
-            << ",\n  \"refused\": [";
-        bool first = true;
-        for (const planning::PreparedTarget& target : targets) {
-            if (target.Entry.TargetValid) continue;
-            out << (first ? "\n    " : ",\n    ") << "{\"name\": "
-                << planning::JsonString(target.Name)
-                << ", \"reason\": " << planning::JsonString(target.Reason) << "}";
-            first = false;
-        }
-        out << (first ? "],\n" : "\n  ],\n");
+        WriteJsonHeading(out, EveningText(*tonight), targets);
         out << "  \"plan\": " << scheduling::PlanJson(input, plan, 2, local) << "\n}\n";
     } else {
         out << "Evening " << EveningText(*tonight) << '\n' << scheduling::PlanText(input, plan, local);
-        for (const planning::PreparedTarget& target : targets)
-            if (!target.Entry.TargetValid)
-                out << "Refused: " << target.Name << ": " << target.Reason << '\n';
+        WriteRefused(out, targets);
     }
 
     if (!options.ChartPng.empty() || !options.ChartSvg.empty() || !options.SheetPdf.empty())

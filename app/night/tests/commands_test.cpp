@@ -56,7 +56,7 @@ TEST(Subcommands, RefuseOtherCommandsOptionsAndMissingInputWithTheirUsage)
     } cases[] = {
         {{"batch", "--targets", "t.csv", "--png", "x.png"}, "batch does not take --png"},
         {{"report", "--plan"}, "report does not take --plan"},
-        {{"plan", "--nights", "2", "--targets", "t.csv"}, "plan does not take --nights"},
+        {{"plan", "--png", "x.png", "--targets", "t.csv"}, "plan does not take --png"},
         {{"resolve", "M 42", "--evening", "2010-5-15"}, "resolve does not take --evening"},
         {{"plan", "--evening", "2010-5-15"}, "plan needs --targets"},
         {{"batch"}, "batch needs --targets"},

@@ -1,4 +1,5 @@
 // orvel_night --plan: the options' checks, the outputs and the CSV file.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -44,7 +45,13 @@ TEST(PlanOptions, BadValuesExitWithUsageNamingTheOption)
         {{"--plan"}, "--plan needs --targets"},
         {{"--targets", t, "--flip-minutes", "3"}, "--flip-minutes needs --plan"},
         {{"--targets", t, "--plan-csv", "p.csv"}, "--plan-csv needs --plan"},
-        {{"--targets", t, "--plan", "--nights", "2"}, "--plan plans one evening: no --nights"},
+        {{"--targets", t, "--plan", "--nights", "32"},
+         "--plan plans a run of at most 31 evenings: --nights 32"},
+        {{"--targets", t, "--plan", "--nights", "2", "--sheet-pdf", "s.pdf"},
+         "--sheet-pdf draws one evening: not with --nights"},
+        {{"--targets", t, "--log", "log.csv"}, "--log needs --plan"},
+        {{"--targets", t, "--plan", "--log", "log.csv", "--plan-csv", "log.csv"},
+         "--plan-csv names the night log \"log.csv\", which is read: it is not overwritten"},
         {{"--targets", t, "--plan", "--flip-minutes", "-1"}, "unreadable value for --flip-minutes: \"-1\" (a number of minutes from 0 to 120)"},
         {{"--targets", t, "--plan", "--flip-minutes", "1441"}, "unreadable value for --flip-minutes: \"1441\" (a number of minutes from 0 to 120)"},
         {{"--targets", t, "--plan", "--slew-rate", "0"}, "unreadable value for --slew-rate: \"0\" (a number of degrees a second above 0 up to 100)"},
@@ -189,6 +196,88 @@ TEST(PlanLimits, BlocksLieWhereTheLimitsHold)
         EXPECT_GE(block.StartAltitude, floor - 0.01);
         EXPECT_GE(block.EndAltitude, floor - 0.01);
     }
+}
+
+// Three evenings with a night log of the first, replanned from 03:00 UT: each evening's plan
+// in the single-night format (the first from 03:00 with the log's marks under it), then the
+// summary; the CSV carries the evening in its first column and the JSON the run object. The
+// target logged done is planned on no evening; the failed one is planned again.
+TEST(PlanRun, ThreeEveningsWithALogAndAReplan)
+{
+    const std::filesystem::path t = TargetsFile("plan_run");
+    const std::filesystem::path log = t.parent_path() / "log.csv";
+    const std::filesystem::path csv = t.parent_path() / "run.csv";
+    std::ofstream(log, std::ios::binary) << "evening,name,minutes,status\n"
+                                            "2010-5-15,Eta Carinae,30,done\n"
+                                            "2010-05-15,Antares,30,failed\n";
+    const std::vector<std::string> common = {"--targets", t.string(), "--plan", "--nights", "3",
+                                             "--evening", "2010-5-15", "--log", log.string(),
+                                             "--plan-start", "03:00", "--dir", ORVEL_DATA_DIR};
+    std::vector<std::string> args = common;
+    args.insert(args.end(), {"--plan-csv", csv.string()});
+    const ToolRun text = RunTool(args);
+    ASSERT_EQ(text.Status, 0) << text.Err;
+    const std::vector<std::string> lines = Lines(text.Out);
+    EXPECT_EQ(lines.at(0), "Evening 2010-5-15");
+    EXPECT_EQ(lines.at(1).substr(lines.at(1).find("from")), "from 3.00 UT");
+    for (const char* expected :
+         {"Evening 2010-5-16", "Evening 2010-5-17", "Logged: 2010-5-15 Eta Carinae, 30 min done",
+          "Logged: 2010-5-15 Antares, 30 min failed", "Run: 3 evenings from 2010-5-15 to 2010-5-17",
+          "Eta Carinae     5         30        0     30  yes",
+          "Antares         5         30       30      0  yes",
+          "Completed per priority: 5: 5/5"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    const std::vector<std::string> rows = Lines(ReadAll(csv));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].rfind("evening,order,name,line,position,", 0), 0u);
+    std::size_t blocks = 0;
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        EXPECT_EQ(rows[r].rfind("2010-5-1", 0), 0u) << rows[r];
+        EXPECT_EQ(rows[r].find("Eta Carinae"), std::string::npos) << rows[r];
+        blocks += rows[r].find(",main,") != std::string::npos ||
+                  rows[r].find(",reverse,") != std::string::npos;
+    }
+    EXPECT_EQ(blocks, 4u);  // the five targets but the one done
+
+    args = common;
+    args.push_back("--json");
+    const ToolRun json = RunTool(args);
+    ASSERT_EQ(json.Status, 0) << json.Err;
+    for (const char* expected :
+         {"\"run\": {\n    \"nights\": [\n      {\"evening\": \"2010-5-15\", \"plan\": {",
+          "{\"name\": \"Eta Carinae\", \"total_minutes\": 30, \"planned_minutes\": 0, "
+          "\"done_minutes\": 30, \"complete\": true}",
+          "\"completed_by_priority\": {\"5\": [5, 5]}"})
+        EXPECT_NE(json.Out.find(expected), std::string::npos) << expected << "\n" << json.Out;
+}
+
+// A log that cannot be used stops the run, naming the file and the line.
+TEST(PlanRun, LogErrorsStopTheRun)
+{
+    const std::filesystem::path t = TargetsFile("plan_run_log");
+    const std::filesystem::path log = t.parent_path() / "log.csv";
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"2010-5-15,Vega,30,done\n",
+         log.string() + ":1: no target of the list is named \"Vega\""},
+        {"2010-5-15,Antares,30,done\n2010-5-16,Antares,30,done\n",
+         log.string() + ":2: the evening 2010-5-16 is after the run's first evening 2010-5-15"},
+        {"2010-5-15,Antares,thirty,done\n",
+         log.string() + ":1: minutes \"thirty\" is not a number above 0 up to 1440"},
+    };
+    for (const auto& [content, message] : rows) {
+        std::ofstream(log, std::ios::binary) << content;
+        const ToolRun run = RunTool({"--targets", t.string(), "--plan", "--evening", "2010-5-15",
+                                     "--log", log.string(), "--dir", ORVEL_DATA_DIR});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(Lines(run.Err).at(0), "orvel_night: " + message);
+    }
+    const ToolRun missing =
+        RunTool({"--targets", t.string(), "--plan", "--log", (t.parent_path() / "none.csv").string(),
+                 "--dir", ORVEL_DATA_DIR});
+    EXPECT_EQ(missing.Status, 1);
+    EXPECT_NE(missing.Err.find("none.csv: cannot read the night log: "), std::string::npos)
+        << missing.Err;
 }
 
 }  // namespace
