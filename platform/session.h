@@ -17,6 +17,7 @@
 #include "mount/limits.h"
 #include "targets/target_list.h"
 #include "evening/tonight.h"
+#include "scheduling/night_log.h"
 #include "scheduling/plan.h"
 
 namespace ui {
@@ -80,6 +81,8 @@ struct Session {
     TelescopeParameters Telescope;
     std::vector<planning::TargetLine> Targets;  // names and coordinates as typed, own columns
     std::optional<SessionPlan> Plan;            // none when no plan was made
+    // The night log: what became of planned blocks (the window's marks), in the order marked.
+    scheduling::NightLog Log;
 };
 
 // The session as a JSON document (UTF-8, compact: one line), numbers written so that they read back
@@ -103,10 +106,10 @@ SessionReading ReadSessionFile(const std::string& fileName);
 std::string WriteSessionFile(const std::string& fileName, const Session& session);
 
 // Why a session's plan cannot be shown as it stands, empty when it can: every block names an
-// accepted target (one whose Reason is empty) once, lies within the evening's chosen night
-// [nightStartJd, nightEndJd] (NotSet when the evening has none) after the block before it,
-// and no target is both planned and unscheduled, nor unscheduled twice. A plan that fails is
-// opened out of date and made again.
+// accepted target (one whose Reason is empty; a target may have several blocks), lies within
+// the evening's chosen night [nightStartJd, nightEndJd] (NotSet when the evening has none)
+// after the block before it, and no target is both planned and unscheduled, nor unscheduled
+// twice. A plan that fails is opened out of date and made again.
 std::string SessionPlanProblem(const SessionPlan& plan,
                                const std::vector<planning::PreparedTarget>& targets,
                                double nightStartJd, double nightEndJd);
