@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -524,7 +525,8 @@ std::string WriteSessionFile(const std::string& fileName, const Session& session
 
 std::string SessionPlanProblem(const SessionPlan& plan,
                                const std::vector<planning::PreparedTarget>& targets,
-                               double nightStartJd, double nightEndJd)
+                               double nightStartJd, double nightEndJd,
+                               const std::vector<std::string>& marked)
 {
     const auto named = [&](std::size_t target) {
         return "target " + std::to_string(target + 1) + " (" +
@@ -539,8 +541,15 @@ std::string SessionPlanProblem(const SessionPlan& plan,
         if (block.Target >= targets.size()) return which + " names no listed target";
         if (!targets[block.Target].Reason.empty())
             return which + " names " + named(block.Target) + ", which is refused";
-        // A target may have several blocks: a run's night may give it more than one, and a
-        // block marked failed stays where it was beside the target's block planned again.
+        // A target may have several blocks when it asks for time over a run (a run's night
+        // may give it more than one) or was marked (a failed block stays where it was beside
+        // the target's block planned again).
+        const planning::PreparedTarget& target = targets[block.Target];
+        const bool mayRepeat =
+            target.Columns.TotalMinutes.has_value() ||
+            std::find(marked.begin(), marked.end(), target.Name) != marked.end();
+        if (seen[block.Target] != 0 && !mayRepeat)
+            return named(block.Target) + " is planned twice";
         seen[block.Target] = 1;
         if (!nightFound) return which + " lies in no night: the evening has none";
         if (block.StartJd < nightStartJd - NightSlackDays ||

@@ -106,13 +106,15 @@ SessionReading ReadSessionFile(const std::string& fileName);
 std::string WriteSessionFile(const std::string& fileName, const Session& session);
 
 // Why a session's plan cannot be shown as it stands, empty when it can: every block names an
-// accepted target (one whose Reason is empty; a target may have several blocks), lies within
-// the evening's chosen night [nightStartJd, nightEndJd] (NotSet when the evening has none)
-// after the block before it, and no target is both planned and unscheduled, nor unscheduled
-// twice. A plan that fails is opened out of date and made again.
+// accepted target (one whose Reason is empty) once, lies within the evening's chosen night
+// [nightStartJd, nightEndJd] (NotSet when the evening has none) after the block before it,
+// and no target is both planned and unscheduled, nor unscheduled twice. A target with
+// total_minutes, or named in `marked` (marked in the night log on the evening), may have
+// several blocks. A plan that fails is opened out of date and made again.
 std::string SessionPlanProblem(const SessionPlan& plan,
                                const std::vector<planning::PreparedTarget>& targets,
-                               double nightStartJd, double nightEndJd);
+                               double nightStartJd, double nightEndJd,
+                               const std::vector<std::string>& marked = {});
 
 // A session saved or read on another thread: the file, why it failed (empty on success) and,
 // for one read, its content with the targets prepared as the list shows them.

@@ -278,7 +278,9 @@ TEST(Session, PlansThatDoNotFitAreFound)
     const std::pair<std::string, std::string> cases[] = {
         {changed([](P& p) { p.Blocks[1].Target = 2; }),
          "block 2 names target 3 (\"typo\"), which is refused"},
-        // Two blocks of one target, as a run's night may give it: taken.
+        {changed([](P& p) { p.Blocks[0].Target = 0; }),
+         "target 1 (\"Orion nebula\") is planned twice"},
+        // A target with total_minutes may get two blocks in a run's night.
         {changed([](P& p) { p.Blocks[1].Target = 1; }), ""},
         {changed([](P& p) { p.Blocks[1].EndJd = p.Blocks[1].StartJd + 3000; }),
          "block 2 lies outside the evening's night"},
@@ -294,6 +296,10 @@ TEST(Session, PlansThatDoNotFitAreFound)
          "block 1 lies in no night: the evening has none"},
     };
     for (const auto& [problem, expected] : cases) EXPECT_EQ(problem, expected);
+    // A target marked in the log may have its failed block beside the one planned again.
+    ui::SessionPlan twice = good;
+    twice.Blocks[0].Target = 0;
+    EXPECT_EQ(ui::SessionPlanProblem(twice, targets, start, end, {"Orion nebula"}), "");
 }
 
 // The largest session the window saves (250,000 targets, planned) is within the read cap.
