@@ -127,6 +127,20 @@ TEST(RunWindow, NightsPlansARunWhosePlanFollowsTheEveningShown)
     ASSERT_TRUE(planner.main->ShownPlan());
     EXPECT_FALSE(planner.ColumnShown("plan_run"));
     EXPECT_EQ(planner.panel->PlanStatusLbl->text().indexOf(QStringLiteral("night")), -1);
+
+    // A run too long to plan at once: a change only greys the plan shown, "Plan night" plans
+    // it on another thread.
+    planner.main->PlanInBackgroundFrom = 10;  // 5 targets over 3 nights are more
+    planner.panel->NightsSpin->setValue(3);
+    EXPECT_TRUE(planner.main->PlanStale());
+    EXPECT_FALSE(planner.main->ShownRun());
+    QTest::mouseClick(planner.panel->PlanBtn, Qt::LeftButton);
+    EXPECT_TRUE(planner.main->Planning());
+    planner.main->WaitForPlan();
+    ASSERT_TRUE(planner.main->ShownRun());
+    EXPECT_FALSE(planner.main->PlanStale());
+    EXPECT_TRUE(SameDay(planner.main->ShownRun()->Evenings[2], 2010, 5, 22));
+    EXPECT_EQ(*planner.main->ShownPlan(), planner.main->ShownRun()->Plans[0]);
 }
 
 // At 4h UT in the night of 2010-5-15: the first two blocks marked done and failed and a third
