@@ -9,6 +9,7 @@
 #include "mount/observability.h"
 #include "targets/night_target.h"
 #include "scheduling/plan_input.h"
+#include "scheduling/run_input.h"
 
 namespace ui {
 
@@ -211,6 +212,72 @@ SessionPlan PlanList(const ListPlanRequest& request)
     return saved;
 }
 
+ListRun PlanListRun(const ListRunRequest& request)
+{
+    ListRun out;
+    const ListPlanRequest& first = request.First;
+    std::vector<std::size_t> accepted;
+    scheduling::PlanInput firstInput = PlanInputOf(first, &accepted);
+    planning::TonightDates dates;
+    dates.TonightJd = first.TonightJd;
+    dates.EveningYear = request.Evening.Year;
+    dates.EveningMonth = request.Evening.Month;
+    dates.EveningDay = request.Evening.Day;
+    scheduling::ListRunInput run = scheduling::ListRunInputFor(
+        *first.Targets, dates, std::move(firstInput), accepted,
+        std::clamp(request.Nights, 1, scheduling::MaxRunNights), first.Tables, first.Parameters,
+        first.Limits);
+    if (!run.Error.empty()) {
+        out.Error = run.Error;
+        return out;
+    }
+    // The marks this run counts: on its first evening or before, of its targets.
+    scheduling::NightLog counted;
+    const auto key = [](int y, int m, int d) { return (y * 16 + m) * 64 + d; };
+    const int firstKey = key(request.Evening.Year, request.Evening.Month, request.Evening.Day);
+    for (const scheduling::LogMark& mark : request.Log.Marks)
+        if (key(mark.Year, mark.Month, mark.Day) <= firstKey &&
+            std::find(run.Labels.Names.begin(), run.Labels.Names.end(), mark.Name) !=
+                run.Labels.Names.end())
+            counted.Marks.push_back(mark);
+    if (const std::vector<std::string> errors = scheduling::CountLogInto(run, counted, "the log");
+        !errors.empty()) {
+        out.Error = errors.front();
+        return out;
+    }
+    const scheduling::RunPlan plan = scheduling::PlanRun(run.Input);
+
+    out.Evenings = run.Evenings;
+    out.Targets.resize(first.Targets->size());
+    for (std::size_t i = 0; i < plan.Targets.size() && i < accepted.size(); ++i)
+        out.Targets[accepted[i]] = plan.Targets[i];
+    for (const scheduling::RunNight& night : plan.Nights) {
+        SessionPlan& saved = out.Plans.emplace_back();
+        saved.PlanStartJd = night.Input.PlanStartJd;
+        std::vector<bool> named(first.Targets->size(), false);
+        for (const scheduling::PlanBlock& block : night.Plan.Blocks) {
+            const std::size_t row = accepted[night.Source[block.Target]];
+            saved.Blocks.push_back({row, block.Position, block.StartJd, block.EndJd});
+            named[row] = true;
+        }
+        for (const scheduling::UnscheduledTarget& left : night.Plan.Unscheduled) {
+            const std::size_t row = accepted[night.Source[left.Target]];
+            if (named[row]) continue;
+            saved.Unscheduled.push_back({row, scheduling::ReasonText(left.Reason)});
+            named[row] = true;
+        }
+        for (std::size_t i = 0; i < plan.Targets.size() && i < accepted.size(); ++i)
+            if (!named[accepted[i]])
+                saved.Unscheduled.push_back(
+                    {accepted[i], plan.Targets[i].Complete ? "complete" : "left to another evening"});
+        std::sort(saved.Unscheduled.begin(), saved.Unscheduled.end(),
+                  [](const SessionUnscheduled& a, const SessionUnscheduled& b) {
+                      return a.Target < b.Target;
+                  });
+    }
+    return out;
+}
+
 std::size_t AcceptedCount(const std::vector<planning::PreparedTarget>& targets)
 {
     return static_cast<std::size_t>(
@@ -233,7 +300,7 @@ std::vector<std::optional<planning::TargetPlanEntry>> PlanEntries(
     };
     for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
         const SessionBlock& block = plan.Blocks[k];
-        if (block.Target >= listSize) continue;
+        if (block.Target >= listSize || entries[block.Target]) continue;
         planning::TargetPlanEntry& entry = entries[block.Target].emplace();
         entry.Order = static_cast<int>(k + 1);
         entry.StartJd = block.StartJd;

@@ -3,9 +3,11 @@
 // holds it, and turned into the table's plan cells and the night chart's lane.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "drawing/night_chart.h"
@@ -16,7 +18,9 @@
 #include "mount/restrictions.h"
 #include "targets/target_table.h"
 #include "scheduling/plan.h"
+#include "scheduling/night_log.h"
 #include "scheduling/plan_report.h"
+#include "scheduling/run_plan.h"
 #include "platform/session.h"
 
 namespace ui {
@@ -33,6 +37,38 @@ struct ListPlanRequest {
     // nothing.
     std::optional<double> StartJd;
 };
+
+// The observing run of the list over several evenings from the request's (orvel_night --plan
+// --nights N of the same list, evening, limits and parameters, with the night log counted).
+struct ListRunRequest {
+    ListPlanRequest First;     // the first evening, perhaps from a later start
+    planning::SpinDate Evening;  // the first evening's date
+    int Nights = 1;            // 1 to scheduling::MaxRunNights
+    // The night log: the marks on the first evening or earlier whose name is a target of the
+    // run count against the targets' total_minutes; others are left to other runs.
+    scheduling::NightLog Log;
+};
+
+struct ListRun {
+    std::vector<planning::SpinDate> Evenings;  // consecutive, from the first
+    std::vector<SessionPlan> Plans;            // one per evening, by list index
+    // Per row of the list: the run's minutes for an accepted target planned in the run.
+    std::vector<std::optional<scheduling::RunTarget>> Targets;
+    std::string Error;  // why there is no run: "no nautical night on the evening 2026-12-17"
+    bool operator==(const ListRun& other) const
+    {
+        return Evenings.size() == other.Evenings.size() &&
+               std::equal(Evenings.begin(), Evenings.end(), other.Evenings.begin(),
+                          [](const planning::SpinDate& a, const planning::SpinDate& b) {
+                              return a.Year == b.Year && a.Month == b.Month && a.Day == b.Day;
+                          }) &&
+               Plans == other.Plans && Error == other.Error;
+    }
+};
+
+// Plans the run. Each evening's plan names a row planned twice that night twice; the rows of the
+// run left out of an evening say why ("complete", "left to another evening").
+ListRun PlanListRun(const ListRunRequest& request);
 
 // The scheduler's parameters from the telescope's.
 scheduling::PlanParameters PlanParametersOf(const TelescopeParameters& telescope);
@@ -85,6 +121,7 @@ std::size_t AcceptedCount(const std::vector<planning::PreparedTarget>& targets);
 
 // The plan as the table's cells, one per listed target, with the priority and duration the
 // plan took for each (its columns, else the defaults of `parameters`).
+// A row planned more than once that night shows its first block.
 std::vector<std::optional<planning::TargetPlanEntry>> PlanEntries(
     const SessionPlan& plan, const std::vector<planning::PreparedTarget>& targets,
     const scheduling::PlanParameters& parameters);

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -137,6 +138,49 @@ std::string TextField(const QJsonObject& object, const std::string& path, const 
              "is longer than " + std::to_string(planning::MaxFieldLength) + " characters");
     if (text.find('\0') != std::string::npos) Fail(path + key, "holds a NUL character");
     return text;
+}
+
+// The night log's marks: each its evening, the target's name, the minutes observed and the
+// status, under the rules of the log's CSV (orvel_night --log).
+scheduling::NightLog LogField(const QJsonObject& root)
+{
+    scheduling::NightLog log;
+    const QJsonArray marks = ArrayField(root, "", "log");
+    if (static_cast<std::size_t>(marks.size()) > scheduling::MaxNightLogMarks)
+        Fail("log", "holds more than " + std::to_string(scheduling::MaxNightLogMarks) + " marks");
+    for (qsizetype i = 0; i < marks.size(); ++i) {
+        const std::string path = "log[" + std::to_string(i) + "].";
+        if (!marks[i].isObject()) Fail(path.substr(0, path.size() - 1), "must be an object");
+        const QJsonObject mark = marks[i].toObject();
+        scheduling::LogMark m;
+        const QJsonObject evening = ObjectField(mark, path, "evening");
+        const std::string eveningPath = path + "evening.";
+        m.Year = IntegerField(evening, eveningPath, "year", 1801, 2099);
+        m.Month = IntegerField(evening, eveningPath, "month", 1, 12);
+        m.Day = IntegerField(evening, eveningPath, "day", 1, 31);
+        if (!QDate(m.Year, m.Month, m.Day).isValid())
+            Fail(path + "evening", "is no date: " + scheduling::EveningText(m.Year, m.Month, m.Day));
+        m.Name = TextField(mark, path, "name");
+        const std::string status = TextField(mark, path, "status");
+        bool known = false;
+        for (const scheduling::LogStatus s : {scheduling::LogStatus::Done,
+                                              scheduling::LogStatus::Partial,
+                                              scheduling::LogStatus::Failed})
+            if (status == scheduling::LogStatusText(s)) {
+                m.Status = s;
+                known = true;
+            }
+        if (!known) Fail(path + "status", "must be \"done\", \"partial\" or \"failed\"");
+        const QJsonValue minutes = Field(mark, path, "minutes");
+        const double x = minutes.isDouble() ? minutes.toDouble() : std::nan("");
+        const bool counted = m.Status != scheduling::LogStatus::Failed;
+        if (!(x >= 0 && x <= 1440) || (counted && !(x > 0)))
+            Fail(path + "minutes", counted ? "must be a number above 0 and up to 1440"
+                                           : "must be a number from 0 to 1440");
+        m.Minutes = x;
+        log.Marks.push_back(std::move(m));
+    }
+    return log;
 }
 
 std::size_t TargetIndex(const QJsonObject& object, const std::string& path, std::size_t targets)
@@ -282,6 +326,10 @@ Session ReadContent(const QJsonObject& root)
         session.Targets.push_back(std::move(line));
     }
 
+    // Sessions written before the night log have none.
+    if (const QJsonValue logValue = root.value(QLatin1String("log")); !logValue.isUndefined())
+        session.Log = LogField(root);
+
     const QJsonValue planValue = root.value(QLatin1String("plan"));
     if (planValue.isUndefined() || planValue.isNull()) return session;
     if (!planValue.isObject()) Fail("plan", "must be an object or null");
@@ -382,6 +430,19 @@ QByteArray SessionJson(const Session& session)
     }
     root.insert(QStringLiteral("targets"), targets);
 
+    // Left out when empty, so that a session without marks reads as it always did.
+    if (!session.Log.Marks.empty()) {
+        QJsonArray marks;
+        for (const scheduling::LogMark& mark : session.Log.Marks)
+            marks.append(QJsonObject{
+                {"evening", QJsonObject{{"year", mark.Year}, {"month", mark.Month},
+                                        {"day", mark.Day}}},
+                {"name", QString::fromStdString(mark.Name)},
+                {"minutes", mark.Minutes},
+                {"status", scheduling::LogStatusText(mark.Status)}});
+        root.insert(QStringLiteral("log"), marks);
+    }
+
     if (session.Plan) {
         QJsonArray blocks;
         for (const SessionBlock& block : session.Plan->Blocks) {
@@ -464,7 +525,8 @@ std::string WriteSessionFile(const std::string& fileName, const Session& session
 
 std::string SessionPlanProblem(const SessionPlan& plan,
                                const std::vector<planning::PreparedTarget>& targets,
-                               double nightStartJd, double nightEndJd)
+                               double nightStartJd, double nightEndJd,
+                               const std::vector<std::string>& marked)
 {
     const auto named = [&](std::size_t target) {
         return "target " + std::to_string(target + 1) + " (" +
@@ -479,7 +541,15 @@ std::string SessionPlanProblem(const SessionPlan& plan,
         if (block.Target >= targets.size()) return which + " names no listed target";
         if (!targets[block.Target].Reason.empty())
             return which + " names " + named(block.Target) + ", which is refused";
-        if (seen[block.Target] != 0) return named(block.Target) + " is planned twice";
+        // A target may have several blocks when it asks for time over a run (a run's night
+        // may give it more than one) or was marked (a failed block stays where it was beside
+        // the target's block planned again).
+        const planning::PreparedTarget& target = targets[block.Target];
+        const bool mayRepeat =
+            target.Columns.TotalMinutes.has_value() ||
+            std::find(marked.begin(), marked.end(), target.Name) != marked.end();
+        if (seen[block.Target] != 0 && !mayRepeat)
+            return named(block.Target) + " is planned twice";
         seen[block.Target] = 1;
         if (!nightFound) return which + " lies in no night: the evening has none";
         if (block.StartJd < nightStartJd - NightSlackDays ||

@@ -17,6 +17,7 @@
 #include "mount/limits.h"
 #include "targets/target_list.h"
 #include "evening/tonight.h"
+#include "scheduling/night_log.h"
 #include "scheduling/plan.h"
 
 namespace ui {
@@ -80,6 +81,8 @@ struct Session {
     TelescopeParameters Telescope;
     std::vector<planning::TargetLine> Targets;  // names and coordinates as typed, own columns
     std::optional<SessionPlan> Plan;            // none when no plan was made
+    // The night log: what became of planned blocks (the window's marks), in the order marked.
+    scheduling::NightLog Log;
 };
 
 // The session as a JSON document (UTF-8, compact: one line), numbers written so that they read back
@@ -105,11 +108,13 @@ std::string WriteSessionFile(const std::string& fileName, const Session& session
 // Why a session's plan cannot be shown as it stands, empty when it can: every block names an
 // accepted target (one whose Reason is empty) once, lies within the evening's chosen night
 // [nightStartJd, nightEndJd] (NotSet when the evening has none) after the block before it,
-// and no target is both planned and unscheduled, nor unscheduled twice. A plan that fails is
-// opened out of date and made again.
+// and no target is both planned and unscheduled, nor unscheduled twice. A target with
+// total_minutes, or named in `marked` (marked in the night log on the evening), may have
+// several blocks. A plan that fails is opened out of date and made again.
 std::string SessionPlanProblem(const SessionPlan& plan,
                                const std::vector<planning::PreparedTarget>& targets,
-                               double nightStartJd, double nightEndJd);
+                               double nightStartJd, double nightEndJd,
+                               const std::vector<std::string>& marked = {});
 
 // A session saved or read on another thread: the file, why it failed (empty on success) and,
 // for one read, its content with the targets prepared as the list shows them.

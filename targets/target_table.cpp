@@ -448,6 +448,34 @@ std::vector<TargetColumn> MakeColumns()
          [](Cell c) { return LeftOut(c) ? LeftOut(c)->Reason : ""; },
          [](Cell c) { return LeftOut(c) ? Word(LeftOut(c)->Reason) : SortKey{}; },
          PlanOrderTip},
+        // The observing run's columns, among the plan's (shown with a plan of a run of several
+        // evenings or with a night log).
+        {"plan_log", "Log", "Log mark",
+         "The night log's mark of the target's block on the evening shown: done, partial (with "
+         "its minutes) or failed",
+         64, CellLook::Text, [](Cell c) { return c.Plan ? c.Plan->Mark : std::string(); },
+         [](Cell c) { return c.Plan && !c.Plan->Mark.empty() ? Word(c.Plan->Mark) : SortKey{}; }},
+        {"plan_run", "Run [min]", "Run planned minutes",
+         "Minutes the observing run plans for the target over its evenings", 62,
+         CellLook::Number,
+         [](Cell c) {
+             return c.Plan && c.Plan->RunPlannedMinutes ? Format("%g", *c.Plan->RunPlannedMinutes)
+                                                        : std::string();
+         },
+         [](Cell c) {
+             return c.Plan && c.Plan->RunPlannedMinutes ? Number(*c.Plan->RunPlannedMinutes)
+                                                        : SortKey{};
+         }},
+        {"plan_done", "Done [min]", "Done minutes",
+         "Minutes of the target logged as observed (done and partly done blocks)", 66,
+         CellLook::Number,
+         [](Cell c) {
+             return c.Plan && c.Plan->DoneMinutes ? Format("%g", *c.Plan->DoneMinutes)
+                                                  : std::string();
+         },
+         [](Cell c) {
+             return c.Plan && c.Plan->DoneMinutes ? Number(*c.Plan->DoneMinutes) : SortKey{};
+         }},
         {"main_status", "Main", "Main",
          "Main position: all night, never, intervals or undetermined", 64, CellLook::Text,
          StatusOf<main>, StatusKey<main>},

@@ -96,6 +96,12 @@ struct TargetPlanEntry {
     // minutes of observation (its own columns, else the plan's defaults); 0 when not known.
     int Priority = 0;
     double DurationMinutes = 0;
+    // Over an observing run of several evenings, or with a night log: the minutes the run plans
+    // for the target over its evenings and the minutes logged as observed (none when not
+    // known), and the log's mark of its block on the evening shown ("done", "partial 20 min",
+    // "failed"; empty for none).
+    std::optional<double> RunPlannedMinutes, DoneMinutes;
+    std::string Mark;
 };
 
 // The targets and, once computed, their rows for one night: each row is worked out once per

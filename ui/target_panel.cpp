@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "text/format.h"
+#include "scheduling/run_plan.h"
 #include "platform/atomic_file.h"
 #include "platform/data_folders.h"
 #include "ui/file_dialogs.h"
@@ -106,6 +107,24 @@ TargetPanel::TargetPanel(QWidget* window, planning::MessageBoxes& messages, QSet
     TelescopeBtn->setToolTip(QStringLiteral(
         "Flip time, slew rate, overhead per target and the default duration of a target"));
     TelescopeBtn->setGeometry(2 * (ButtonWidth + 6), RowHeight + 6, ButtonWidth, RowHeight);
+    NightsLbl = new QLabel(QStringLiteral("Nights:"), this);
+    NightsSpin = new QSpinBox(this);
+    NightsSpin->setRange(1, scheduling::MaxRunNights);
+    NightsSpin->setToolTip(QStringLiteral(
+        "Plan an observing run of this many evenings from the evening shown: time wanted over "
+        "the run (total_minutes) is carried over from night to night"));
+    NightsLbl->setToolTip(NightsSpin->toolTip());
+    NightsLbl->setBuddy(NightsSpin);
+    NightsSpin->setValue(std::clamp(settings_.value(NightsKey, 1).toInt(), 1,
+                                    scheduling::MaxRunNights));
+    connect(NightsSpin, &QSpinBox::valueChanged, this,
+            [this](int nights) { settings_.setValue(NightsKey, nights); });
+    ReplanBtn = new QPushButton(QStringLiteral("Replan from now"), this);
+    ReplanBtn->setToolTip(QStringLiteral(
+        "Replan the rest of tonight from the current time and the run's further evenings from "
+        "the night log; the marked blocks stay where they are (right-click a planned row to "
+        "mark it)"));
+    ReplanBtn->setEnabled(false);
     ExportPlanBtn = new QPushButton(QStringLiteral("Export plan\u2026"), this);
     ExportPlanBtn->setToolTip(QStringLiteral(
         "Write the plan shown as CSV, as orvel_night --plan-csv writes it (Plan night first)"));
@@ -250,8 +269,9 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
     // The sheet's two buttons make a fifth column where the filter keeps its room beside them.
     const int column = ButtonWidth + 6;
     // On a narrow screen (1366 pixels) the filter would shrink to a stub and the plan's status
-    // line would be cut: the time format box then moves down beside the plan's buttons, and the
-    // status line gets a row of its own, after the sheet's buttons.
+    // line would be cut: the time format box then moves down beside the plan's buttons, the
+    // sheet's buttons and the run's controls get a third row and the status line a row of its
+    // own.
     const bool narrow = width - TimeBoxWidth - 6 - 5 * column < MinimumFilterWidth;
     const int filterLeft = (narrow ? 4 : 5) * column;
     const int timeLeft = std::max(width - TimeBoxWidth, filterLeft);
@@ -264,15 +284,17 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
         const int third = 2 * (RowHeight + 6);
         SaveSheetBtn->setGeometry(0, third, ButtonWidth, RowHeight);
         PrintBtn->setGeometry(column, third, ButtonWidth, RowHeight);
-        PlanStatusLbl->setGeometry(2 * column, third, std::max(width - 2 * column, 0),
-                                   RowHeight);
-        rows = 3;
+        PlaceRunControls(2 * column, third);
+        const int fourth = 3 * (RowHeight + 6);
+        PlanStatusLbl->setGeometry(0, fourth, width, RowHeight);
+        rows = 4;
     } else {
         SaveSheetBtn->setGeometry(4 * column, 0, ButtonWidth, RowHeight);
         PrintBtn->setGeometry(4 * column, RowHeight + 6, ButtonWidth, RowHeight);
         FilterEdit->setGeometry(filterLeft, 0, std::max(timeLeft - 6 - filterLeft, 0), RowHeight);
         TimeFormatBox->setGeometry(timeLeft, 0, std::max(width - timeLeft, 0), RowHeight);
-        PlanStatusLbl->setGeometry(statusLeft, RowHeight + 6, std::max(width - statusLeft, 0),
+        const int runEnd = PlaceRunControls(statusLeft, RowHeight + 6);
+        PlanStatusLbl->setGeometry(runEnd, RowHeight + 6, std::max(width - runEnd, 0),
                                    RowHeight);
     }
     const int progressHeight = ProgressLbl->isVisible() ? ProgressLbl->sizeHint().height() : 0;
@@ -280,6 +302,19 @@ void TargetPanel::PlaceIn(int windowWidth, int windowHeight)
     const int tableHeight = std::max(height - tableTop - progressHeight, 0);
     TableView->setGeometry(0, tableTop, width, tableHeight);
     ProgressLbl->setGeometry(0, tableTop + tableHeight, width, progressHeight);
+}
+
+int TargetPanel::PlaceRunControls(int left, int top)
+{
+    const int labelWidth = NightsLbl->sizeHint().width();
+    NightsLbl->setGeometry(left, top, labelWidth, RowHeight);
+    const int spinLeft = left + labelWidth + 4;
+    const int spinWidth = NightsSpin->sizeHint().width();
+    NightsSpin->setGeometry(spinLeft, top, spinWidth, RowHeight);
+    const int replanLeft = spinLeft + spinWidth + 6;
+    const int replanWidth = std::max(ReplanBtn->sizeHint().width(), ButtonWidth);
+    ReplanBtn->setGeometry(replanLeft, top, replanWidth, RowHeight);
+    return replanLeft + replanWidth + 8;
 }
 
 void TargetPanel::ShowProgress(std::size_t done, std::size_t total)
@@ -341,6 +376,18 @@ bool TargetPanel::IsPlanColumn(int column)
     return Key(column).startsWith(QStringLiteral("plan_"));
 }
 
+bool TargetPanel::IsRunColumn(int column)
+{
+    const QString key = Key(column);
+    return key == QLatin1String("plan_log") || key == QLatin1String("plan_run") ||
+           key == QLatin1String("plan_done");
+}
+
+bool TargetPanel::Waiting(int column) const
+{
+    return (IsPlanColumn(column) && !planShown_) || (IsRunColumn(column) && !runShown_);
+}
+
 bool TargetPanel::HiddenByChoice(int column) const
 {
     return settings_.value(HiddenColumnsKey).toStringList().contains(Key(column));
@@ -351,7 +398,7 @@ QStringList TargetPanel::HiddenColumns() const
     // The plan's columns count as the user left them, not as hidden for want of a plan.
     QStringList hidden;
     for (int column = 0; column < Model->columnCount(); ++column) {
-        const bool byChoice = !planShown_ && IsPlanColumn(column)
+        const bool byChoice = Waiting(column)
                                   ? HiddenByChoice(column)
                                   : TableView->isColumnHidden(column);
         if (byChoice) hidden << Key(column);
@@ -364,8 +411,17 @@ void TargetPanel::SetPlanShown(bool shown)
     if (shown == planShown_) return;
     planShown_ = shown;
     for (int column = 0; column < Model->columnCount(); ++column)
-        if (IsPlanColumn(column))
-            TableView->setColumnHidden(column, !shown || HiddenByChoice(column));
+        if (IsPlanColumn(column) || IsRunColumn(column))
+            TableView->setColumnHidden(column, Waiting(column) || HiddenByChoice(column));
+}
+
+void TargetPanel::SetRunShown(bool shown)
+{
+    if (shown == runShown_) return;
+    runShown_ = shown;
+    for (int column = 0; column < Model->columnCount(); ++column)
+        if (IsRunColumn(column))
+            TableView->setColumnHidden(column, Waiting(column) || HiddenByChoice(column));
 }
 
 void TargetPanel::SaveColumns()
@@ -390,7 +446,7 @@ void TargetPanel::RestoreColumns()
     int shown = 0;
     for (int column = 0; column < Model->columnCount(); ++column) {
         const bool hide = hidden.contains(Key(column));
-        TableView->setColumnHidden(column, hide || (IsPlanColumn(column) && !planShown_));
+        TableView->setColumnHidden(column, hide || Waiting(column));
         shown += hide ? 0 : 1;
     }
     if (shown == 0) TableView->setColumnHidden(0, false);  // never an empty table
@@ -404,7 +460,7 @@ void TargetPanel::DefaultColumns()
         const QSignalBlocker quiet(header);
         for (int column = 0; column < Model->columnCount(); ++column) {
             header->moveSection(header->visualIndex(column), column);
-            TableView->setColumnHidden(column, IsPlanColumn(column) && !planShown_);
+            TableView->setColumnHidden(column, Waiting(column));
         }
     }
     FitColumnWidths();
@@ -422,7 +478,7 @@ QMenu* TargetPanel::ColumnMenu(int column)
         QAction* action = menu->addAction(QString::fromUtf8(described.Title));
         action->setCheckable(true);
         // The plan's columns wait for a plan: their entries say whether they will show then.
-        const bool waiting = IsPlanColumn(logical) && !planShown_;
+        const bool waiting = Waiting(logical);
         action->setChecked(waiting ? !HiddenByChoice(logical)
                                    : !TableView->isColumnHidden(logical));
         // The last column shown stays: a table without columns could not bring this menu back.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QWidget>
 
@@ -58,6 +59,14 @@ public:
     QPushButton* PlanBtn;
     QCheckBox* FromNowChk;  // the plan starts now rather than at nightfall (tonight only)
     QPushButton* TelescopeBtn;
+    // "Nights: N": the plan covers N consecutive evenings from the evening shown (1 to 31; 1 is
+    // tonight's plan alone); remembered in the settings.
+    QLabel* NightsLbl;
+    QSpinBox* NightsSpin;
+    static constexpr const char* NightsKey = "planNights";
+    // Replans the rest of tonight from the current time and the run's further evenings from the
+    // night log; the blocks marked stay where they are (enabled by the window).
+    QPushButton* ReplanBtn;
     // Writes the plan shown as orvel_night's plan CSV; enabled while a plan is shown and up to
     // date (set by the window).
     QPushButton* ExportPlanBtn;
@@ -162,6 +171,9 @@ public:
     // that the list looks as before until "Plan night".
     void SetPlanShown(bool shown);
     bool PlanShown() const { return planShown_; }
+    // Whether the observing run's columns (the log's mark, the run's planned and the done
+    // minutes) are shown: with a plan of a run of several evenings or with a night log.
+    void SetRunShown(bool shown);
 
     // The header's context menu for the column at logical index `column` (-1: none under the
     // mouse): a checkable entry per column to show or hide it, "Move left" and "Move right" for
@@ -200,11 +212,18 @@ private:
     void RememberFolderOf(const char* key, const std::string& fileName);
 
     static bool IsPlanColumn(int column);
+    static bool IsRunColumn(int column);
+    // "Nights:", its spin box and "Replan from now" from `left` on the row at `top`; returns
+    // where the next control may start.
+    int PlaceRunControls(int left, int top);
+    // A plan or run column while there is nothing for it to show: hidden, but not by choice.
+    bool Waiting(int column) const;
     // Whether the user hid the column (as remembered), for a plan column while no plan shows.
     bool HiddenByChoice(int column) const;
 
     QWidget* window_;
     bool planShown_ = false;
+    bool runShown_ = false;
     planning::MessageBoxes& messages_;
     QSettings& settings_;
     std::filesystem::path loadedFolder_;  // the folder of the list shown; empty before one

@@ -3,6 +3,7 @@
 #pragma once
 
 class QComboBox;
+class QMenu;
 class QPrinter;
 
 #include <QFutureWatcher>
@@ -23,6 +24,7 @@ class QPrinter;
 #include "season/season.h"
 #include "evening/startup.h"
 #include "targets/target_entry.h"
+#include "platform/list_plan.h"
 #include "platform/session.h"
 
 class QCompleter;
@@ -259,6 +261,28 @@ public:
     bool Planning() const;
     void WaitForPlan();
 
+    // The observing run shown ("Nights:" above 1, or a night log counted): its evenings' plans,
+    // plan_ being the one of the evening shown. Kept while the evening shown is one of its
+    // evenings; dropped, as the plan is, when the list, limits or telescope change.
+    const std::optional<ui::ListRun>& ShownRun() const { return run_; }
+    // The night log: the marks given to planned blocks, saved with the session.
+    const scheduling::NightLog& Log() const { return log_; }
+    // Marks the block of the list's row `row` on the evening shown done, partly done (minutes
+    // from AskPartMinutes) or failed; none clears its mark. Only for a row planned in the plan
+    // shown, up to date, on an evening not after tonight's (a log holds what was observed);
+    // false otherwise or when the minutes are not given.
+    bool MarkRow(std::size_t row, std::optional<scheduling::LogStatus> status);
+    // The minutes of a partly done block of the target, out of the block's; none when
+    // cancelled. Tests replace it.
+    std::function<std::optional<double>(const std::string& name, double blockMinutes)>
+        AskPartMinutes;
+    // The rows' context menu for the list's row `row`: "Mark done", "Mark partly done…",
+    // "Mark failed", "Clear mark" (enabled as MarkRow takes them). The caller owns it.
+    QMenu* MarkMenu(std::size_t row);
+    // "Replan from now": the rest of tonight from the clock's instant and the run's further
+    // evenings from the log; the marked blocks of tonight stay where they are.
+    void ReplanBtnClick();
+
     // Fills the group "Reachable tonight" for the target and night, or hides it when the target
     // is not valid or the night was not found; the paint calls it as it writes the four labels.
     void ShowReach(const planning::RestrictionTableSet& tables, double longitudeWest,
@@ -301,8 +325,10 @@ private:
     // What the plan of the list shown is made from now; none while there is no night to plan.
     std::optional<ui::ListPlanRequest> PlanRequest() const;
     // Makes the plan now, or on another thread for a long list when `asked` (else marks the
-    // plan shown out of date).
-    void MakePlan(bool asked);
+    // plan shown out of date); from `fromJd` on tonight when given ("Replan from now"). With
+    // "Nights:" above 1 or marks that count, the plan of the evening shown is a run's: kept
+    // while only the evening moves within the run.
+    void MakePlan(bool asked, std::optional<double> fromJd = std::nullopt);
     // Shows a plan (none: clears it) in the table, the chart's lane and the status line.
     void ShowPlan(std::optional<ui::SessionPlan> plan);
     void MarkPlanStale();
@@ -356,6 +382,36 @@ private:
     int planRun_ = 0;         // the number of the last run started
     int planRunPending_ = 0;  // the run on another thread still awaited; 0 for none
     std::string planProblem_;  // why no plan is shown (no night), else empty
+    // The run shown, what it was made from, and the evening of the plan shown.
+    std::optional<ui::ListRun> run_;
+    struct RunMadeFrom {
+        std::shared_ptr<const std::vector<planning::PreparedTarget>> Targets;
+        planning::ObservingLimits Limits;
+        ui::TelescopeParameters Telescope;
+        int Nights = 1;
+    };
+    RunMadeFrom runMadeFrom_;
+    bool SameRunInputs() const;
+    std::optional<planning::SpinDate> planEvening_;
+    QFutureWatcher<ui::ListRun>* runWatcher_ = nullptr;
+    bool pendingIsRun_ = false;
+    scheduling::NightLog log_;
+    // The plan of a run of several evenings, or of a log that counts, from the request; made
+    // at once or on another thread as a plan of one evening is.
+    void MakeRun(ui::ListPlanRequest request, bool asked);
+    void ShowRun(ui::ListRun run, std::vector<ui::SessionBlock> kept);
+    // The plan shown and its cells, the lane and the status (ShowPlan drops a run first).
+    void ShowPlanOf(std::optional<ui::SessionPlan> plan);
+    // The table's plan cells with the run's and the log's columns.
+    void ShowPlanEntries();
+    // The clock's evening (tonight's), and the evening shown.
+    std::optional<planning::SpinDate> ClockEvening() const;
+    std::optional<planning::SpinDate> ShownEvening() const;
+    // Tonight's marked blocks of the plan shown, which a new plan of tonight keeps.
+    std::vector<ui::SessionBlock> MarkedBlocks() const;
+    const scheduling::LogMark* MarkOf(const std::string& name,
+                                      const planning::SpinDate& evening) const;
+    void UpdateReplanBtn();
     // The session being saved or opened on another thread, and what the status line says of
     // it; the outcome of the last one.
     QFutureWatcher<ui::SessionJob>* sessionWatcher_ = nullptr;

@@ -3,6 +3,8 @@
 #include "ui/w_orvel_pointing.h"
 
 #include <QCheckBox>
+#include <QInputDialog>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QPrintDialog>
@@ -10,6 +12,8 @@
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "text/format.h"
@@ -33,6 +37,27 @@ std::string Grouped(std::size_t n)
     return digits;
 }
 
+int DayKey(const planning::SpinDate& d) { return (d.Year * 16 + d.Month) * 64 + d.Day; }
+
+bool SameDay(const planning::SpinDate& a, const planning::SpinDate& b)
+{
+    return DayKey(a) == DayKey(b);
+}
+
+bool SameLimits(const planning::ObservingLimits& a, const planning::ObservingLimits& b)
+{
+    return a.MinAltitude == b.MinAltitude && a.MaxAirmass == b.MaxAirmass &&
+           a.MinMoonDistance == b.MinMoonDistance && a.Night == b.Night;
+}
+
+// A mark's minutes as the log's cell writes them: "done", "partial 20 min", "failed".
+std::string MarkText(const scheduling::LogMark& mark)
+{
+    if (mark.Status == scheduling::LogStatus::Partial)
+        return planning::Format("partial %g min", mark.Minutes);
+    return scheduling::LogStatusText(mark.Status);
+}
+
 }  // namespace
 
 void Tw_orvel_pointing::SetUpPlanControls()
@@ -48,8 +73,42 @@ void Tw_orvel_pointing::SetUpPlanControls()
         planRunPending_ = 0;
         ShowPlan(planWatcher_->future().result());
     });
+    runWatcher_ = new QFutureWatcher<ui::ListRun>(this);
+    QObject::connect(runWatcher_, &QFutureWatcherBase::finished, this, [this] {
+        if (planRunPending_ == 0 || !pendingIsRun_ || !runWatcher_->future().isValid() ||
+            runWatcher_->future().resultCount() == 0)
+            return;
+        if (planRunPending_ != planRun_) return;
+        planRunPending_ = 0;
+        ShowRun(runWatcher_->future().result(), MarkedBlocks());
+    });
     ui::TargetPanel& panel = *TargetTablePanel;
     QObject::connect(panel.PlanBtn, &QPushButton::clicked, this, [this] { PlanBtnClick(); });
+    QObject::connect(panel.ReplanBtn, &QPushButton::clicked, this, [this] { ReplanBtnClick(); });
+    // A run of another length is planned again, as a change of what it is made from.
+    QObject::connect(panel.NightsSpin, &QSpinBox::valueChanged, this, [this] {
+        if (planAsked_) MakePlan(false);
+    });
+    AskPartMinutes = [this](const std::string& name, double blockMinutes) {
+        bool ok = false;
+        const double minutes = QInputDialog::getDouble(
+            this, QStringLiteral("Mark partly done"),
+            QString::fromStdString("Minutes of " + name + " observed:"), blockMinutes / 2, 0.1,
+            1440, 1, &ok);
+        return ok ? std::optional<double>(minutes) : std::nullopt;
+    };
+    panel.TableView->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(panel.TableView, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) {
+                         ui::TargetPanel& p = *TargetTablePanel;
+                         const QModelIndex index = p.TableView->indexAt(at);
+                         if (!index.isValid()) return;
+                         const QModelIndex source = p.Proxy->mapToSource(index);
+                         if (!source.isValid()) return;
+                         QMenu* menu = MarkMenu(static_cast<std::size_t>(source.row()));
+                         menu->setAttribute(Qt::WA_DeleteOnClose);
+                         menu->popup(p.TableView->viewport()->mapToGlobal(at));
+                     });
     QObject::connect(panel.FromNowChk, &QCheckBox::clicked, this, [this] { FromNowChkClick(); });
     // A new list (loaded, dropped, opened with a session).
     QObject::connect(panel.Model, &QAbstractItemModel::modelReset, this, [this] {
@@ -57,7 +116,9 @@ void Tw_orvel_pointing::SetUpPlanControls()
         // waits for "Plan night".
         if (plan_) {
             plan_.reset();
+            run_.reset();
             TargetTablePanel->SetPlanShown(false);
+            TargetTablePanel->SetRunShown(false);
             NightChart->SetLane({});
         }
         PlanInputsChanged();
@@ -116,6 +177,7 @@ void Tw_orvel_pointing::UpdateFromNowChk()
                   now->EveningDay == acceptedEvening_->Day;
     }
     box->setEnabled(tonight);
+    UpdateReplanBtn();
     box->setToolTip(tonight ? QStringLiteral("Start the plan at the current time rather than "
                                              "at nightfall")
                             : QStringLiteral("Only for tonight: the evening shown is not the "
@@ -142,8 +204,19 @@ std::optional<ui::ListPlanRequest> Tw_orvel_pointing::PlanRequest() const
     return request;
 }
 
-void Tw_orvel_pointing::MakePlan(bool asked)
+void Tw_orvel_pointing::MakePlan(bool asked, std::optional<double> fromJd)
 {
+    // The evening moved within the run shown, nothing else changed: that evening's plan.
+    const std::optional<planning::SpinDate> shown = ShownEvening();
+    if (!asked && !fromJd && run_ && shown && SameRunInputs() && !Planning()) {
+        for (std::size_t k = 0; k < run_->Evenings.size(); ++k)
+            if (SameDay(run_->Evenings[k], *shown)) {
+                ++planRun_;
+                planEvening_ = shown;
+                ShowPlanOf(run_->Plans[k]);
+                return;
+            }
+    }
     ++planRun_;
     planRunPending_ = 0;
     std::optional<ui::ListPlanRequest> made = PlanRequest();
@@ -154,6 +227,19 @@ void Tw_orvel_pointing::MakePlan(bool asked)
     }
     planProblem_.clear();
     ui::ListPlanRequest& request = *made;
+    if (fromJd) request.StartJd = std::max(request.StartJd.value_or(*fromJd), *fromJd);
+    // Tonight's marked blocks stay: what follows them is planned after the last one.
+    const std::vector<ui::SessionBlock> kept = MarkedBlocks();
+    for (const ui::SessionBlock& block : kept)
+        request.StartJd = std::max(request.StartJd.value_or(block.EndJd), block.EndJd);
+    bool logCounts = false;
+    for (const scheduling::LogMark& mark : log_.Marks)
+        logCounts = logCounts || (shown && DayKey({mark.Year, mark.Month, mark.Day}) <=
+                                               DayKey(*shown));
+    if (TargetTablePanel->NightsSpin->value() > 1 || logCounts || !kept.empty()) {
+        MakeRun(std::move(request), asked);
+        return;
+    }
 
     if (ui::AcceptedCount(*request.Targets) <= PlanInBackgroundFrom) {
         ShowPlan(ui::PlanList(request));
@@ -165,9 +251,191 @@ void Tw_orvel_pointing::MakePlan(bool asked)
     }
     // A long list: made on another thread; the plan shown stays, greyed, until it comes.
     planRunPending_ = planRun_;
+    pendingIsRun_ = false;
     MarkPlanStale();
     planWatcher_->setFuture(
         QtConcurrent::run([request = std::move(request)] { return ui::PlanList(request); }));
+}
+
+void Tw_orvel_pointing::MakeRun(ui::ListPlanRequest request, bool asked)
+{
+    ui::ListRunRequest run;
+    const int nights = TargetTablePanel->NightsSpin->value();
+    run.Evening = *ShownEvening();
+    run.Nights = nights;
+    run.Log = log_;
+    const std::size_t accepted = ui::AcceptedCount(*request.Targets);
+    runMadeFrom_ = {request.Targets, request.Limits, Telescope, nights};
+    run.First = std::move(request);
+    if (accepted * static_cast<std::size_t>(nights) <= PlanInBackgroundFrom) {
+        ShowRun(ui::PlanListRun(run), MarkedBlocks());
+        return;
+    }
+    if (!asked) {
+        MarkPlanStale();
+        return;
+    }
+    planRunPending_ = planRun_;
+    pendingIsRun_ = true;
+    MarkPlanStale();
+    runWatcher_->setFuture(
+        QtConcurrent::run([run = std::move(run)] { return ui::PlanListRun(run); }));
+}
+
+void Tw_orvel_pointing::ShowRun(ui::ListRun run, std::vector<ui::SessionBlock> kept)
+{
+    if (!run.Error.empty() || run.Plans.empty()) {
+        planProblem_ = run.Error;
+        ShowPlan(std::nullopt);
+        return;
+    }
+    // The first evening's plan begins with tonight's marked blocks, as they were.
+    ui::SessionPlan& first = run.Plans.front();
+    std::erase_if(first.Unscheduled, [&](const ui::SessionUnscheduled& out) {
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const ui::SessionBlock& b) { return b.Target == out.Target; });
+    });
+    first.Blocks.insert(first.Blocks.begin(), kept.begin(), kept.end());
+    run_ = std::move(run);
+    planEvening_ = run_->Evenings.front();
+    ShowPlanOf(run_->Plans.front());
+}
+
+bool Tw_orvel_pointing::SameRunInputs() const
+{
+    const RunMadeFrom& made = runMadeFrom_;
+    return made.Targets == TargetTablePanel->Model->Table().Targets() &&
+           SameLimits(made.Limits, Limits()) && made.Telescope == Telescope &&
+           made.Nights == TargetTablePanel->NightsSpin->value();
+}
+
+std::optional<planning::SpinDate> Tw_orvel_pointing::ShownEvening() const
+{
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    if (!table.HasNight()) return std::nullopt;
+    return table.Night().Evening;
+}
+
+std::optional<planning::SpinDate> Tw_orvel_pointing::ClockEvening() const
+{
+    const planning::LocalTimeReading local = clock_.LocalNow();
+    const planning::EveningChoice evening = planning::ChooseEvening(local, zone_.Read(local));
+    planning::RecordingMessageBoxes unshown;
+    const std::optional<planning::TonightDates> now = planning::ComputeTonightDates(
+        evening.EveningYear, evening.EveningMonth, evening.EveningDay,
+        w_pointingsplot ? w_pointingsplot->SiteLongitudeWest : 0, unshown);
+    if (!now) return std::nullopt;
+    return planning::SpinDate{now->EveningYear, now->EveningMonth, now->EveningDay};
+}
+
+const scheduling::LogMark* Tw_orvel_pointing::MarkOf(const std::string& name,
+                                                     const planning::SpinDate& evening) const
+{
+    for (const scheduling::LogMark& mark : log_.Marks)
+        if (mark.Name == name && SameDay({mark.Year, mark.Month, mark.Day}, evening))
+            return &mark;
+    return nullptr;
+}
+
+std::vector<ui::SessionBlock> Tw_orvel_pointing::MarkedBlocks() const
+{
+    std::vector<ui::SessionBlock> kept;
+    const std::optional<planning::SpinDate> shown = ShownEvening();
+    if (!plan_ || !shown || !planEvening_ || !SameDay(*planEvening_, *shown)) return kept;
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    std::vector<bool> taken(table.Size(), false);
+    for (const ui::SessionBlock& block : plan_->Blocks)
+        if (block.Target < table.Size() && !taken[block.Target] &&
+            MarkOf(table.Target(block.Target).Name, *shown)) {
+            kept.push_back(block);
+            taken[block.Target] = true;
+        }
+    return kept;
+}
+
+bool Tw_orvel_pointing::MarkRow(std::size_t row, std::optional<scheduling::LogStatus> status)
+{
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    const std::optional<planning::SpinDate> shown = ShownEvening();
+    const std::optional<planning::SpinDate> tonight = ClockEvening();
+    if (!plan_ || planStale_ || Planning() || !shown || !tonight || row >= table.Size() ||
+        DayKey(*shown) > DayKey(*tonight))
+        return false;
+    const auto block = std::find_if(plan_->Blocks.begin(), plan_->Blocks.end(),
+                                    [row](const ui::SessionBlock& b) { return b.Target == row; });
+    if (block == plan_->Blocks.end()) return false;
+    const std::string& name = table.Target(row).Name;
+    // The block's minutes, to the second.
+    const double blockMinutes = std::round((block->EndJd - block->StartJd) * 86400) / 60;
+    scheduling::LogMark mark{shown->Year, shown->Month, shown->Day, name, 0,
+                             scheduling::LogStatus::Done};
+    if (status) {
+        mark.Status = *status;
+        if (*status == scheduling::LogStatus::Done) mark.Minutes = blockMinutes;
+        if (*status == scheduling::LogStatus::Partial) {
+            const std::optional<double> minutes =
+                AskPartMinutes ? AskPartMinutes(name, blockMinutes) : std::nullopt;
+            if (!minutes || !(*minutes > 0 && *minutes <= 1440)) return false;
+            mark.Minutes = *minutes;
+        }
+    }
+    std::erase_if(log_.Marks, [&](const scheduling::LogMark& m) {
+        return m.Name == name && SameDay({m.Year, m.Month, m.Day}, *shown);
+    });
+    if (status) log_.Marks.push_back(std::move(mark));
+    SessionChanged();
+    ShowPlanEntries();
+    return true;
+}
+
+QMenu* Tw_orvel_pointing::MarkMenu(std::size_t row)
+{
+    auto* menu = new QMenu(this);
+    const planning::TargetTable& table = TargetTablePanel->Model->Table();
+    const std::optional<planning::SpinDate> shown = ShownEvening();
+    const std::optional<planning::SpinDate> tonight = ClockEvening();
+    const bool planned =
+        plan_ && !planStale_ && !Planning() && shown && tonight &&
+        DayKey(*shown) <= DayKey(*tonight) && row < table.Size() &&
+        std::any_of(plan_->Blocks.begin(), plan_->Blocks.end(),
+                    [row](const ui::SessionBlock& b) { return b.Target == row; });
+    const bool marked = planned && MarkOf(table.Target(row).Name, *shown);
+    const struct {
+        const char* text;
+        std::optional<scheduling::LogStatus> status;
+        bool enabled;
+    } entries[] = {
+        {"Mark done", scheduling::LogStatus::Done, planned},
+        {"Mark partly done\u2026", scheduling::LogStatus::Partial, planned},
+        {"Mark failed", scheduling::LogStatus::Failed, planned},
+        {"Clear mark", std::nullopt, marked},
+    };
+    for (const auto& entry : entries) {
+        QAction* action = menu->addAction(QString::fromUtf8(entry.text));
+        action->setEnabled(entry.enabled);
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, row, status = entry.status] { MarkRow(row, status); });
+    }
+    if (!planned)
+        menu->setToolTip(QStringLiteral("Only a row planned on the evening shown, tonight or "
+                                        "before, can be marked"));
+    return menu;
+}
+
+void Tw_orvel_pointing::ReplanBtnClick()
+{
+    if (!TargetTablePanel->ReplanBtn->isEnabled()) return;
+    planAsked_ = true;
+    const std::optional<double> now = planning::ClockJd(clock_, zone_);
+    if (!now) return;
+    MakePlan(true, *now);
+}
+
+void Tw_orvel_pointing::UpdateReplanBtn()
+{
+    // Tonight's only: the box "from now" is offered then.
+    const bool tonight = TargetTablePanel->FromNowChk->isEnabled();
+    TargetTablePanel->ReplanBtn->setEnabled(tonight && plan_.has_value() && !Planning());
 }
 
 bool Tw_orvel_pointing::Planning() const
@@ -178,6 +446,14 @@ bool Tw_orvel_pointing::Planning() const
 void Tw_orvel_pointing::WaitForPlan()
 {
     if (!Planning()) return;
+    if (pendingIsRun_) {
+        runWatcher_->waitForFinished();
+        if (planRunPending_ == planRun_ && runWatcher_->future().resultCount() > 0) {
+            planRunPending_ = 0;
+            ShowRun(runWatcher_->future().result(), MarkedBlocks());
+        }
+        return;
+    }
     planWatcher_->waitForFinished();
     if (planRunPending_ == planRun_ && planWatcher_->future().resultCount() > 0) {
         planRunPending_ = 0;
@@ -187,22 +463,61 @@ void Tw_orvel_pointing::WaitForPlan()
 
 void Tw_orvel_pointing::ShowPlan(std::optional<ui::SessionPlan> plan)
 {
+    run_.reset();
+    planEvening_ = plan ? ShownEvening() : std::nullopt;
+    ShowPlanOf(std::move(plan));
+}
+
+void Tw_orvel_pointing::ShowPlanOf(std::optional<ui::SessionPlan> plan)
+{
     ui::TargetPanel& panel = *TargetTablePanel;
     const planning::TargetTable& table = panel.Model->Table();
     plan_ = std::move(plan);
     planStale_ = false;
     SessionChanged();
     panel.SetPlanShown(plan_.has_value());
-    if (plan_) {
-        panel.Model->SetPlan(
-            ui::PlanEntries(*plan_, *table.Targets(), ui::PlanParametersOf(Telescope)));
+    ShowPlanEntries();
+    if (plan_)
         NightChart->SetLane(ui::PlanLane(*plan_, *table.Targets()));
-    } else {
-        panel.Model->SetPlan({});
+    else
         NightChart->SetLane({});
-    }
     UpdateChartOverlay();
     ShowPlanStatus();
+}
+
+void Tw_orvel_pointing::ShowPlanEntries()
+{
+    ui::TargetPanel& panel = *TargetTablePanel;
+    const planning::TargetTable& table = panel.Model->Table();
+    const bool runColumns = plan_ && (run_ || !log_.Marks.empty());
+    panel.SetRunShown(runColumns);
+    if (!plan_) {
+        panel.Model->SetPlan({});
+        return;
+    }
+    std::vector<std::optional<planning::TargetPlanEntry>> entries =
+        ui::PlanEntries(*plan_, *table.Targets(), ui::PlanParametersOf(Telescope));
+    if (runColumns) {
+        const std::optional<planning::SpinDate> shown = ShownEvening();
+        for (std::size_t row = 0; row < entries.size(); ++row) {
+            const std::string& name = table.Target(row).Name;
+            double done = 0;
+            bool logged = false;
+            for (const scheduling::LogMark& mark : log_.Marks)
+                if (mark.Name == name) {
+                    done += mark.CountedMinutes();
+                    logged = true;
+                }
+            const bool inRun = run_ && row < run_->Targets.size() && run_->Targets[row];
+            if (!entries[row] && !inRun) continue;
+            planning::TargetPlanEntry& entry = entries[row] ? *entries[row] : entries[row].emplace();
+            if (inRun) entry.RunPlannedMinutes = run_->Targets[row]->PlannedMinutes;
+            if (inRun || logged) entry.DoneMinutes = done;
+            if (const scheduling::LogMark* mark = shown ? MarkOf(name, *shown) : nullptr)
+                entry.Mark = MarkText(*mark);
+        }
+    }
+    panel.Model->SetPlan(std::move(entries));
 }
 
 void Tw_orvel_pointing::MarkPlanStale()
@@ -241,12 +556,18 @@ void Tw_orvel_pointing::ShowPlanStatus()
         for (std::size_t k = 1; k < plan_->Blocks.size(); ++k)
             flips += plan_->Blocks[k].Position != plan_->Blocks[k - 1].Position ? 1 : 0;
         const std::size_t planned = plan_->Blocks.size();
-        text = QString::fromStdString(planning::Format(
+        std::string night;
+        if (run_ && planEvening_)
+            for (std::size_t k = 0; k < run_->Evenings.size(); ++k)
+                if (SameDay(run_->Evenings[k], *planEvening_))
+                    night = planning::Format("night %zu of %zu: ", k + 1, run_->Evenings.size());
+        text = QString::fromStdString(night + planning::Format(
             "%zu of %zu planned, %d flip%s", planned, planned + plan_->Unscheduled.size(),
             flips, flips == 1 ? "" : "s"));
         status->setToolTip(text + QStringLiteral(": ") + telescope);
     }
     status->setText(text);
+    UpdateReplanBtn();
 }
 
 std::string Tw_orvel_pointing::PlanOutputProblem(const std::string& what) const

@@ -85,6 +85,7 @@ ui::Session Tw_orvel_pointing::CurrentSessionSettings() const
     session.Telescope = Telescope;
     // A plan out of date is not the session's: it was made for other settings.
     if (plan_ && !planStale_) session.Plan = plan_;
+    session.Log = log_;
     return session;
 }
 
@@ -214,6 +215,7 @@ void Tw_orvel_pointing::ShowOpenedSession(ui::SessionJob& job)
     planAsked_ = false;
     ++planRun_;
     planRunPending_ = 0;
+    log_ = session.Log;
     ShowPlan(std::nullopt);
     LimitsRow->SetLimits(session.Limits);
     SetTelescopeParameters(session.Telescope);
@@ -267,9 +269,15 @@ void Tw_orvel_pointing::ShowSessionPlan(const ui::SessionPlan& plan, const std::
     planAsked_ = true;
     const planning::TargetTable& table = TargetTablePanel->Model->Table();
     const planning::UsableNight& night = table.Night().Usable;
+    // The targets marked on the evening may have a failed block beside a block planned again.
+    std::vector<std::string> marked;
+    for (const scheduling::LogMark& mark : log_.Marks)
+        if (table.HasNight() && mark.Year == table.Night().Evening.Year &&
+            mark.Month == table.Night().Evening.Month && mark.Day == table.Night().Evening.Day)
+            marked.push_back(mark.Name);
     const std::string problem =
         table.HasNight() ? ui::SessionPlanProblem(plan, *table.Targets(), night.StartJd,
-                                                  night.EndJd)
+                                                  night.EndJd, marked)
                          : std::string("no night is shown");
     if (problem.empty()) {
         ShowPlan(plan);

@@ -17,6 +17,7 @@
 #include "evening/tonight.h"
 #include "scheduling/plan_input.h"
 #include "scheduling/plan_report.h"
+#include "scheduling/run_input.h"
 #include "scheduling/run_report.h"
 #include "text/text_file.h"
 #include "platform/atomic_file.h"
@@ -127,27 +128,21 @@ void WriteRefused(std::ostream& out, const std::vector<planning::PreparedTarget>
             out << "Refused: " << target.Name << ": " << target.Reason << '\n';
 }
 
-// The night log's marks counted against the run's targets, or none when the log cannot be read
-// or a mark is refused (each error said on `err`): a run is not planned from half a log.
-std::optional<scheduling::NightLog> ReadLog(const std::string& file,
-                                            const std::vector<std::string>& names,
-                                            const planning::TonightDates& first,
-                                            std::vector<double>& done, std::ostream& err)
+// The night log read and counted into the run, false when it cannot be read or a mark is refused
+// (each error said on `err`): a run is not planned from half a log.
+bool ReadLogInto(const std::string& file, scheduling::ListRunInput& run, std::ostream& err)
 {
     const planning::TextFileRead read =
         planning::ReadTextFileBounded(file, scheduling::MaxNightLogSize);
     if (!read.Text) {
         err << "orvel_night: " << file << ": cannot read the night log: " << read.Reason << '\n';
-        return std::nullopt;
+        return false;
     }
-    scheduling::NightLogRead log = scheduling::ReadNightLog(*read.Text, file);
+    const scheduling::NightLogRead log = scheduling::ReadNightLog(*read.Text, file);
     std::vector<std::string> errors = log.Errors;
-    if (errors.empty())
-        errors = scheduling::CountLogged(log.Log, names, first.EveningYear, first.EveningMonth,
-                                         first.EveningDay, file, done);
+    if (errors.empty()) errors = scheduling::CountLogInto(run, log.Log, file);
     for (const std::string& error : errors) err << "orvel_night: " << error << '\n';
-    if (!errors.empty()) return std::nullopt;
-    return std::move(log.Log);
+    return errors.empty();
 }
 
 // The observing run of --nights N (and of a night log): the first night's input as the single
@@ -159,43 +154,17 @@ int PlanObservingRun(const Options& options, const std::vector<planning::Prepare
                      const planning::RestrictionTableSet& tables, const scheduling::UtcOffsets& local,
                      std::ostream& out, std::ostream& err, int status)
 {
-    scheduling::RunInput run;
-    scheduling::RunLabels labels;
-    labels.Evenings.push_back(EveningText(first));
-    planning::SpinDate next{first.EveningYear, first.EveningMonth, first.EveningDay + 1};
-    for (int k = 1; k < options.Nights; ++k) {
-        planning::RecordingMessageBoxes messages;
-        const auto tonight = planning::ComputeTonightDates(next.Year, next.Month, next.Day,
-                                                          astro::SiteLongitudeWest, messages);
-        WritePlanMessages(err, messages.Messages);
-        if (!tonight) return ExitFailure;
-        const planning::NightInterval night = planning::FindNauticalNight(
-            tonight->TonightJd, astro::SiteLongitudeWest, astro::SiteLatitude);
-        if (!(night.NightStartJd > planning::NotSetLimit && night.NightEndJd > night.NightStartJd)) {
-            err << "orvel_night: no nautical night on the evening " << EveningText(*tonight) << '\n';
-            return ExitFailure;
-        }
-        run.Nights.push_back(PlanInputFor(targets, tonight->TonightJd, night, tables,
-                                          options.PlanParameters, nullptr, options.Limits));
-        labels.Evenings.push_back(EveningText(*tonight));
-        next = {tonight->EveningYear, tonight->EveningMonth, tonight->EveningDay + 1};
+    scheduling::ListRunInput run = scheduling::ListRunInputFor(
+        targets, first, std::move(firstInput), accepted, options.Nights, tables,
+        options.PlanParameters, options.Limits);
+    WritePlanMessages(err, run.Messages);
+    if (!run.Error.empty()) {
+        err << "orvel_night: " << run.Error << '\n';
+        return ExitFailure;
     }
-    for (std::size_t i = 0; i < firstInput.Targets.size(); ++i) {
-        labels.Names.push_back(firstInput.Targets[i].Name);
-        run.Requests.push_back(scheduling::RequestOf(targets[accepted[i]].Columns,
-                                                     firstInput.Targets[i].DurationMinutes));
-    }
-    run.Nights.insert(run.Nights.begin(), std::move(firstInput));
-    if (!options.LogFile.empty()) {
-        std::vector<double> done;
-        const std::optional<scheduling::NightLog> log =
-            ReadLog(options.LogFile, labels.Names, first, done, err);
-        if (!log) return ExitFailure;
-        labels.Logged = log->Marks;
-        for (std::size_t i = 0; i < done.size() && i < run.Requests.size(); ++i)
-            run.Requests[i].DoneMinutes = done[i];
-    }
-    const scheduling::RunPlan plan = scheduling::PlanRun(run);
+    if (!options.LogFile.empty() && !ReadLogInto(options.LogFile, run, err)) return ExitFailure;
+    const scheduling::RunLabels& labels = run.Labels;
+    const scheduling::RunPlan plan = scheduling::PlanRun(run.Input);
 
     if (options.Json) {
         WriteJsonHeading(out, EveningText(first), targets);

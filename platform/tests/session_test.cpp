@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 
 #include "mount/value_ranges.h"
 #include "platform/session.h"
@@ -43,6 +44,10 @@ ui::Session Sample()
                    {0, planning::MountPosition::Main, 2455332.5012345678, 2455332.52}};
     plan.Unscheduled = {{2, "never usable"}};
     session.Plan = plan;
+    using scheduling::LogStatus;
+    session.Log.Marks = {{2010, 5, 14, "Eta \"Car\", \u00e9t\u00e9", 12.5, LogStatus::Partial},
+                         {2010, 5, 15, "Orion nebula", 20, LogStatus::Done},
+                         {2010, 5, 15, "Eta \"Car\", \u00e9t\u00e9", 0, LogStatus::Failed}};
     return session;
 }
 
@@ -72,9 +77,27 @@ TEST(Session, WrittenAndReadBackIsTheSameSession)
         EXPECT_EQ(back.Targets[1].Columns.NotBeforeJd, session.Targets[1].Columns.NotBeforeJd);
         EXPECT_FALSE(back.Targets[1].Columns.NotAfterJd);
         EXPECT_EQ(back.Plan, session.Plan);
+        ASSERT_EQ(back.Log.Marks.size(), session.Log.Marks.size());
+        for (std::size_t i = 0; i < back.Log.Marks.size(); ++i) {
+            const scheduling::LogMark &a = back.Log.Marks[i], &b = session.Log.Marks[i];
+            EXPECT_EQ(std::tie(a.Year, a.Month, a.Day, a.Name, a.Minutes, a.Status),
+                      std::tie(b.Year, b.Month, b.Day, b.Name, b.Minutes, b.Status));
+        }
         // Nothing is lost on the way: writing it again gives the same bytes.
         EXPECT_EQ(ui::SessionJson(back), json);
     }
+}
+
+// A session written before the night log has none; one without marks is written without a log.
+TEST(Session, OlderSessionWithoutLogReadsWithAnEmptyLog)
+{
+    ui::Session session = Sample();
+    session.Log = {};
+    const QByteArray json = ui::SessionJson(session);
+    EXPECT_EQ(json.indexOf("\"log\""), -1);
+    const ui::SessionReading reading = ui::ReadSession(json, "old.json");
+    ASSERT_TRUE(reading.Content) << reading.Error;
+    EXPECT_TRUE(reading.Content->Log.Marks.empty());
 }
 
 // A session written before the placement was a setting reads with the default placement.
@@ -162,6 +185,16 @@ TEST(Session, RefusedFilesSayWhy)
         {"block of no target", Damaged("\"target\":1", "\"target\":3"),
          "s.json: damaged session file: \"plan.blocks[0].target\" must be the index of a listed "
          "target"},
+        {"log status", Damaged("\"status\":\"failed\"", "\"status\":\"skipped\""),
+         "s.json: damaged session file: \"log[2].status\" must be \"done\", \"partial\" or "
+         "\"failed\""},
+        {"done for no minutes", Damaged("\"minutes\":20", "\"minutes\":0"),
+         "s.json: damaged session file: \"log[1].minutes\" must be a number above 0"},
+        {"log not a list", Damaged("\"log\":[", "\"log\":{\"x\":["),
+         "s.json: damaged session file: "},
+        {"mark on no date", Damaged("\"day\":14", "\"day\":31").replace(
+                                ui::SessionJson(Sample()).toStdString().find("\"month\":5,\"year\":2010},\"minutes\":12.5"), 9, "\"month\":4"),
+         "s.json: damaged session file: \"log[0].evening\" is no date: 2010-4-31"},
         {"position", Damaged("\"reverse\"", "\"east\""),
          "s.json: damaged session file: \"plan.blocks[0].position\" must be \"main\" or "
          "\"reverse\""},
@@ -245,8 +278,10 @@ TEST(Session, PlansThatDoNotFitAreFound)
     const std::pair<std::string, std::string> cases[] = {
         {changed([](P& p) { p.Blocks[1].Target = 2; }),
          "block 2 names target 3 (\"typo\"), which is refused"},
-        {changed([](P& p) { p.Blocks[1].Target = 1; }),
-         "target 2 (\"Eta \"Car\", \u00e9t\u00e9\") is planned twice"},
+        {changed([](P& p) { p.Blocks[0].Target = 0; }),
+         "target 1 (\"Orion nebula\") is planned twice"},
+        // A target with total_minutes may get two blocks in a run's night.
+        {changed([](P& p) { p.Blocks[1].Target = 1; }), ""},
         {changed([](P& p) { p.Blocks[1].EndJd = p.Blocks[1].StartJd + 3000; }),
          "block 2 lies outside the evening's night"},
         {changed([](P& p) { p.Blocks[0].StartJd -= 1; }),
@@ -261,6 +296,10 @@ TEST(Session, PlansThatDoNotFitAreFound)
          "block 1 lies in no night: the evening has none"},
     };
     for (const auto& [problem, expected] : cases) EXPECT_EQ(problem, expected);
+    // A target marked in the log may have its failed block beside the one planned again.
+    ui::SessionPlan twice = good;
+    twice.Blocks[0].Target = 0;
+    EXPECT_EQ(ui::SessionPlanProblem(twice, targets, start, end, {"Orion nebula"}), "");
 }
 
 // The largest session the window saves (250,000 targets, planned) is within the read cap.

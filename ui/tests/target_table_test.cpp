@@ -487,7 +487,7 @@ TEST(TargetTable, HeadersSayTheirUnitsAndColumnsAreHiddenMovedAndRemembered)
         headers.push_back(panel.Proxy->headerData(c, Qt::Horizontal).toString().toStdString());
     EXPECT_EQ(headers, (std::vector<std::string>{
                            "Name", "RA", "Dec", "\u2713", "#", "Start UT [h]", "End UT [h]", "Pos",
-                           "Prio", "Dur [min]", "Plan",
+                           "Prio", "Dur [min]", "Plan", "Log", "Run [min]", "Done [min]",
                            "Main", "Main UT [h]", "Main [h]", "Reverse", "Reverse UT [h]",
                            "Reverse [h]", "Either [h]", "Highest alt [\u00b0]", "Highest UT [h]",
                            "Moon dist [\u00b0]", "Usable [h]", "Usable UT [h]"}));
