@@ -158,7 +158,10 @@ EventPin PinEvent(const PlanTarget& target, double startJd, double endJd, bool a
             pin.Reason = UnscheduledReason::EventNeedsFlip;
             return pin;
         }
-        pin.Pinned = PinnedTime{startJd, endJd, b->StartJd, first};
+        // The middle of the stretch inside the block where both positions reach it, as the
+        // event finder tells the observer when to flip: room on both sides for a late start.
+        const double flip = 0.5 * (std::fmax(b->StartJd, startJd) + std::fmin(a->EndJd, endJd));
+        pin.Pinned = PinnedTime{startJd, endJd, flip, first};
         return pin;
     }
     return pin;

@@ -185,8 +185,8 @@ bool Better(const Plan& a, const Plan& b);
 // Where an event's block [startJd, endJd] stands among the target's usable windows: pinned in
 // either position whose one window holds it whole; else, with `allowFlip`, pinned with a flip
 // when one window of a position holds its start and one of the other holds its end and the
-// two overlap (the flip begins where the second one opens: the first position's reach is used
-// as long as the flip allows). Otherwise no pin and the reason: EventNeedsFlip when a flip
+// two overlap (the flip at the middle of the part of their overlap inside the block, the
+// instant the event finder gives). Otherwise no pin and the reason: EventNeedsFlip when a flip
 // would have saved it, else EventNotUsable.
 struct EventPin {
     std::optional<PinnedTime> Pinned = std::nullopt;

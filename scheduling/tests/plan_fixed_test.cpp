@@ -108,8 +108,8 @@ TEST(PlanFixed, FreeTargetsAroundPinnedBlocks)
 }
 
 // An event that one position reaches only up to its middle and the other from a little before:
-// refused without the flag, with the reason's text; kept with it, the flip where the second
-// position opens, counted as a flip, and the next block in the second position needs none.
+// refused without the flag, with the reason's text; kept with it, the flip in the middle of
+// the overlap inside the block (130 to 150), counted as a flip, and the next block in the second position needs none.
 TEST(PlanFixed, EventWithAFlipInsideIsRefusedUnlessAllowed)
 {
     const PlanTarget base = Target("flipping", 10, 5, 60, At({{0, 150}}), At({{130, 600}}));
@@ -120,7 +120,7 @@ TEST(PlanFixed, EventWithAFlipInsideIsRefusedUnlessAllowed)
     const EventPin kept = PinEvent(base, start, end, true);
     ASSERT_TRUE(kept.Pinned);
     EXPECT_EQ(kept.Pinned->FirstPosition, Main);
-    EXPECT_DOUBLE_EQ(*kept.Pinned->FlipJd, NightStart + 130 * Minute);
+    EXPECT_DOUBLE_EQ(*kept.Pinned->FlipJd, NightStart + 140 * Minute);
     // Reached by neither, nor with a flip: the windows leave a gap inside it.
     EXPECT_EQ(PinEvent(Target("gap", 10, 5, 60, At({{0, 120}}), At({{140, 600}})), start, end, true)
                   .Reason,

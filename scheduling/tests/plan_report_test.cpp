@@ -70,14 +70,14 @@ TEST(PlanReport, PinnedBlocksAreMarked)
     const PlanInput input = InputWith({pinned, free});
     const Plan plan = PlanNight(input);
     ASSERT_EQ(plan.Blocks.size(), 2u);
-    EXPECT_NE(PlanText(input, plan).find("  pinned  flip inside at 00:45 UT to reverse\n"),
+    EXPECT_NE(PlanText(input, plan).find("  pinned  flip inside at 00:52 UT to reverse\n"),
               std::string::npos) << PlanText(input, plan);
     const std::string csv = PlanCsv(input, plan);
     EXPECT_NE(csv.find("flip,reason,pinned,flip_jd\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",false,,true,2460310.531250\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",false,,true,2460310.536458\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",,false,\n"), std::string::npos) << csv;
     const std::string json = PlanJson(input, plan);
-    EXPECT_NE(json.find("\"pinned\": true, \"flip_jd\": 2460310.53125}"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"pinned\": true, \"flip_jd\": 2460310.536458333}"), std::string::npos) << json;
     EXPECT_NE(json.find("\"pinned\": false, \"flip_jd\": null}"), std::string::npos) << json;
 }
 
