@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "astro/delta_t.h"
 
@@ -75,17 +76,66 @@ double TdbFromUt(double jdUt)
     return tt + TdbMinusTtDays(tt);
 }
 
+// The Earth's barycentric position (au) and velocity (au a day) at 0h TDB of a day, as ERFA
+// gives them; status 1 (outside 1900-2100) is only a precision note.
+struct EarthState {
+    double Position[3];
+    double Velocity[3];
+};
+
+EarthState EarthAtDayStart(double dayStart)
+{
+    double pvh[2][3], pvb[2][3];
+    eraEpv00(dayStart, 0.0, pvh, pvb);
+    EarthState state;
+    for (int i = 0; i < 3; ++i) {
+        state.Position[i] = pvb[0][i];
+        state.Velocity[i] = pvb[1][i];
+    }
+    return state;
+}
+
+// The same, remembered per thread: the event finder asks for the same few hundred days for
+// every target. A remembered state is the value computed, so the results do not depend on what
+// was asked before. At most MemoDays are kept; then the memo starts afresh.
+EarthState EarthAtDayStartRemembered(double dayStart)
+{
+    constexpr std::size_t MemoDays = 4096;
+    thread_local std::unordered_map<double, EarthState> memo;
+    if (const auto found = memo.find(dayStart); found != memo.end())
+        return found->second;
+    if (memo.size() >= MemoDays)
+        memo.clear();
+    return memo.emplace(dayStart, EarthAtDayStart(dayStart)).first->second;
+}
+
 }  // namespace
+
+void EarthBarycentricPosition(double jdTdb, double position[3])
+{
+    // Cubic Hermite interpolation between the states at the day's two ends (both positions and
+    // velocities): the orbit's fourth derivative (the year's and the Moon's month's, about
+    // 2e-10 au a day^4) leaves it within 100 m of ERFA's own position, 0.3 µs of light-time.
+    double dayStart, s;
+    Split(jdTdb, dayStart, s);
+    const EarthState a = EarthAtDayStartRemembered(dayStart);
+    const EarthState b = EarthAtDayStartRemembered(dayStart + 1.0);
+    const double s2 = s * s, s3 = s2 * s;
+    const double h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2,
+                 h11 = s3 - s2;
+    for (int i = 0; i < 3; ++i)
+        position[i] = h00 * a.Position[i] + h10 * a.Velocity[i] + h01 * b.Position[i] +
+                      h11 * b.Velocity[i];
+}
 
 double BarycentricDelaySeconds(double jdTdb, double raJ2000, double decJ2000)
 {
     if (!InDomain(jdTdb) || !std::isfinite(raJ2000) || !std::isfinite(decJ2000))
         return NaN;
-    double day, fraction, direction[3], pvh[2][3], pvb[2][3];
-    Split(jdTdb, day, fraction);
-    eraEpv00(day, fraction, pvh, pvb);  // status 1 (outside 1900-2100) is only a precision note
+    double direction[3], earth[3];
+    EarthBarycentricPosition(jdTdb, earth);
     eraS2c(raJ2000 * RadiansPerDegree, decJ2000 * RadiansPerDegree, direction);
-    return eraPdp(pvb[0], direction) * ERFA_AULT;
+    return eraPdp(earth, direction) * ERFA_AULT;
 }
 
 double UtJdToBjdTdb(double jdUt, double raJ2000, double decJ2000)

@@ -5,7 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <array>
 #include <string>
+#include <vector>
+#include <thread>
+
+#include <erfa.h>
 
 #include "astro/barycentric.h"
 #include "bjd_reference_table.h"
@@ -52,6 +57,34 @@ TEST(Barycentric, RoundTripsToTheSameDate)
         }
     }
     RecordProperty("worst_round_trip_seconds", std::to_string(worst));
+}
+
+// The Earth between the days' ends: within 100 m of ERFA's series at the instant (0.3 µs of
+// light-time) over the planner's years, and the same to the bit whether the days' states were remembered or not
+// (a fresh thread starts with nothing remembered).
+TEST(Barycentric, InterpolatedEarthFollowsTheSeriesAndIgnoresTheMemo)
+{
+    constexpr double MetresPerAu = 149597870700.0;
+    double worst = 0;
+    std::vector<std::array<double, 3>> warm;
+    for (int i = 0; i <= 1500; ++i) {
+        const double jd = 2378861.5 + 109207.0 * i / 1500.0 + 0.3183;
+        std::array<double, 3> p;
+        astro::EarthBarycentricPosition(jd, p.data());
+        warm.push_back(p);
+        double pvh[2][3], pvb[2][3];
+        eraEpv00(jd, 0.0, pvh, pvb);
+        for (int k = 0; k < 3; ++k) worst = std::fmax(worst, std::fabs(p[k] - pvb[0][k]));
+    }
+    EXPECT_LT(worst * MetresPerAu, 100.0);
+    RecordProperty("worst_metres", std::to_string(worst * MetresPerAu));
+    std::thread([&] {
+        for (int i = 1500; i >= 0; --i) {
+            std::array<double, 3> p;
+            astro::EarthBarycentricPosition(2378861.5 + 109207.0 * i / 1500.0 + 0.3183, p.data());
+            EXPECT_EQ(p, warm[static_cast<std::size_t>(i)]);
+        }
+    }).join();
 }
 
 // The delay is bounded by the Earth's distance from the barycentre (at most 1.02 au, 508 s);

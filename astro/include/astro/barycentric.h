@@ -3,8 +3,10 @@
 // A periodic event's ephemeris counts in BJD_TDB: the instant at which the light of the event
 // would reach the solar system's barycentre, on the TDB scale. The planner counts in UT (UTC, as
 // the site's clock gives it). Between the two stand:
-// - the Rømer delay: the Earth's barycentric position (ERFA's eraEpv00) projected on the
-//   target's J2000 direction, up to about 8.3 minutes. The site's offset from the geocentre
+// - the Rømer delay: the Earth's barycentric position (ERFA's eraEpv00 at the two ends of the
+//   TDB day, interpolated between them with their velocities: within 100 m of eraEpv00 at the
+//   instant, 0.3 µs of light-time) projected on the target's J2000 direction, up to about 8.3
+//   minutes. The site's offset from the geocentre
 //   (at most 0.021 s) is left out, as is the Shapiro delay (tens of microseconds). The Earth's
 //   position is on the barycentric frame's axes, which are the J2000 (ICRS) axes of the typed
 //   coordinates to 0.02", so no precession enters;
@@ -24,6 +26,12 @@ namespace astro {
 // The first and last Julian dates (of either scale) that the conversions accept.
 inline constexpr double BarycentricFirstJd = 2378496.5;  // 1800-01-01 0h
 inline constexpr double BarycentricLastJd = 2488434.5;   // 2101-01-01 0h
+
+// The Earth's barycentric position in au at a Julian date of TDB, on the J2000 axes. The
+// states at the days' ends are remembered per thread (a few hundred kilobytes at most), so a
+// search over many targets and one season evaluates ERFA's series once a day, not once an event;
+// the position is the same whichever states were remembered.
+void EarthBarycentricPosition(double jdTdb, double position[3]);
 
 // Barycentric light-time in seconds for a target at J2000 right ascension and declination
 // (degrees) at a Julian date of TDB: positive when the Earth is on the target's side of the
