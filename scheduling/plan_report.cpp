@@ -17,18 +17,8 @@ namespace {
 using planning::Format;
 using planning::JsonNumber;
 
-// Characters of UTF-8 text as a terminal shows them: every byte but continuation bytes.
-std::size_t DisplayWidth(const std::string& text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-std::string Padded(const std::string& text, std::size_t width)
-{
-    const std::size_t shown = DisplayWidth(text);
-    return shown >= width ? text : text + std::string(width - shown, ' ');
-}
+using planning::DisplayWidth;
+using planning::Padded;
 
 // UT hours of the day with two decimals; a time that rounds to 24.00 is 0.00 of the next day.
 double UtHours(double jd)

@@ -62,4 +62,17 @@ void AppendInt(std::string& text, int value)
     text.append(buffer, end);
 }
 
+std::size_t DisplayWidth(const std::string& text)
+{
+    std::size_t width = 0;
+    for (const char c : text) width += (c & 0xC0) != 0x80 ? 1 : 0;
+    return width;
+}
+
+std::string Padded(const std::string& text, std::size_t width)
+{
+    const std::size_t shown = DisplayWidth(text);
+    return shown >= width ? text : text + std::string(width - shown, ' ');
+}
+
 }  // namespace planning

@@ -2,6 +2,7 @@
 // whatever the user's locale.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace planning {
@@ -15,5 +16,11 @@ void AppendFixed(std::string& text, double value, int decimals);
 
 // Appends the same text as Format("%d", value).
 void AppendInt(std::string& text, int value);
+
+// The characters of UTF-8 text as a terminal shows them (every byte but continuation bytes),
+// and the text padded with blanks on the right to that many characters, for the tables the
+// command-line tool prints.
+std::size_t DisplayWidth(const std::string& text);
+std::string Padded(const std::string& text, std::size_t width);
 
 }  // namespace planning
