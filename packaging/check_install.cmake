@@ -10,6 +10,7 @@ foreach(f bin/orvel_obsplanner bin/orvel_night
           share/orvel/orvel_pointingrestrictions_reverse.dat
           share/orvel/examples/targets.csv
           share/orvel/examples/periodic_targets.csv
+          share/orvel/examples/night_log.csv
           share/orvel/orvel_catalogue.txt
           share/doc/orvel-planner/LICENSE
           share/doc/orvel-planner/copyright
