@@ -30,11 +30,12 @@ struct PeriodicEvent {
 };
 
 // The elements of a list line's columns with their defaults; no epoch or period when the line
-// has none.
-PeriodicEvent EventOf(const planning::TargetColumns& columns);
+// has none. ("struct": the target table's TargetColumns() function hides the type's plain name
+// where both are seen.)
+PeriodicEvent EventOf(const struct planning::TargetColumns& columns);
 
 // Whether the line describes a periodic event: it gives an epoch or a period.
-inline bool HasPeriodicEvent(const planning::TargetColumns& columns)
+inline bool HasPeriodicEvent(const struct planning::TargetColumns& columns)
 {
     return columns.Epoch.has_value() || columns.Period.has_value();
 }

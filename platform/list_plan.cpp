@@ -1,5 +1,7 @@
 #include "platform/list_plan.h"
 
+#include "events/periodic_event.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -325,8 +327,11 @@ std::vector<drawing::LaneBlock> PlanLane(const SessionPlan& plan,
     for (std::size_t k = 0; k < plan.Blocks.size(); ++k) {
         const SessionBlock& block = plan.Blocks[k];
         if (block.Target >= targets.size()) continue;
+        // A periodic target's block in a plan is its event's, pinned at its time.
         lane.push_back({block.StartJd, block.EndJd, block.Position, targets[block.Target].Name,
-                        k > 0 && plan.Blocks[k - 1].Position != block.Position});
+                        k > 0 && plan.Blocks[k - 1].Position != block.Position,
+                        events::HasPeriodicEvent(targets[block.Target].Columns), std::nullopt,
+                        block.Position});
     }
     return lane;
 }

@@ -7,6 +7,7 @@
 
 #include "mount/restrictions.h"
 #include "platform/event_table.h"
+#include "platform/list_plan.h"
 
 namespace {
 
@@ -62,6 +63,22 @@ TEST(EventTable, RowsNameTheirListRowAndEvening)
     const ui::EventResult none = ui::FindListEvents(request);
     EXPECT_TRUE(none.Search.Events.empty());
     EXPECT_EQ(ui::EventsSummary(none).substr(0, 36), "No periodic targets in the list: a t");
+}
+
+// The window's lane marks the block of a periodic row pinned: the plan puts it at its event.
+TEST(EventTable, TheLaneMarksAPeriodicRowsBlockPinned)
+{
+    planning::PreparedTarget eclipse = Row("EB-B", "19 30 0", "-50 0 0");
+    eclipse.Columns.Epoch = 2460400.3721;
+    eclipse.Columns.Period = 1.9342;
+    const std::vector<planning::PreparedTarget> list{Row("plain", "5 35 17", "-5 23 28"), eclipse};
+    ui::SessionPlan plan;
+    plan.Blocks = {{0, planning::MountPosition::Main, 2461390.6, 2461390.62},
+                   {1, planning::MountPosition::Main, 2461390.7, 2461390.8}};
+    const std::vector<drawing::LaneBlock> lane = ui::PlanLane(plan, list);
+    ASSERT_EQ(lane.size(), 2u);
+    EXPECT_FALSE(lane[0].Pinned);
+    EXPECT_TRUE(lane[1].Pinned);
 }
 
 }  // namespace
